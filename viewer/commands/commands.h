@@ -1,0 +1,44 @@
+// The viewer's commands beyond movement and colour: find, find-line and
+// bookmarks, tabs, help, printing, screen rows, and the keystroke parameter.
+// Each handler is reached through the CommandTable (viewer/core/command_table.h)
+// and redraws what it changed.
+#pragma once
+
+namespace viewer {
+
+struct Viewer;
+
+// Find (F, Alt+F, N, P).
+void find_command(Viewer& viewer);
+void find_plain_command(Viewer& viewer);
+void find_next_command(Viewer& viewer);
+void find_prev_command(Viewer& viewer);
+
+// Find-line and bookmarks (L, Alt+L, B, J, W).
+void find_line_command(Viewer& viewer);
+void return_mark_command(Viewer& viewer);
+void set_bookmark_command(Viewer& viewer);
+void jump_bookmark_command(Viewer& viewer);
+void swap_bookmark_command(Viewer& viewer);
+
+// Tabs (S, T).
+void tab_size_command(Viewer& viewer);
+void tabs_toggle_command(Viewer& viewer);
+
+// Help (?).
+void help_command(Viewer& viewer);
+
+// Printing (Alt+P, Alt+T). line_down calls print_top_line_command while
+// top_line_printing is not 0.
+void print_document_command(Viewer& viewer);
+void print_top_line_command(Viewer& viewer);
+
+// Screen rows (R).
+void rows_command(Viewer& viewer);
+
+// The keystroke parameter: the command tail from its second argument on is
+// queued into the BIOS keyboard buffer; sets run_state to RUN_KEYS_QUEUED or
+// RUN_BAD_KEYS. Called by run_viewer before initialise_viewer.
+void queue_keystrokes(Viewer& viewer);
+
+}  // namespace viewer

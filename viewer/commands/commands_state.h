@@ -1,0 +1,38 @@
+// State of the viewer's commands: find, find-line, bookmarks, tabs, printing
+// and screen rows. It is part of the Viewer record (viewer_state.h); the
+// spine draws with find_highlight, find_hit_line and tabs_expanded.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "viewer/core/view_position.h"
+
+namespace viewer {
+
+// The find history keeps its 1,024 newest hits.
+constexpr unsigned FIND_HISTORY_LIMIT = 1024;
+constexpr unsigned FIND_TEXT_SIZE = 80;
+
+struct CommandsState {
+    // Find.
+    std::array<std::uint8_t, FIND_TEXT_SIZE> find_text{};  // zero-ended
+    std::uint32_t find_length = 0;
+    std::uint64_t find_position = 0;
+    std::uint8_t find_no_highlight = 0;
+    std::uint8_t find_highlight = 0;    // the line find_hit_line is drawn in find_attr
+    std::uint32_t find_hit_line = 0;
+    std::vector<std::uint64_t> find_history;  // newest last, at most FIND_HISTORY_LIMIT
+
+    // Bookmark and the return mark of L; whether a bookmark exists is told
+    // by the legend's bookmark indicator.
+    ViewPosition bookmark;
+    ViewPosition return_mark;
+    std::uint8_t return_mark_set = 0;
+
+    // Tabs: expanded at start-up.
+    std::uint8_t tabs_expanded = 1;
+};
+
+}  // namespace viewer

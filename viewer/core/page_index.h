@@ -1,0 +1,35 @@
+// Reading the text file by lines, and the page index that lets any page be
+// shown without reading from the start.
+#pragma once
+
+#include <cstdint>
+
+namespace viewer {
+
+struct Viewer;
+
+struct Line {
+    bool end_of_file = true;
+    const std::uint8_t* text = nullptr;  // zero-ended; valid until the next read
+    std::uint32_t length = 0;            // characters, line end not included
+    std::uint32_t consumed = 0;          // bytes the read took from the file
+};
+
+// The next line of the open text file.
+Line read_line(Viewer& viewer);
+
+// Reads the whole file from its start and fills page_index, total_lines and
+// last_page (which must be empty: one entry of 0, counts 0). Leaves the
+// reader at the end of the file.
+void build_page_index(Viewer& viewer);
+
+// Puts the reader so that the next read_line returns line top_line.
+void seek_top_line(Viewer& viewer);
+
+// The greatest page whose first line starts at or before offset.
+std::uint32_t page_of_offset(const Viewer& viewer, std::uint64_t offset);
+
+// Empties the index and the view, ready for build_page_index again.
+void reset_page_index(Viewer& viewer);
+
+}  // namespace viewer

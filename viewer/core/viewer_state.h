@@ -1,0 +1,110 @@
+// The viewer's run-time state: one record that every command works on.
+//
+// The original kept these as single variables of its data segment; here they
+// are one struct handed to every operation, so a test can run a viewer on a
+// pc::Machine of its own. Counters that a large file can overflow (lines,
+// pages, columns) are 32 bits and file offsets 64 bits, so no file the host
+// can hold makes them wrap; the SettingsBlock keeps its exact widths.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "viewer/commands/commands_state.h"
+#include "viewer/core/view_position.h"
+
+namespace pc {
+class Machine;
+}
+namespace settings {
+struct SettingsBlock;
+}
+
+namespace viewer {
+
+// RunState: what the main loop does after the current pass.
+enum RunState : std::uint8_t {
+    RUN_GO = 0,           // keep running
+    RUN_QUIT = 1,         // leave the main loop
+    RUN_BAD_KEYS = 2,     // the keystroke parameter was invalid
+    RUN_KEYS_QUEUED = 3,  // keystrokes of the parameter wait in the keyboard buffer
+};
+
+constexpr unsigned SCREEN_COLUMNS = 80;
+constexpr unsigned LAST_COLUMN = 79;
+constexpr unsigned STANDARD_ROWS_PER_PAGE = 23;
+constexpr unsigned COLUMN_STEP = 10;          // Left and Right move this far
+constexpr unsigned QUEUED_KEY_PASSES = 18;    // passes before type-ahead is discarded
+constexpr unsigned WORK_SEGMENT_PARAGRAPHS = 0x200;  // 8,192 bytes
+
+// The title line: " Tintaray ", the top line's number, the percentage, then
+// the file name from column 28. The name may be a long Linux path; only the
+// first 80 columns are ever shown.
+constexpr unsigned TITLE_NUMBER_COLUMN = 12;    // 6 columns, right-aligned
+constexpr unsigned TITLE_PERCENT_COLUMN = 20;   // 4 columns, right-aligned
+constexpr unsigned TITLE_FILE_NAME_COLUMN = 28;
+constexpr unsigned FILE_NAME_SIZE = 4096;       // bytes for the name, zero included
+constexpr unsigned TITLE_LINE_SIZE = TITLE_FILE_NAME_COLUMN + FILE_NAME_SIZE;
+
+// The key legend of the message line is 78 characters; the two indicators
+// live inside it at these columns.
+constexpr unsigned KEY_LEGEND_LENGTH = 78;
+constexpr unsigned HUE_INDICATOR_COLUMN = 49;
+constexpr unsigned BOOKMARK_INDICATOR_COLUMN = 52;
+constexpr std::uint8_t HUES_ON_INDICATOR = 0x13;
+constexpr std::uint8_t HUES_OFF_INDICATOR = '!';
+
+// State of the row text writer (write_text).
+struct TextWriter {
+    std::uint32_t logical_column = 0;  // display column within the line, tabs expanded
+    unsigned screen_column = 0;        // the screen column after the last cell written
+    bool has_graphics_attr = false;    // graphic characters take graphics_attr while set
+    std::uint8_t graphics_attr = 0;
+};
+
+struct Viewer {
+    Viewer(pc::Machine& machine_, settings::SettingsBlock& settings_)
+        : machine(machine_), settings(settings_) {}
+
+    pc::Machine& machine;
+    // The SettingsBlock of the data image, decoded; the save on exit writes
+    // its saved span back into the program file.
+    settings::SettingsBlock& settings;
+    // The pattern list behind the block's fixed part, as the matcher reads it.
+    const std::uint8_t* pattern_list = nullptr;
+    std::size_t pattern_list_size = 0;
+
+    RunState run_state = RUN_GO;
+    std::uint8_t settings_changed = 0;
+    std::uint8_t pass_count = 0;  // wraps from 255 to 0, as it always did
+    std::uint8_t top_line_printing = 0;
+    std::uint16_t work_segment = 0;
+    std::uint16_t text_handle = 0;
+
+    ViewPosition view;
+    std::uint32_t total_lines = 0;
+    std::uint32_t last_page = 0;
+    std::uint64_t index_offset = 0;
+    unsigned rows_per_page = STANDARD_ROWS_PER_PAGE;
+    // Entry k is the file offset of page k's first line; entry 0 is always 0.
+    // It grows with the file, so no page count is too large for it.
+    std::vector<std::uint64_t> page_index = std::vector<std::uint64_t>(1, 0);
+
+    TextWriter writer;
+
+    // title_line is one zero-ended text whose tail (from column 28) is the
+    // file name itself; file_name() points there.
+    std::array<std::uint8_t, TITLE_LINE_SIZE + 1> title_line{};
+    std::array<std::uint8_t, KEY_LEGEND_LENGTH + 1> key_legend{};
+
+    // Find, bookmarks, tabs and the other commands' state.
+    CommandsState commands;
+
+    std::uint8_t* file_name() { return title_line.data() + TITLE_FILE_NAME_COLUMN; }
+    std::uint8_t hue_indicator() const { return key_legend[HUE_INDICATOR_COLUMN]; }
+    std::uint8_t message_row() const { return static_cast<std::uint8_t>(rows_per_page + 1); }
+};
+
+}  // namespace viewer
