@@ -1,0 +1,83 @@
+#pragma once
+// Keyboard services: BIOS key words turned into one KeyCode per key, waiting
+// for keys, testing for them and discarding type-ahead.
+
+#include "pc/machine.h"
+
+#include <cstdint>
+
+namespace console {
+
+// The character code (1 to 255) for a character key, 256 + the BIOS scan
+// code for an extended key; never 0.
+using KeyCode = uint16_t;
+
+constexpr KeyCode KEY_CTRL_BREAK = 0x100;
+constexpr KeyCode KEY_ALT_T = 0x114;
+constexpr KeyCode KEY_ALT_P = 0x119;
+constexpr KeyCode KEY_ALT_F = 0x121;
+constexpr KeyCode KEY_ALT_L = 0x126;
+constexpr KeyCode KEY_F1 = 0x13B;
+constexpr KeyCode KEY_F2 = 0x13C;
+constexpr KeyCode KEY_F3 = 0x13D;
+constexpr KeyCode KEY_F4 = 0x13E;
+constexpr KeyCode KEY_F5 = 0x13F;
+constexpr KeyCode KEY_F6 = 0x140;
+constexpr KeyCode KEY_F7 = 0x141;
+constexpr KeyCode KEY_F8 = 0x142;
+constexpr KeyCode KEY_F9 = 0x143;
+constexpr KeyCode KEY_F10 = 0x144;
+constexpr KeyCode KEY_HOME = 0x147;
+constexpr KeyCode KEY_UP = 0x148;
+constexpr KeyCode KEY_PAGE_UP = 0x149;
+constexpr KeyCode KEY_LEFT = 0x14B;
+constexpr KeyCode KEY_RIGHT = 0x14D;
+constexpr KeyCode KEY_END = 0x14F;
+constexpr KeyCode KEY_DOWN = 0x150;
+constexpr KeyCode KEY_PAGE_DOWN = 0x151;
+constexpr KeyCode KEY_INSERT = 0x152;
+constexpr KeyCode KEY_DELETE = 0x153;
+constexpr KeyCode KEY_CTRL_END = 0x175;
+constexpr KeyCode KEY_ENTER = 0x0D;
+constexpr KeyCode KEY_ESCAPE = 0x1B;
+constexpr KeyCode KEY_BACKSPACE = 0x08;
+constexpr KeyCode KEY_TAB = 0x09;
+
+// The BIOS keyboard functions to use and the grey-key marker.
+struct KeyFunctions {
+    uint8_t read_function = 0x00;  // 00h or 10h
+    uint8_t check_function = 0x01; // 01h or 11h
+    uint8_t grey_marker = 0x00;    // 0 or E0h
+};
+
+// Enhanced pair (10h/11h, marker E0h) when bit 4 of 0040h:0096h is set,
+// else the standard pair (00h/01h, marker 0).
+KeyFunctions select_key_functions(pc::Machine& machine);
+
+// 1 if a key is waiting (it stays waiting), else 0.
+uint8_t key_available(pc::Machine& machine);
+
+// Waits for the next key and removes it.
+KeyCode read_key(pc::Machine& machine);
+
+// The KeyCode of a waiting key (removed), or 0 when none waits.
+KeyCode read_key_if_any(pc::Machine& machine);
+
+// Discards every waiting key; returns at once when none waits.
+void flush_keys(pc::Machine& machine);
+
+// The KeyCode of a BIOS key word, given the grey-key marker in use.
+KeyCode key_code_of_word(uint16_t word, uint8_t grey_marker);
+
+// Tests on the whole 16-bit value, so no extended key is a digit or letter.
+constexpr bool is_digit_key(KeyCode code) { return code >= 48 && code <= 57; }
+constexpr bool is_letter_key(KeyCode code)
+{
+    return (code >= 65 && code <= 90) || (code >= 97 && code <= 122);
+}
+constexpr KeyCode lower_key(KeyCode code)
+{
+    return (code >= 65 && code <= 90) ? static_cast<KeyCode>(code + 32) : code;
+}
+
+} // namespace console
