@@ -55,21 +55,21 @@ PatchPlan plan_patch(const std::uint8_t* skeleton, std::size_t skeleton_length,
   // The block must lie whole inside the file, and the reference ahead of it,
   // or the file is not a viewer this program can patch.
   if (skeleton_length < 4 || block_start > skeleton_length ||
-      skeleton_length - block_start < BLOCK_FIXED_PART_BYTES || reference_at + 2 > block_start) {
+      skeleton_length - block_start < settings::FIXED_PART_SIZE || reference_at + 2 > block_start) {
     return refuse(plan, SKELETON_NOT_UNDERSTOOD);
   }
   if (!is_skeleton_marker(skeleton)) return refuse(plan, NOT_A_SKELETON);
   plan.format = (skeleton[2] == 'L' && skeleton[3] == 'F') ? SkeletonFormat::ELF : SkeletonFormat::MZ;
 
-  plan.old_pattern_bytes = read_word(skeleton, block_start + BLOCK_PATTERN_BYTES_AT);
-  plan.old_end = block_start + BLOCK_FIXED_PART_BYTES + plan.old_pattern_bytes;
+  plan.old_pattern_bytes = read_word(skeleton, block_start + settings::OFFSET_PATTERN_BYTES);
+  plan.old_end = block_start + settings::FIXED_PART_SIZE + plan.old_pattern_bytes;
   if (plan.old_end > skeleton_length) return refuse(plan, SKELETON_NOT_UNDERSTOOD);
 
-  const std::uint16_t old_table = read_word(skeleton, block_start + BLOCK_FILE_SLOT_TABLE_AT);
+  const std::uint16_t old_table = read_word(skeleton, block_start + settings::OFFSET_FILE_SLOT_TABLE_OFFSET);
   plan.file_slot_table_offset =
       static_cast<std::uint16_t>(old_table - plan.old_pattern_bytes + new_pattern_bytes);
   plan.new_length =
-      block_start + BLOCK_FIXED_PART_BYTES + new_pattern_bytes + (skeleton_length - plan.old_end);
+      block_start + settings::FIXED_PART_SIZE + new_pattern_bytes + (skeleton_length - plan.old_end);
   if (plan.format == SkeletonFormat::MZ &&
       (skeleton_length < MZ_HEADER_BYTES || plan.new_length > MZ_LONGEST)) {
     return refuse(plan, SKELETON_NOT_UNDERSTOOD);
@@ -80,7 +80,7 @@ PatchPlan plan_patch(const std::uint8_t* skeleton, std::size_t skeleton_length,
 
 void assemble_new_viewer(const std::uint8_t* skeleton, const PatchPlan& plan,
                          const std::uint8_t* block_bytes, std::uint8_t* out) {
-  const std::size_t block_bytes_length = BLOCK_FIXED_PART_BYTES + plan.new_pattern_bytes;
+  const std::size_t block_bytes_length = settings::FIXED_PART_SIZE + plan.new_pattern_bytes;
   std::memcpy(out, skeleton, plan.block_start);
   std::memcpy(out + plan.block_start, block_bytes, block_bytes_length);
   const std::size_t tail = plan.new_length - plan.block_start - block_bytes_length;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "customizer/step_result.h"
+#include "settings/settings_block.h"
 
 // Building a new viewer's bytes from a skeleton held in memory. A skeleton is
 // the viewer's program file with "TK" or "TQ" in place of its first two bytes;
@@ -19,12 +20,6 @@
 namespace customizer {
 
 enum class SkeletonFormat { ELF, MZ };
-
-// Offsets inside the settings block's fixed part that the patching reads or
-// computes, and the fixed part's length.
-inline constexpr std::size_t BLOCK_PATTERN_BYTES_AT = 0;
-inline constexpr std::size_t BLOCK_FILE_SLOT_TABLE_AT = 2;
-inline constexpr std::size_t BLOCK_FIXED_PART_BYTES = 42;
 
 // The MZ header fields that depend on the file's length.
 inline constexpr std::size_t MZ_LAST_PAGE_BYTES_AT = 2;

@@ -1,0 +1,153 @@
+#include "customizer/flow.h"
+
+#include <array>
+#include <string>
+
+#include "console/command_line.h"
+#include "console/keyboard.h"
+#include "console/text.h"
+#include "customizer/console_output.h"
+#include "customizer/customization_state.h"
+#include "customizer/messages.h"
+#include "customizer/new_viewer.h"
+#include "customizer/pattern_section.h"
+#include "customizer/setting_lines.h"
+#include "customizer/value_parsers.h"
+
+namespace customizer {
+
+namespace {
+
+constexpr console::KeyCode CTRL_C = 3;
+constexpr console::KeyCode FIRST_EXTENDED_KEY = 0x100;
+
+// The three command-line arguments, in order, with the label of each line.
+struct Argument {
+  const char* label;
+  bool opened_here;  // the new viewer is only opened by the last step
+};
+constexpr std::array<Argument, 3> ARGUMENTS = {{
+    {CUSTOMIZATION_FILE_LABEL, true},
+    {SKELETON_LABEL, true},
+    {NEW_VIEWER_LABEL, false},
+}};
+
+// A file name as given (it is opened through the case-folding DOS names, so
+// a Linux name keeps its own case) and as shown, in upper case.
+struct FileName {
+  std::string given;
+  std::string shown;
+};
+
+struct Run {
+  pc::Machine& machine;
+  std::array<FileName, 3> names{};
+  std::uint16_t customization_file = 0;
+  std::uint16_t skeleton = 0;
+};
+
+enum class Answer { YES, NO };
+
+// Keys are read without echo; extended keys and every other character are
+// ignored. Ctrl-C ends the wait like Y: only N stops the run.
+Answer read_answer(pc::Machine& machine) {
+  for (;;) {
+    const console::KeyCode key = console::read_key(machine);
+    if (key >= FIRST_EXTENDED_KEY) continue;
+    if (key == CTRL_C) return Answer::YES;
+    const std::uint8_t letter = upper_case_char(static_cast<std::uint8_t>(key));
+    if (letter == 'Y') return Answer::YES;
+    if (letter == 'N') return Answer::NO;
+  }
+}
+
+std::uint8_t finish(Run& run, std::uint8_t exit_code) {
+  if (run.customization_file != 0) run.machine.dos_close(run.customization_file);
+  if (run.skeleton != 0) run.machine.dos_close(run.skeleton);
+  run.machine.dos_exit(exit_code);
+  return exit_code;
+}
+
+// Takes, shows and (for the two input files) opens each argument in turn;
+// false when the run has ended with the usage or open message.
+bool take_arguments(Run& run) {
+  pc::Machine& machine = run.machine;
+  for (std::size_t i = 0; i < ARGUMENTS.size(); ++i) {
+    const console::TextSpan word =
+        console::get_argument(machine, static_cast<std::uint16_t>(i), machine.psp_segment());
+    if (word.length == 0) {
+      write_line(machine, USAGE_TEXT);
+      return false;
+    }
+    FileName& name = run.names[i];
+    name.given.assign(reinterpret_cast<const char*>(word.text), word.length);
+    name.shown = name.given;
+    console::upper_case_text(name.shown.data());
+    if (i == 0) write_empty_line(machine);
+    write_text(machine, ARGUMENT_LEAD);
+    write_text(machine, ARGUMENTS[i].label);
+    write_line(machine, name.shown.c_str());
+    if (!ARGUMENTS[i].opened_here) continue;
+    const pc::HandleResult opened = machine.dos_open(name.given.c_str(), pc::DOS_ACCESS_READ);
+    if (!opened.ok()) {
+      write_line(machine, OPEN_FAILED_TEXT);
+      return false;
+    }
+    (i == 0 ? run.customization_file : run.skeleton) = opened.handle;
+  }
+  return true;
+}
+
+// Asks before an existing file of the new viewer's name is replaced.
+bool may_write_output(Run& run) {
+  const pc::HandleResult existing = run.machine.dos_open(run.names[2].given.c_str(), pc::DOS_ACCESS_READ);
+  if (!existing.ok()) return true;
+  run.machine.dos_close(existing.handle);
+  write_line(run.machine, OVERWRITE_QUESTION);
+  if (read_answer(run.machine) == Answer::NO) return false;
+  write_empty_line(run.machine);
+  return true;
+}
+
+using LineStep = StepResult (*)(CustomizationState&);
+
+// The settings steps in the order of their lines in the file.
+constexpr std::array<LineStep, 9> LINE_STEPS = {
+    hueing_state_line, default_colours_line, colour_changing_line, video_mode_line, find_rows_line,
+    tab_size_line,     start_column_line,    default_file_line,    compile_patterns,
+};
+
+StepResult run_steps(Run& run) {
+  CustomizationState state(run.machine, run.customization_file);
+  for (const LineStep step : LINE_STEPS) {
+    const StepResult result = step(state);
+    if (!result.ok) return result;
+  }
+  return build_new_viewer(run.machine, state, run.skeleton, run.names[2].given.c_str());
+}
+
+}  // namespace
+
+std::uint8_t run_customizer(pc::Machine& machine) {
+  Run run{machine};
+  machine.dos_resize(machine.psp_segment(), machine.config().program_paragraphs);
+  write_empty_line(machine);
+  write_line(machine, TITLE_TEXT);
+  if (!take_arguments(run)) return finish(run, EXIT_FAILURE_CODE);
+
+  write_line(machine, CONTINUE_QUESTION);
+  if (read_answer(machine) == Answer::NO) return finish(run, EXIT_FAILURE_CODE);
+  write_empty_line(machine);
+  if (!may_write_output(run)) return finish(run, EXIT_FAILURE_CODE);
+
+  const StepResult result = run_steps(run);
+  write_empty_line(machine);
+  if (!result.ok) {
+    if (result.message != nullptr) write_line(machine, result.message);
+    return finish(run, EXIT_FAILURE_CODE);
+  }
+  write_line(machine, COMPLETE_TEXT);
+  return finish(run, EXIT_SUCCESS_CODE);
+}
+
+}  // namespace customizer
