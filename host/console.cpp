@@ -1,0 +1,143 @@
+#include "host/console.h"
+
+#include "host/clock.h"
+#include "host/cp437.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+bool write_all(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t n = write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void TerminalText::translate(const std::uint8_t* bytes, std::size_t count, std::string& out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t b = bytes[i];
+        if (held_cr_) {
+            held_cr_ = false;
+            if (b == 0x0A) {
+                out.push_back('\n');
+                continue;
+            }
+            out.push_back('\r');  // a carriage return alone goes back to the line's start
+        }
+        switch (b) {
+            case 0x0D: held_cr_ = true; break;
+            case 0x0A: out.push_back('\n'); break;
+            case 0x07: out.push_back('\a'); break;  // the bell rings, as on the PC
+            case 0x08: out.push_back('\b'); break;
+            case 0x09: out.push_back('\t'); break;
+            default: {
+                // Every other byte, the control bytes and ESC included, is shown as its glyph.
+                char glyph[4];
+                out.append(glyph, cp437_glyph_utf8(b, glyph));
+            }
+        }
+    }
+}
+
+void TerminalText::finish(std::string& out) {
+    if (held_cr_) out.push_back('\r');
+    held_cr_ = false;
+}
+
+Console::Console() {
+    stdin_terminal_ = isatty(STDIN_FILENO) == 1;
+    stdout_terminal_ = isatty(STDOUT_FILENO) == 1;
+    stderr_terminal_ = isatty(STDERR_FILENO) == 1;
+    if (stdin_terminal_ && tcgetattr(STDIN_FILENO, &saved_) == 0) {
+        // Keys without echo, one at a time, Ctrl-C as a key; output keeps its
+        // processing so a new line returns to the left margin.
+        termios raw = saved_;
+        raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON | ISTRIP | INPCK | BRKINT);
+        raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        raw_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+    }
+}
+
+Console::~Console() {
+    std::string rest;
+    out_text_.finish(rest);
+    if (!rest.empty()) write_all(STDOUT_FILENO, rest.data(), rest.size());
+    rest.clear();
+    err_text_.finish(rest);
+    if (!rest.empty()) write_all(STDERR_FILENO, rest.data(), rest.size());
+    if (raw_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+}
+
+void Console::attach(pc::Machine& machine) {
+    machine.set_standard_output([this](const std::uint8_t* bytes, std::size_t count) {
+        return write_out(STDOUT_FILENO, stdout_terminal_, out_text_, bytes, count);
+    });
+    machine.set_standard_error([this](const std::uint8_t* bytes, std::size_t count) {
+        return write_out(STDERR_FILENO, stderr_terminal_, err_text_, bytes, count);
+    });
+    machine.set_key_source([this](pc::Machine& m, bool wait) { return fill_keys(m, wait); });
+}
+
+bool Console::write_out(int fd, bool translate, TerminalText& text, const std::uint8_t* bytes, std::size_t count) {
+    if (!translate) return write_all(fd, reinterpret_cast<const char*>(bytes), count);
+    std::string shown;
+    text.translate(bytes, count, shown);
+    return write_all(fd, shown.data(), shown.size());
+}
+
+bool Console::read_input(bool wait) {
+    const std::uint64_t now = monotonic_ms();
+    if (!input_ended_) {
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        const int timeout = wait ? decoder_.timeout_ms(now) : 0;
+        const int ready = poll(&fd, 1, timeout);
+        if (ready > 0) {
+            std::uint8_t buffer[256];
+            const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n > 0) {
+                decoder_.feed(std::span(buffer, static_cast<std::size_t>(n)), now);
+            } else if (n == 0 || errno != EINTR) {
+                input_ended_ = true;
+            }
+        } else if (ready < 0 && errno != EINTR) {
+            input_ended_ = true;
+        }
+    }
+    std::vector<std::uint16_t> keys;
+    // Once input has ended, an ESC at its end waits for nothing.
+    const std::uint64_t later = monotonic_ms();
+    decoder_.take_keys(input_ended_ ? later + ESC_TIMEOUT_MS : later, keys);
+    backlog_.insert(backlog_.end(), keys.begin(), keys.end());
+    return true;
+}
+
+bool Console::fill_keys(pc::Machine& machine, bool wait) {
+    read_input(false);
+    while (!backlog_.empty() && machine.push_key(backlog_.front())) backlog_.pop_front();
+    while (wait && machine.keys_waiting() == 0) {
+        if (input_ended_ && backlog_.empty()) {
+            // Standard input has ended: the answer to every question is N.
+            machine.push_key(KEY_WORD_N);
+            break;
+        }
+        read_input(true);
+        while (!backlog_.empty() && machine.push_key(backlog_.front())) backlog_.pop_front();
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,77 @@
+// The customizer's console: standard output and the keys of its questions.
+//
+//     host::Console console;        // keys without echo, Ctrl-C as a key
+//     pc::Machine machine;
+//     console.attach(machine);
+//     host::set_command_line(machine, argc, argv);
+//     ... run the customizer; the terminal is restored when `console` goes ...
+//
+// Standard output redirected to a file or a pipe receives exactly the
+// program's bytes (code page 437, CR LF), as on DOS. On a terminal the same
+// text is shown readably: CP437 glyphs as UTF-8, CR LF as a new line, the bell
+// rung, and no other control byte reaches the terminal (a file name with an
+// escape byte in it cannot drive the terminal).
+//
+// Keys come from the terminal in raw mode (no echo, Ctrl-C arrives as a key),
+// or, when standard input is no terminal, from the bytes of standard input,
+// so `printf Y | tintkit ...` answers Y. At the end of standard input every
+// further key read is N.
+#pragma once
+
+#include "host/key_decoder.h"
+#include "pc/machine.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <termios.h>
+
+namespace host {
+
+// The key word of N (scan 31h), delivered forever once standard input ends.
+constexpr std::uint16_t KEY_WORD_N = 0x314E;
+
+// Translates console bytes for a terminal. Keeps a carriage return that ends
+// one write until the next write shows whether a line feed follows.
+class TerminalText {
+public:
+    // Appends the terminal form of `bytes` to `out`.
+    void translate(const std::uint8_t* bytes, std::size_t count, std::string& out);
+    // Appends what is still held back (a last carriage return).
+    void finish(std::string& out);
+
+private:
+    bool held_cr_ = false;
+};
+
+class Console {
+public:
+    // Looks at standard input and output; puts a terminal on standard input
+    // into raw mode.
+    Console();
+    // Restores the terminal and writes anything held back.
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // Installs the standard output and error sinks and the key source.
+    void attach(pc::Machine& machine);
+
+private:
+    bool write_out(int fd, bool translate, TerminalText& text, const std::uint8_t* bytes, std::size_t count);
+    bool fill_keys(pc::Machine& machine, bool wait);
+    bool read_input(bool wait);
+
+    bool stdin_terminal_ = false;
+    bool stdout_terminal_ = false;
+    bool stderr_terminal_ = false;
+    bool raw_ = false;
+    termios saved_{};
+    TerminalText out_text_, err_text_;
+    KeyDecoder decoder_{false};
+    std::deque<std::uint16_t> backlog_;
+    bool input_ended_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,103 @@
+#include "host/printer.h"
+
+#include "host/clock.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace host {
+
+namespace {
+
+// Starts `lp -s` reading its job from a pipe; its own output goes to
+// /dev/null so that it cannot write over the full-screen viewer.
+bool start_spooler(int& write_fd, pid_t& pid) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char lp[] = "lp";
+    char silent[] = "-s";
+    char* argv[] = {lp, silent, nullptr};
+    const int rc = posix_spawnp(&pid, "lp", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[0]);
+    if (rc != 0) {
+        close(fds[1]);
+        pid = -1;
+        return false;
+    }
+    write_fd = fds[1];
+    return true;
+}
+
+}  // namespace
+
+Printer::Printer() {
+    const char* file = std::getenv("TINTARY_PRINTER");
+    if (file != nullptr) file_ = file;
+}
+
+Printer::Printer(std::string file) : file_(std::move(file)) {}
+
+Printer::~Printer() { finish(); }
+
+void Printer::attach(pc::Machine& machine) {
+    machine.set_printer([this](const std::uint8_t* bytes, std::size_t count) { return write(bytes, count); });
+}
+
+bool Printer::open() {
+    if (!file_.empty()) {
+        fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644);
+        return fd_ >= 0;
+    }
+    // A spooler that is gone must not end the program with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    return start_spooler(fd_, spooler_);
+}
+
+bool Printer::write(const std::uint8_t* bytes, std::size_t count) {
+    if (fd_ < 0 && !open()) return false;
+    last_write_ms_ = monotonic_ms();
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd_, bytes + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+int Printer::close_idle_job(std::uint64_t now_ms) {
+    if (spooler_ < 0) return -1;
+    const std::uint64_t due = last_write_ms_ + PRINTER_IDLE_SECONDS * 1000u;
+    if (now_ms < due) return static_cast<int>(due - now_ms);
+    finish();
+    return -1;
+}
+
+void Printer::finish() {
+    if (fd_ >= 0) {
+        close(fd_);
+        fd_ = -1;
+    }
+    if (spooler_ > 0) {
+        int status = 0;
+        while (waitpid(spooler_, &status, 0) < 0 && errno == EINTR) {
+        }
+        spooler_ = -1;
+    }
+}
+
+}  // namespace host

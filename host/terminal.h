@@ -1,0 +1,85 @@
+// The viewer's terminal: full-screen drawing of the model's text screen and
+// the keyboard, for programs/ only.
+//
+//     if (!host::stdio_is_terminal()) { host::refuse_without_terminal("tintary"); return 1; }
+//     host::Terminal terminal;                       // raw mode, alternate screen
+//     pc::Machine machine(terminal.machine_config()); // adapter from the size
+//     host::set_command_line(machine, argc, argv);
+//     terminal.attach(machine);                      // screen, keys, printer
+//     ... run the viewer ...
+//     // the terminal is restored when `terminal` goes out of scope
+//
+// Declare the Terminal before the Machine so that it outlives the Machine's
+// use of its hooks.
+#pragma once
+
+#include "host/key_decoder.h"
+#include "host/printer.h"
+#include "host/screen_painter.h"
+#include "pc/machine.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace host {
+
+// True when standard input and standard output are both terminals, as the
+// full-screen viewer needs.
+bool stdio_is_terminal();
+
+// Writes to standard error why `program` does not start without a terminal.
+void refuse_without_terminal(const char* program);
+
+// The text of that refusal, for tests and callers with their own output.
+std::string not_a_terminal_message(const char* program);
+
+// Owns the terminal while the viewer runs: raw input, the alternate screen
+// with autowrap off, and the signal handlers that put everything back on
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT. The destructor restores the terminal
+// as it was found (the user's screen comes back).
+class Terminal {
+public:
+    Terminal();
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // False when standard input or output is no terminal or raw mode could
+    // not be set; nothing was changed then.
+    bool ok() const { return ok_; }
+
+    // The terminal's size now.
+    TerminalSize size() const { return size_; }
+
+    // The PC to build for this terminal: the adapter and start-up rows that
+    // fit its size (see choose_machine_config).
+    pc::MachineConfig machine_config() const;
+
+    // Installs the presenter (draws the screen before each wait for a key),
+    // the key source (terminal input decoded into BIOS key words) and the
+    // printer (handle 4) on `machine`.
+    void attach(pc::Machine& machine);
+
+private:
+    void present(pc::Machine& machine);
+    bool fill_keys(pc::Machine& machine, bool wait);
+    bool read_input(pc::Machine& machine, int timeout_ms);
+    void push_backlog(pc::Machine& machine);
+    void follow_resize(pc::Machine& machine);
+
+    bool ok_ = false;
+    TerminalSize size_;
+    ScreenPainter painter_;
+    KeyDecoder decoder_;
+    std::deque<std::uint16_t> backlog_;  // keys decoded while the BIOS buffer was full
+    Printer printer_;
+    bool input_ended_ = false;
+};
+
+// Pushes a key word into the BIOS keyboard buffer as the keyboard interrupt
+// would: the Ins key also toggles the insert state, bit 7 of the keyboard
+// flags at 0040h:0017h. False when the buffer is full (nothing changes).
+bool push_bios_key(pc::Machine& machine, std::uint16_t word);
+
+}  // namespace host
