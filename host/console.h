@@ -19,6 +19,7 @@
 #pragma once
 
 #include "host/key_decoder.h"
+#include "host/terminal_text.h"
 #include "pc/machine.h"
 
 #include <cstddef>
@@ -31,19 +32,6 @@ namespace host {
 
 // The key word of N (scan 31h), delivered forever once standard input ends.
 constexpr std::uint16_t KEY_WORD_N = 0x314E;
-
-// Translates console bytes for a terminal. Keeps a carriage return that ends
-// one write until the next write shows whether a line feed follows.
-class TerminalText {
-public:
-    // Appends the terminal form of `bytes` to `out`.
-    void translate(const std::uint8_t* bytes, std::size_t count, std::string& out);
-    // Appends what is still held back (a last carriage return).
-    void finish(std::string& out);
-
-private:
-    bool held_cr_ = false;
-};
 
 class Console {
 public:

@@ -51,17 +51,6 @@ std::vector<std::string> wrap_words(const std::string& text, int width) {
 
 }  // namespace
 
-ScreenImage capture_screen(const pc::Machine& machine) {
-    ScreenImage image;
-    image.rows = std::clamp(machine.screen_rows(), 1, pc::MAX_SCREEN_ROWS);
-    for (int r = 0; r < image.rows; ++r) {
-        for (int c = 0; c < pc::SCREEN_COLUMNS; ++c) image.cells[r][c] = machine.cell(r, c);
-    }
-    image.cursor = machine.cursor();
-    image.blink = machine.blink_enabled();
-    return image;
-}
-
 std::string sgr_of_attribute(std::uint8_t attribute, bool blink) {
     const int fg = attribute & 0x0F;
     const int bg = blink ? (attribute >> 4) & 0x07 : (attribute >> 4) & 0x0F;

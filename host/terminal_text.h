@@ -1,0 +1,24 @@
+// Console text as a terminal shows it: the customizer writes code page 437
+// bytes and CR LF, a terminal wants UTF-8 and new lines.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+// Translates console bytes for a terminal. Keeps a carriage return that ends
+// one write until the next write shows whether a line feed follows.
+class TerminalText {
+public:
+    // Appends the terminal form of `bytes` to `out`.
+    void translate(const std::uint8_t* bytes, std::size_t count, std::string& out);
+    // Appends what is still held back (a last carriage return).
+    void finish(std::string& out);
+
+private:
+    bool held_cr_ = false;
+};
+
+}  // namespace host
