@@ -3,16 +3,17 @@
 namespace settings {
 
 bool codes_well_formed(std::span<const std::uint8_t> codes) {
-    std::size_t i = 0;
-    while (i < codes.size()) {
-        if (!is_class_code(codes[i])) {
-            ++i;
-            continue;
-        }
-        if (i + 1 >= codes.size() || codes[i + 1] == 0) return false;
-        i += 2;
+    // Written without a branch on the code itself: the viewer checks every
+    // record of its list for every line it draws.
+    const std::size_t n = codes.size();
+    bool bad = false;
+    for (std::size_t i = 0; i < n;) {
+        const bool class_code = is_class_code(codes[i]);
+        const std::uint8_t count = (i + 1 < n) ? codes[i + 1] : 0;
+        bad |= class_code && count == 0;
+        i += class_code ? 2 : 1;
     }
-    return true;
+    return !bad;
 }
 
 bool PatternListReader::next(PatternRecord& record) {

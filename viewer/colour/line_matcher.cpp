@@ -4,6 +4,7 @@
 // fixed lists so that nothing is allocated per line or per match.
 #include "viewer/colour/line_matcher.h"
 
+#include <bit>
 #include <cstring>
 
 namespace viewer {
@@ -91,34 +92,127 @@ std::uint32_t attempt(const PatternRecord& record, const Line& line, std::uint32
     return x;
 }
 
-// The first position from..to (inclusive) at which the record's first code
-// can take a character; to + 1 when there is none. Most positions of a
-// window fail on the first code, so they are skipped in bulk here.
-std::uint32_t next_candidate(const PatternRecord& record, const Line& line, std::uint32_t from,
-                             std::uint32_t to) {
-    if (from > to) return from;
+constexpr std::uint64_t ONES = 0x0101010101010101ull;
+constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
+constexpr std::uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
+
+std::uint64_t load8(const std::uint8_t* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// High bit set in every byte of word equal to value (after OR-ing fold into
+// every byte). A flag may also appear above an equal byte (a borrow), never
+// below it and never missing from an equal byte, so flags are candidates.
+std::uint64_t equal_bytes(std::uint64_t word, std::uint64_t value, std::uint64_t fold_bits) {
+    const std::uint64_t diff = (word | fold_bits) ^ value;
+    return (diff - ONES) & ~diff & HIGHS;
+}
+
+// High bit set in every byte that may be a digit: 0x30 to 0x39.
+std::uint64_t digit_bytes(std::uint64_t word) {
+    const std::uint64_t low = word & LOWS;
+    return (low + 0x50 * ONES) & ~(low + 0x46 * ONES) & ~word & HIGHS;
+}
+
+// High bit set in every byte that may be a graphic character: below 0x20
+// (TAB and NUL included, they are sorted out one by one), 0x7F or above.
+std::uint64_t graphic_bytes(std::uint64_t word) {
+    const std::uint64_t low = word & LOWS;
+    return (word | ~(low + 0x60 * ONES) | (low + ONES)) & HIGHS;
+}
+
+// How a record's first codes pick the positions worth an attempt. Built once
+// per record and line; most positions of a window fail on the first code, so
+// they are skipped eight at a time. Every position it yields is still tried.
+struct Scanner {
+    enum Kind : std::uint8_t { ANY, CLASS, LITERAL };
+    Kind kind = ANY;
+    bool pair = false;           // the second code is a literal too
+    std::uint8_t accepts = 0;    // class bits of a first class code
+    std::uint8_t first = 0, first_fold = 0, second = 0, second_fold = 0;
+    std::uint64_t first_word = 0, first_fold_word = 0, second_word = 0, second_fold_word = 0;
+};
+
+// A letter without PF_CASE_SENSITIVE matches either case: ch | 0x20 equals
+// its lower case exactly when ch is that letter in either case. Anything
+// else is compared exactly.
+void literal_test(std::uint8_t code, bool exact, std::uint8_t& value, std::uint8_t& fold_bits) {
+    const std::uint8_t lower = fold(code);
+    const bool letter = lower >= 'a' && lower <= 'z';
+    value = (!exact && letter) ? lower : code;
+    fold_bits = (!exact && letter) ? 0x20 : 0x00;
+}
+
+Scanner make_scanner(const PatternRecord& record) {
+    Scanner sc;
     const std::uint8_t first = record.codes[0];
-    const std::uint8_t* text = line.text;
-    const std::size_t count = to - from + 1;
-    if (first == settings::CODE_ANY) return from;
+    if (first == settings::CODE_ANY) return sc;
     if (settings::is_class_code(first)) {
-        const std::uint8_t accepts = first & 0x0F;
-        std::uint32_t p = from;
-        while (p <= to && (CLASSES.mask[text[p]] & accepts) == 0) ++p;
-        return p;
+        sc.kind = Scanner::CLASS;
+        sc.accepts = first & 0x0F;
+        return sc;
     }
     const bool exact = (record.flags & settings::PF_CASE_SENSITIVE) != 0;
-    const std::uint8_t lower = fold(first);
-    const std::uint8_t upper = (lower >= 'a' && lower <= 'z') ? static_cast<std::uint8_t>(lower - ('a' - 'A')) : lower;
-    if (exact || lower == upper) {
-        const void* hit = std::memchr(text + from, first, count);
-        return hit ? static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(hit) - text) : to + 1;
+    sc.kind = Scanner::LITERAL;
+    literal_test(first, exact, sc.first, sc.first_fold);
+    sc.pair = record.codes.size() >= 2 && !settings::is_class_code(record.codes[1]);
+    if (sc.pair) literal_test(record.codes[1], exact, sc.second, sc.second_fold);
+    sc.first_word = sc.first * ONES;
+    sc.first_fold_word = sc.first_fold * ONES;
+    sc.second_word = sc.second * ONES;
+    sc.second_fold_word = sc.second_fold * ONES;
+    return sc;
+}
+
+bool literal_at(const Scanner& sc, const Line& line, std::uint32_t p) {
+    if (static_cast<std::uint8_t>(line.text[p] | sc.first_fold) != sc.first) return false;
+    if (!sc.pair) return true;
+    return p + 1 < line.text_end && static_cast<std::uint8_t>(line.text[p + 1] | sc.second_fold) == sc.second;
+}
+
+bool class_at(const Scanner& sc, const Line& line, std::uint32_t p) {
+    return (CLASSES.mask[line.text[p]] & sc.accepts) != 0;
+}
+
+// Candidate flags of the eight positions from p, or all flags when the
+// scanner has no word test for its codes.
+std::uint64_t candidate_flags(const Scanner& sc, const Line& line, std::uint32_t p) {
+    const std::uint64_t word = load8(line.text + p);
+    if (sc.kind == Scanner::LITERAL) {
+        std::uint64_t flags = equal_bytes(word, sc.first_word, sc.first_fold_word);
+        if (sc.pair) flags &= equal_bytes(load8(line.text + p + 1), sc.second_word, sc.second_fold_word);
+        return flags;
     }
-    const void* low_hit = std::memchr(text + from, lower, count);
-    const std::size_t low_count = low_hit ? static_cast<const std::uint8_t*>(low_hit) - (text + from) : count;
-    const void* up_hit = std::memchr(text + from, upper, low_count);
-    if (up_hit) return static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(up_hit) - text);
-    return static_cast<std::uint32_t>(from + low_count);
+    if (sc.accepts == 0x01) return digit_bytes(word);
+    if (sc.accepts == 0x04) return graphic_bytes(word);
+    return HIGHS;
+}
+
+bool worth_attempt(const Scanner& sc, const Line& line, std::uint32_t p) {
+    return sc.kind == Scanner::LITERAL ? literal_at(sc, line, p) : class_at(sc, line, p);
+}
+
+// The first position from..to (inclusive) worth an attempt; to + 1 when
+// there is none.
+std::uint32_t next_candidate(const Scanner& sc, const Line& line, std::uint32_t from, std::uint32_t to) {
+    if (sc.kind == Scanner::ANY) return from;
+    std::uint32_t p = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Words are read only inside the matchable text (and, for a second
+        // literal, one byte further in), never past it.
+        const std::uint32_t reach = sc.pair ? 9 : 8;
+        for (; p <= to && p + reach <= line.text_end; p += 8) {
+            for (std::uint64_t flags = candidate_flags(sc, line, p); flags != 0; flags &= flags - 1) {
+                const std::uint32_t at = p + static_cast<std::uint32_t>(std::countr_zero(flags) / 8);
+                if (at > to) return to + 1;
+                if (worth_attempt(sc, line, at)) return at;
+            }
+        }
+    }
+    while (p <= to && !worth_attempt(sc, line, p)) ++p;
+    return p;
 }
 
 // The two run lists of a line; an insertion writes the other one and the two
@@ -212,9 +306,10 @@ Outcome run_record(const PatternRecord& record, std::uint32_t line_number, Match
     const std::uint32_t last_possible = line.text_end - needed;
     const std::uint32_t scan_to = last < last_possible ? last : last_possible;
 
+    const Scanner scanner = make_scanner(record);
     std::uint32_t p = first;
     while (p <= scan_to) {
-        p = next_candidate(record, line, p, scan_to);
+        p = next_candidate(scanner, line, p, scan_to);
         if (p > scan_to) break;
         const std::uint32_t q = attempt(record, line, p);
         if (q == 0) {
