@@ -40,13 +40,13 @@ constexpr unsigned QUEUED_KEY_PASSES = 18;    // passes before type-ahead is dis
 constexpr unsigned WORK_SEGMENT_PARAGRAPHS = 0x200;  // 8,192 bytes
 
 // The title line: " Tintaray ", the top line's number, the percentage, then
-// the file name from column 28. The name may be a long Linux path; only the
-// first 80 columns are ever shown.
+// the file name from column 28. The name may be a long Linux path; only what
+// fits in 80 columns is shown.
 constexpr unsigned TITLE_NUMBER_COLUMN = 12;    // 6 columns, right-aligned
+constexpr unsigned TITLE_NUMBER_WIDTH = 6;
 constexpr unsigned TITLE_PERCENT_COLUMN = 20;   // 4 columns, right-aligned
 constexpr unsigned TITLE_FILE_NAME_COLUMN = 28;
 constexpr unsigned FILE_NAME_SIZE = 4096;       // bytes for the name, zero included
-constexpr unsigned TITLE_LINE_SIZE = TITLE_FILE_NAME_COLUMN + FILE_NAME_SIZE;
 
 // The key legend of the message line is 78 characters; the two indicators
 // live inside it at these columns.
@@ -94,15 +94,19 @@ struct Viewer {
 
     TextWriter writer;
 
-    // title_line is one zero-ended text whose tail (from column 28) is the
-    // file name itself; file_name() points there.
-    std::array<std::uint8_t, TITLE_LINE_SIZE + 1> title_line{};
+    // The name of the open file in capitals, zero-ended.
+    std::array<std::uint8_t, FILE_NAME_SIZE> file_name{};
+    // The title as shown, 80 characters and a zero byte: made from the
+    // numbers and file_name (screen_frame.cpp). A line number wider than its
+    // six columns pushes the rest of the title to the right.
+    std::array<std::uint8_t, SCREEN_COLUMNS + 1> title_line{};
+    bool title_numbers_shown = false;  // false until the first update_title
+    unsigned title_number_width = TITLE_NUMBER_WIDTH;  // of the number last shown
     std::array<std::uint8_t, KEY_LEGEND_LENGTH + 1> key_legend{};
 
     // Find, bookmarks, tabs and the other commands' state.
     CommandsState commands;
 
-    std::uint8_t* file_name() { return title_line.data() + TITLE_FILE_NAME_COLUMN; }
     std::uint8_t hue_indicator() const { return key_legend[HUE_INDICATOR_COLUMN]; }
     std::uint8_t message_row() const { return static_cast<std::uint8_t>(rows_per_page + 1); }
 };

@@ -1,0 +1,228 @@
+// The frame around the text: title line, message line, the text window's
+// blanking and one-row scrolls, and the redraw of a page.
+#include "viewer/core/screen_frame.h"
+
+#include <cstring>
+
+#include "settings/settings_block.h"
+#include "viewer/colour/row_rendering.h"
+#include "viewer/core/page_index.h"
+#include "viewer/core/screen_cells.h"
+#include "viewer/core/viewer_state.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr std::uint8_t DIAMOND = 0x04;
+
+// " <" arrows " Page" arrows " Home End F(ind) N(ext) P(rev) H(ues", the hue
+// indicator, ")", a blank, the two bookmark characters, then the rest.
+constexpr char LEGEND_HEAD[] =
+    " <\x18\x19\x1a\x1b Page\x18\x19 Home End F(ind) N(ext) P(rev) H(ues";
+constexpr char LEGEND_TAIL[] = "B(ookmark) Q(uit) ?=Help";
+static_assert(sizeof(LEGEND_HEAD) - 1 == HUE_INDICATOR_COLUMN);
+static_assert(BOOKMARK_INDICATOR_COLUMN + 2 + sizeof(LEGEND_TAIL) - 1 == KEY_LEGEND_LENGTH);
+
+// Writes value right-aligned into width columns ending before end; a value
+// wider than its columns takes as many as it needs. Returns its digit count.
+unsigned decimal_digits(std::uint64_t value, char* digits) {
+    char reversed[20];
+    unsigned count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (unsigned i = 0; i < count; ++i) {
+        digits[i] = reversed[count - 1 - i];
+    }
+    return count;
+}
+
+// Appends text to the title being made, stopping at column 80.
+void append(std::uint8_t* title, unsigned& length, const std::uint8_t* text, std::size_t count) {
+    for (std::size_t i = 0; i < count && length < SCREEN_COLUMNS; ++i) {
+        title[length++] = text[i];
+    }
+}
+
+void append_right_aligned(std::uint8_t* title, unsigned& length, std::uint64_t value,
+                          unsigned width) {
+    char digits[20];
+    unsigned count = decimal_digits(value, digits);
+    for (unsigned i = count; i < width; ++i) {
+        append(title, length, reinterpret_cast<const std::uint8_t*>(" "), 1);
+    }
+    append(title, length, reinterpret_cast<const std::uint8_t*>(digits), count);
+}
+
+std::uint64_t shown_line_number(const Viewer& viewer) {
+    return static_cast<std::uint64_t>(viewer.view.top_line) + 1;
+}
+
+// The share of the file's lines at or above the bottom text row.
+unsigned percentage(const Viewer& viewer) {
+    if (viewer.total_lines == 0) {
+        return 100;
+    }
+    std::uint64_t bottom = static_cast<std::uint64_t>(viewer.view.top_line) + viewer.rows_per_page;
+    if (bottom > viewer.total_lines) {
+        bottom = viewer.total_lines;
+    }
+    return static_cast<unsigned>(bottom * 100 / viewer.total_lines);
+}
+
+// The 80 characters of the title as they stand now. Before the first update
+// the number field is blank and the percentage 0.
+void compose_title(Viewer& viewer) {
+    std::uint8_t* title = viewer.title_line.data();
+    unsigned length = 0;
+    const std::uint8_t head[] = {' ', 'T', 'i', 'n', 't', 'a', 'r', 'a', 'y', ' ', DIAMOND, ' '};
+    append(title, length, head, sizeof head);
+    if (viewer.title_numbers_shown) {
+        append_right_aligned(title, length, shown_line_number(viewer), TITLE_NUMBER_WIDTH);
+    } else {
+        append(title, length, reinterpret_cast<const std::uint8_t*>("      "), TITLE_NUMBER_WIDTH);
+    }
+    const std::uint8_t middle[] = {' ', DIAMOND};
+    append(title, length, middle, sizeof middle);
+    append_right_aligned(title, length, viewer.title_numbers_shown ? percentage(viewer) : 0, 4);
+    const std::uint8_t tail[] = {'%', ' ', DIAMOND, ' '};
+    append(title, length, tail, sizeof tail);
+    const std::uint8_t* name = viewer.file_name.data();
+    append(title, length, name, strnlen(reinterpret_cast<const char*>(name), FILE_NAME_SIZE));
+    while (length < SCREEN_COLUMNS) {
+        title[length++] = ' ';
+    }
+    title[length] = 0;
+}
+
+}  // namespace
+
+void clear_row(Viewer& viewer, unsigned row, std::uint8_t attr) {
+    put_cells(viewer, row, 0, ' ', attr, SCREEN_COLUMNS);
+}
+
+void write_string(Viewer& viewer, unsigned row, unsigned column, std::uint8_t attr,
+                  const char* text) {
+    write_text(viewer, reinterpret_cast<const std::uint8_t*>(text), std::strlen(text), attr, row,
+               column);
+}
+
+void show_on_row(Viewer& viewer, unsigned row, const char* text) {
+    clear_row(viewer, row, viewer.settings.message_attr);
+    write_string(viewer, row, 0, viewer.settings.message_attr, text);
+}
+
+void show_message(Viewer& viewer, const char* text) {
+    show_on_row(viewer, viewer.message_row(), text);
+}
+
+void redraw_frame_lines(Viewer& viewer) {
+    compose_title(viewer);
+    show_on_row(viewer, 0, reinterpret_cast<const char*>(viewer.title_line.data()));
+    show_message(viewer, reinterpret_cast<const char*>(viewer.key_legend.data()));
+}
+
+void update_title(Viewer& viewer) {
+    viewer.title_numbers_shown = true;
+    compose_title(viewer);
+    char digits[20];
+    unsigned width = decimal_digits(shown_line_number(viewer), digits);
+    if (width < TITLE_NUMBER_WIDTH) {
+        width = TITLE_NUMBER_WIDTH;
+    }
+    // Normally only the two number fields change; a wide number (or the
+    // first normal one after it) moves everything behind it.
+    bool moved = width != TITLE_NUMBER_WIDTH || viewer.title_number_width != TITLE_NUMBER_WIDTH;
+    viewer.title_number_width = width;
+    unsigned last = moved ? LAST_COLUMN : TITLE_PERCENT_COLUMN + 3;
+    write_text(viewer, viewer.title_line.data() + TITLE_NUMBER_COLUMN,
+               last + 1 - TITLE_NUMBER_COLUMN, viewer.settings.message_attr, 0,
+               TITLE_NUMBER_COLUMN);
+}
+
+void clear_text_window(Viewer& viewer) {
+    scroll_window_up(viewer, 1, viewer.rows_per_page, 0, viewer.settings.text_attr);
+}
+
+void scroll_text_up(Viewer& viewer) {
+    scroll_window_up(viewer, 1, viewer.rows_per_page, 1, viewer.settings.text_attr);
+}
+
+void scroll_text_down(Viewer& viewer) {
+    scroll_window_down(viewer, 1, viewer.rows_per_page, 1, viewer.settings.text_attr);
+}
+
+void redraw_page(Viewer& viewer) {
+    seek_top_line(viewer);
+    clear_text_window(viewer);
+    draw_rows(viewer, 1, viewer.rows_per_page);
+}
+
+void scroll_in_below(Viewer& viewer) {
+    scroll_text_up(viewer);
+    ViewPosition& view = viewer.view;
+    if (view.top_page >= viewer.last_page) {
+        return;  // the entering line lies beyond the end of the file
+    }
+    // The line that enters at the bottom is the top line's own place in the
+    // next page.
+    const ViewPosition saved = view;
+    view.top_page += 1;
+    seek_top_line(viewer);
+    view.top_line += viewer.rows_per_page;
+    draw_rows(viewer, viewer.rows_per_page, 1);
+    view.top_line = saved.top_line;
+    view.top_page = saved.top_page;
+}
+
+void scroll_in_above(Viewer& viewer) {
+    scroll_text_down(viewer);
+    seek_top_line(viewer);
+    draw_rows(viewer, 1, 1);
+}
+
+void pad_text(std::uint8_t* text, unsigned width, std::uint8_t end_flag) {
+    std::size_t length = std::strlen(reinterpret_cast<const char*>(text));
+    if (length >= width) {
+        return;
+    }
+    std::memset(text + length, ' ', width - length);
+    if (end_flag == 0) {
+        text[width] = 0;
+    }
+}
+
+void init_title_line(Viewer& viewer) {
+    viewer.title_numbers_shown = false;
+    viewer.title_number_width = TITLE_NUMBER_WIDTH;
+    compose_title(viewer);
+}
+
+void init_key_legend(Viewer& viewer) {
+    std::uint8_t* legend = viewer.key_legend.data();
+    std::memcpy(legend, LEGEND_HEAD, HUE_INDICATOR_COLUMN);
+    legend[HUE_INDICATOR_COLUMN] = HUES_ON_INDICATOR;
+    legend[HUE_INDICATOR_COLUMN + 1] = ')';
+    legend[HUE_INDICATOR_COLUMN + 2] = ' ';
+    legend[BOOKMARK_INDICATOR_COLUMN] = ' ';
+    legend[BOOKMARK_INDICATOR_COLUMN + 1] = ' ';
+    std::memcpy(legend + BOOKMARK_INDICATOR_COLUMN + 2, LEGEND_TAIL, sizeof(LEGEND_TAIL) - 1);
+    legend[KEY_LEGEND_LENGTH] = 0;
+}
+
+void set_hue_indicator(Viewer& viewer, std::uint8_t indicator) {
+    viewer.key_legend[HUE_INDICATOR_COLUMN] = indicator;
+}
+
+void set_bookmark_indicator(Viewer& viewer, const char two_characters[2]) {
+    viewer.key_legend[BOOKMARK_INDICATOR_COLUMN] = static_cast<std::uint8_t>(two_characters[0]);
+    viewer.key_legend[BOOKMARK_INDICATOR_COLUMN + 1] = static_cast<std::uint8_t>(two_characters[1]);
+}
+
+bool bookmark_exists(const Viewer& viewer) {
+    return viewer.key_legend[BOOKMARK_INDICATOR_COLUMN] != ' ';
+}
+
+}  // namespace viewer
