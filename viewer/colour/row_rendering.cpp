@@ -38,10 +38,7 @@ RowColouring colour_line(const Viewer& viewer, const Line& line, std::uint32_t l
         return plain_colouring(line.length, block.find_attr);
     }
     if (line.length != 0 && block.pattern_count != 0 && block.hue_state == settings::HUE_ON) {
-        settings::PatternList patterns{
-            std::span<const std::uint8_t>(viewer.pattern_list, viewer.pattern_list_size),
-            block.pattern_count};
-        return match_line(patterns, line.text, static_cast<std::uint16_t>(line.length),
+        return match_line(viewer.patterns, line.text, static_cast<std::uint16_t>(line.length),
                           line_number, block.text_attr);
     }
     return plain_colouring(line.length, block.text_attr);

@@ -12,15 +12,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/buffered_file.h"
+#include "console/video.h"
+#include "pc/machine.h"
+#include "settings/pattern_record.h"
+#include "settings/settings_block.h"
 #include "viewer/commands/commands_state.h"
 #include "viewer/core/view_position.h"
-
-namespace pc {
-class Machine;
-}
-namespace settings {
-struct SettingsBlock;
-}
 
 namespace viewer {
 
@@ -65,16 +63,25 @@ struct TextWriter {
 };
 
 struct Viewer {
-    Viewer(pc::Machine& machine_, settings::SettingsBlock& settings_)
-        : machine(machine_), settings(settings_) {}
+    explicit Viewer(pc::Machine& machine_) : machine(machine_) {}
+    Viewer(const Viewer&) = delete;
+    Viewer& operator=(const Viewer&) = delete;
 
     pc::Machine& machine;
     // The SettingsBlock of the data image, decoded; the save on exit writes
     // its saved span back into the program file.
-    settings::SettingsBlock& settings;
-    // The pattern list behind the block's fixed part, as the matcher reads it.
-    const std::uint8_t* pattern_list = nullptr;
-    std::size_t pattern_list_size = 0;
+    settings::SettingsBlock settings;
+    // The pattern list behind the block's fixed part (bytes in the loaded
+    // data image), as the matcher reads it.
+    settings::PatternList patterns;
+    // The FileSlot table of the buffered reader: in the loaded data image,
+    // found through the file slot reference; a table of the Viewer's own
+    // until one is loaded.
+    std::array<std::uint8_t, console::FILE_SLOT_TABLE_SIZE> own_file_slots{};
+    console::FileSlots file_slots{own_file_slots.data()};
+    // Screen rows: extra rows of the mode in use, and whether the first set-up
+    // (which honours standard_video_mode) has run.
+    console::RowState row_state;
 
     RunState run_state = RUN_GO;
     std::uint8_t settings_changed = 0;

@@ -1,0 +1,211 @@
+// The viewer's life: start-up in its fixed order, one key per main-loop pass,
+// and shutdown.
+#include "viewer/core/start_up.h"
+
+#include <vector>
+
+#include "console/command_line.h"
+#include "console/keyboard.h"
+#include "console/text.h"
+#include "console/video.h"
+#include "pc/bios_data.h"
+#include "viewer/colour/colour_commands.h"
+#include "viewer/commands/commands.h"
+#include "viewer/core/command_table.h"
+#include "viewer/core/page_index.h"
+#include "viewer/core/program_file.h"
+#include "viewer/core/screen_frame.h"
+#include "viewer/core/viewer_state.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr char MESSAGE_NO_FILE[] = " File not found, or could not be opened!  Hit any key to exit...";
+constexpr char MESSAGE_NO_MEMORY[] = "Insufficient Memory!";
+constexpr char MESSAGE_BAD_KEYS[] = " Invalid Key-Strokes Parameter Supplied...";
+constexpr char MESSAGE_NO_DATA_IMAGE[] =
+    " The viewer's settings can not be read from its program file!  Hit any key to exit...";
+constexpr char COLOUR_QUESTION[] = " Do you have a color monitor? Y or N ... ";
+constexpr unsigned COLOUR_QUESTION_ROW = 14;
+constexpr unsigned COLOUR_QUESTION_COLUMN = 19;
+constexpr std::uint8_t COLOUR_QUESTION_ATTR = 0x1F;
+
+void set_up_screen(Viewer& viewer) {
+    console::select_rows(viewer.machine, viewer.row_state, viewer.settings.standard_video_mode,
+                         viewer.settings.text_attr);
+    viewer.rows_per_page = viewer.row_state.rows_per_page;
+}
+
+// Asked on the first run of a viewer made with hue_state 2; the answer is
+// saved, so later runs do not ask.
+void ask_colour_question(Viewer& viewer) {
+    settings::SettingsBlock& block = viewer.settings;
+    viewer.settings_changed = 1;
+    write_string(viewer, COLOUR_QUESTION_ROW, COLOUR_QUESTION_COLUMN, COLOUR_QUESTION_ATTR,
+                 COLOUR_QUESTION);
+    for (;;) {
+        console::KeyCode key = console::lower_key(console::read_key(viewer.machine));
+        if (key == 'y') {
+            block.hue_state = settings::HUE_ON;
+            return;
+        }
+        if (key == 'n') {
+            block.hue_state = settings::HUE_OFF;
+            block.colour_change_disabled = 0;
+            return;
+        }
+    }
+}
+
+// Keys queued by the keystroke parameter must not answer the message.
+void empty_keyboard_buffer(pc::Machine& machine) {
+    machine.disable_interrupts();
+    machine.set_bios_word(pc::BDA_KEYBOARD_HEAD, pc::BDA_KEYBOARD_BUFFER);
+    machine.set_bios_word(pc::BDA_KEYBOARD_TAIL, pc::BDA_KEYBOARD_BUFFER);
+    machine.enable_interrupts();
+}
+
+void fail_start_up(Viewer& viewer, const char* message) {
+    redraw_frame_lines(viewer);
+    empty_keyboard_buffer(viewer.machine);
+    show_message(viewer, message);
+    console::read_key(viewer.machine);
+    viewer.run_state = RUN_QUIT;
+}
+
+// The file named on the command line, else default_file_name; false when
+// there is neither.
+bool take_file_name(Viewer& viewer) {
+    console::TextSpan argument = console::get_argument(viewer.machine, 0, viewer.machine.psp_segment());
+    const std::uint8_t* name = argument.text;
+    std::uint32_t length = argument.text != nullptr ? argument.length : 0;
+    if (length == 0) {
+        std::span<const std::uint8_t> fallback = settings::default_file_name_text(viewer.settings);
+        if (fallback.empty()) {
+            return false;
+        }
+        name = fallback.data();
+        length = static_cast<std::uint32_t>(fallback.size());
+    }
+    if (length > FILE_NAME_SIZE - 1) {
+        length = FILE_NAME_SIZE - 1;
+    }
+    console::copy_text(name, viewer.file_name.data(), length);
+    console::upper_case_text(viewer.file_name.data());
+    return true;
+}
+
+void shut_down(Viewer& viewer) {
+    pc::Machine& machine = viewer.machine;
+    console::close_buffered(machine, viewer.file_slots, viewer.text_handle);
+    viewer.text_handle = 0;
+    if (viewer.settings_changed == 1) {
+        save_settings(viewer);
+    }
+    console::restore_screen_at_exit(machine, viewer.row_state);
+    if (viewer.work_segment != 0) {
+        machine.dos_free(viewer.work_segment);
+        viewer.work_segment = 0;
+    }
+    machine.dos_exit(0);
+}
+
+// Without its data image the viewer has no colours or patterns: it says so
+// in the colours of a plain viewer and ends.
+void report_missing_data_image(Viewer& viewer) {
+    viewer.settings = settings::template_settings();
+    viewer.settings.standard_video_mode = 0;
+    set_up_screen(viewer);
+    fail_start_up(viewer, MESSAGE_NO_DATA_IMAGE);
+    console::restore_screen_at_exit(viewer.machine, viewer.row_state);
+    viewer.machine.dos_exit(0);
+}
+
+}  // namespace
+
+void initialise_viewer(Viewer& viewer) {
+    pc::Machine& machine = viewer.machine;
+    set_up_screen(viewer);
+    if (viewer.settings.hue_state == settings::HUE_ASK) {
+        ask_colour_question(viewer);
+        set_up_screen(viewer);
+    }
+    pc::MemoryResult work = machine.dos_allocate(WORK_SEGMENT_PARAGRAPHS);
+    if (!work.ok()) {
+        fail_start_up(viewer, MESSAGE_NO_MEMORY);
+        return;
+    }
+    viewer.work_segment = work.segment;
+    if (!take_file_name(viewer)) {
+        fail_start_up(viewer, MESSAGE_NO_FILE);
+        return;
+    }
+    console::OpenResult opened = console::open_buffered(
+        machine, viewer.file_slots, reinterpret_cast<const char*>(viewer.file_name.data()),
+        pc::DOS_ACCESS_READ);
+    if (!opened.ok) {
+        fail_start_up(viewer, MESSAGE_NO_FILE);
+        return;
+    }
+    viewer.text_handle = opened.handle;
+    if (viewer.run_state == RUN_BAD_KEYS) {
+        show_message(viewer, MESSAGE_BAD_KEYS);
+        console::read_key(machine);
+        viewer.run_state = RUN_GO;
+    }
+    init_title_line(viewer);
+    build_page_index(viewer);
+    redraw_page(viewer);
+}
+
+void dispatch_key(Viewer& viewer, unsigned key_code) {
+    if (key_code >= console::KEY_F1 && key_code <= console::KEY_F6) {
+        step_colour(viewer, static_cast<std::uint16_t>(key_code));
+    } else {
+        CommandHandler handler =
+            find_command_handler(console::lower_key(static_cast<console::KeyCode>(key_code)));
+        if (handler != nullptr) {
+            handler(viewer);
+        }
+    }
+    // Top-line printing lasts only while Down follows Down.
+    viewer.top_line_printing = static_cast<std::uint8_t>(viewer.top_line_printing >> 1);
+}
+
+void main_loop(Viewer& viewer) {
+    while (viewer.run_state != RUN_QUIT) {
+        update_title(viewer);
+        if (viewer.pass_count >= QUEUED_KEY_PASSES) {
+            console::flush_keys(viewer.machine);
+        }
+        dispatch_key(viewer, console::read_key(viewer.machine));
+        viewer.pass_count = static_cast<std::uint8_t>(viewer.pass_count + 1);
+    }
+}
+
+int run_viewer(pc::Machine& machine) {
+    Viewer viewer(machine);
+    init_key_legend(viewer);
+    init_title_line(viewer);
+    std::vector<std::uint8_t> image;
+    if (!load_data_image(viewer, image)) {
+        report_missing_data_image(viewer);
+        return 0;
+    }
+    machine.dos_resize(machine.psp_segment(), viewer.settings.keep_paragraphs);
+    if (viewer.settings.hue_state != settings::HUE_ASK) {
+        queue_keystrokes(viewer);
+    }
+    initialise_viewer(viewer);
+    viewer.commands.find_text[0] = 0;
+    if (viewer.settings.hue_state == settings::HUE_OFF) {
+        set_hue_indicator(viewer, HUES_OFF_INDICATOR);
+    }
+    redraw_frame_lines(viewer);
+    main_loop(viewer);
+    shut_down(viewer);
+    return 0;
+}
+
+}  // namespace viewer
