@@ -1,0 +1,133 @@
+#include "viewer_harness.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "pc/scripted_keys.h"
+#include "settings/image_builder.h"
+#include "viewer/core/start_up.h"
+
+namespace viewer_test {
+
+namespace {
+
+struct ScriptUsedUp {};
+
+// The program part ahead of the data image: bytes that hold no marker.
+constexpr std::size_t FILLER_BYTES = 3000;
+
+}  // namespace
+
+Screen screen_of(const pc::Machine& machine) {
+    Screen screen;
+    for (int row = 0; row < machine.screen_rows(); ++row) {
+        std::string characters;
+        std::string attributes;
+        for (int column = 0; column < 80; ++column) {
+            pc::Cell cell = machine.cell(row, column);
+            characters.push_back(static_cast<char>(cell.character));
+            attributes.push_back(static_cast<char>(cell.attribute));
+        }
+        screen.characters.push_back(characters);
+        screen.attributes.push_back(attributes);
+    }
+    return screen;
+}
+
+std::uint16_t letter(char c) {
+    return pc::key_word_of(static_cast<std::uint8_t>(c));
+}
+
+ViewerRun::ViewerRun() {
+    block = settings::delivered_settings();
+    block.hue_state = settings::HUE_ON;
+    block.colour_change_disabled = 0;
+    block.standard_video_mode = 0;
+    config.adapter = pc::Adapter::VGA;
+    config.initial_rows = 25;
+    std::string pattern = (std::filesystem::temp_directory_path() / "tintary-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    folder_ = made != nullptr ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
+}
+
+ViewerRun::~ViewerRun() {
+    std::error_code ignored;
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+std::filesystem::path ViewerRun::write_file(const std::string& name, const std::string& bytes) {
+    std::filesystem::path path = folder_ / name;
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+void ViewerRun::write_program() {
+    settings::PatternList list{std::span<const std::uint8_t>(pattern_bytes), pattern_count};
+    std::vector<std::uint8_t> image = settings::make_data_image(block, list);
+    std::string bytes(FILLER_BYTES, '\x90');
+    bytes.append(image.begin(), image.end());
+    write_file("tintary", bytes);
+    std::filesystem::permissions(program(), std::filesystem::perms(0755));
+}
+
+std::vector<std::uint8_t> ViewerRun::program_bytes() const {
+    std::ifstream in(program(), std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+bool ViewerRun::run(const std::vector<std::string>& arguments, const std::vector<std::uint16_t>& keys) {
+    std::vector<ScriptStep> steps;
+    for (std::uint16_t word : keys) {
+        steps.push_back(ScriptStep{word, nullptr});
+    }
+    return run_steps(arguments, steps);
+}
+
+bool ViewerRun::run_steps(const std::vector<std::string>& arguments, const std::vector<ScriptStep>& keys) {
+    if (!std::filesystem::exists(program())) {
+        write_program();
+    }
+    pc::Machine machine(config);
+    machine.set_command_line(arguments);
+    machine.set_environment({"PATH=/bin"}, program().string());
+    std::size_t next = 0;
+    screens_.clear();
+    machine.set_key_source([&](pc::Machine& m, bool wait) {
+        if (!wait) {
+            return true;
+        }
+        screens_.push_back(screen_of(m));
+        if (next == keys.size()) {
+            throw ScriptUsedUp{};
+        }
+        const ScriptStep& step = keys[next++];
+        if (step.before) {
+            step.before(m);
+        }
+        m.push_key(step.word);
+        return true;
+    });
+    bool ended = true;
+    try {
+        viewer::run_viewer(machine);
+    } catch (const ScriptUsedUp&) {
+        ended = false;
+    }
+    final_ = screen_of(machine);
+    exit_code_ = machine.exited() ? machine.exit_code() : 0xFF;
+    return ended;
+}
+
+std::string numbered_lines(int count, const std::string& end) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += "line " + std::to_string(i) + end;
+    }
+    return text;
+}
+
+}  // namespace viewer_test
