@@ -1,0 +1,25 @@
+// tintary: the viewer in a Linux terminal. The terminal stands in for the
+// PC's screen and keyboard; the viewer itself runs on the pc::Machine.
+#include "host/command_line.h"
+#include "host/terminal.h"
+#include "pc/machine.h"
+#include "viewer/core/start_up.h"
+
+int main(int argc, char** argv) {
+    if (!host::stdio_is_terminal()) {
+        host::refuse_without_terminal("tintary");
+        return 1;
+    }
+    // The terminal outlives the machine's use of its hooks, and is put
+    // back as it was when it goes out of scope.
+    host::Terminal terminal;
+    if (!terminal.ok()) {
+        host::refuse_without_terminal("tintary");
+        return 1;
+    }
+    pc::Machine machine(terminal.machine_config());
+    host::set_command_line(machine, argc, argv);
+    terminal.attach(machine);
+    viewer::run_viewer(machine);
+    return machine.exited() ? machine.exit_code() : 0;
+}

@@ -1,0 +1,206 @@
+// The delivered viewer in a real terminal: tmux runs build/tintary, keys are
+// sent to it, and the captured screen (characters and colours) is checked.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "settings/data_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a command without a shell and gives its standard output.
+std::string run_program(const std::vector<std::string>& argv) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(pipe_ends[1], 1);
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    std::string out;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(pipe_ends[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(got));
+    close(pipe_ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return out;
+}
+
+// One cell of a captured pane: its UTF-8 text and SGR colours.
+struct Cell {
+    std::string glyph;
+    int foreground = -1;  // SGR code 30-37 / 90-97, -1 default
+    int background = -1;  // SGR code 40-47 / 100-107
+};
+
+// Parses capture-pane -p -e output into rows of cells, carrying the SGR state
+// across lines as tmux does.
+std::vector<std::vector<Cell>> parse_capture(const std::string& text) {
+    std::vector<std::vector<Cell>> rows(1);
+    int fg = -1, bg = -1;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == 0x1b && i + 1 < text.size() && text[i + 1] == '[') {
+            size_t end = text.find('m', i);
+            if (end == std::string::npos) break;
+            std::string params = text.substr(i + 2, end - i - 2);
+            if (params.empty()) params = "0";
+            size_t start = 0;
+            while (start <= params.size()) {
+                size_t semi = params.find(';', start);
+                std::string p = params.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+                int v = p.empty() ? 0 : std::atoi(p.c_str());
+                if (v == 0) { fg = -1; bg = -1; }
+                else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) fg = v;
+                else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) bg = v;
+                else if (v == 39) fg = -1;
+                else if (v == 49) bg = -1;
+                if (semi == std::string::npos) break;
+                start = semi + 1;
+            }
+            i = end + 1;
+            continue;
+        }
+        if (c == '\n') {
+            rows.emplace_back();
+            ++i;
+            continue;
+        }
+        size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        rows.back().push_back(Cell{text.substr(i, length), fg, bg});
+        i += length;
+    }
+    return rows;
+}
+
+std::string row_text(const std::vector<Cell>& row) {
+    std::string s;
+    for (const Cell& cell : row) s += cell.glyph;
+    return s;
+}
+
+class Tmux {
+public:
+    explicit Tmux(const fs::path& folder) : socket_("tintary-e2e-" + std::to_string(getpid())), folder_(folder) {}
+    ~Tmux() { run_program({"tmux", "-L", socket_, "kill-server"}); }
+
+    void start(const std::string& command) {
+        run_program({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
+                     "-c", folder_.string(), command});
+        run_program({"tmux", "-L", socket_, "set", "-s", "escape-time", "10"});
+    }
+    void keys(const std::vector<std::string>& names) {
+        std::vector<std::string> argv = {"tmux", "-L", socket_, "send-keys", "-t", "0"};
+        argv.insert(argv.end(), names.begin(), names.end());
+        run_program(argv);
+    }
+    std::string capture() { return run_program({"tmux", "-L", socket_, "capture-pane", "-p", "-e", "-N", "-t", "0"}); }
+    // Polls until the plain screen holds text; gives the last capture.
+    bool wait_for(const std::string& text, std::string& captured, int timeout_ms = 5000) {
+        for (int waited = 0; waited < timeout_ms; waited += 20) {
+            captured = capture();
+            std::string plain;
+            for (const auto& row : parse_capture(captured)) plain += row_text(row) + "\n";
+            if (plain.find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    bool session_alive() {
+        return run_program({"tmux", "-L", socket_, "list-panes", "-F", "#{pane_dead}"}).find('0') != std::string::npos;
+    }
+
+private:
+    std::string socket_;
+    fs::path folder_;
+};
+
+std::vector<std::uint8_t> bytes_of(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+class DeliveredViewer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::path build = TINTARAY_BUILD_DIR;
+        if (!fs::exists(build / "tintary")) GTEST_SKIP() << "build/tintary is not built";
+        if (run_program({"tmux", "-V"}).empty()) GTEST_SKIP() << "tmux is not installed";
+        std::string pattern = (fs::temp_directory_path() / "tintary-e2e-XXXXXX").string();
+        folder_ = mkdtemp(pattern.data());
+        fs::copy_file(build / "tintary", folder_ / "tintary");
+        fs::path manual = fs::exists(build / "TINTARY.DOC") ? build / "TINTARY.DOC"
+                                                              : fs::path(TINTARAY_SOURCE_DIR) / "delivered/TINTARY.DOC";
+        fs::copy_file(manual, folder_ / "TINTARY.DOC");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!folder_.empty()) fs::remove_all(folder_, ignored);
+    }
+    fs::path folder_;
+};
+
+TEST_F(DeliveredViewer, AsksTheColourQuestionShowsTheManualInColourAndSavesTheAnswer) {
+    std::vector<std::uint8_t> before = bytes_of(folder_ / "tintary");
+    Tmux tmux(folder_);
+    tmux.start("./tintary");
+    std::string screen;
+    ASSERT_TRUE(tmux.wait_for("Do you have a color monitor? Y or N", screen)) << screen;
+    tmux.keys({"y"});
+    ASSERT_TRUE(tmux.wait_for("TINTARY.DOC", screen)) << screen;
+    auto rows = parse_capture(screen);
+    ASSERT_GE(rows.size(), 25u);
+    EXPECT_EQ(row_text(rows[0]).substr(0, 11), " Tintaray \u2666");
+    // The delivered message colours: bright white on cyan (3Fh).
+    EXPECT_EQ(rows[0][1].foreground, 97);
+    EXPECT_EQ(rows[0][1].background, 46);
+    EXPECT_EQ(rows[24][1].background, 46);
+    EXPECT_NE(row_text(rows[24]).find("B(ookmark) Q(uit) ?=Help"), std::string::npos);
+    // Text rows: black on bright white (F0h), hence a bright background.
+    EXPECT_EQ(rows[23][0].background, 107);
+
+    tmux.keys({"PageDown"});
+    ASSERT_TRUE(tmux.wait_for("    24 \u2666", screen)) << screen;
+    tmux.keys({"q"});
+    for (int i = 0; i < 100 && tmux.session_alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    std::vector<std::uint8_t> after = bytes_of(folder_ / "tintary");
+    ASSERT_EQ(after.size(), before.size());
+    std::optional<std::size_t> marker = settings::find_settings_marker(after);
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(after[*marker + 7], 1) << "hue_state saved as on";
+    EXPECT_EQ(before[*marker + 7], 2);
+}
+
+TEST_F(DeliveredViewer, RefusesToRunWithoutATerminal) {
+    std::string out = run_program({(folder_ / "tintary").string()});
+    (void)out;  // the refusal goes to standard error; the program file stays as it was
+    std::vector<std::uint8_t> bytes = bytes_of(folder_ / "tintary");
+    std::optional<std::size_t> marker = settings::find_settings_marker(bytes);
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(bytes[*marker + 7], 2);
+}
+
+}  // namespace
