@@ -19,6 +19,10 @@ import re
 import sys
 
 MAX_COLUMNS = 79
+# The one control character the manual uses, as the glyph the viewer shows:
+# the diamonds of the title line. (No others: the file stays readable with
+# cat and less, where control bytes act on the terminal.)
+GLYPHS = {0x04: '\u2666'}
 LEADER_WIDTH = 75          # the dot leader ends here; the line number follows
 
 
@@ -59,6 +63,7 @@ def find_after(lines, index, text):
 
 def fill_contents(lines):
     errors = []
+    numbers = {}
     first_heading = next((i for i, l in enumerate(lines) if is_heading(l)), len(lines))
     for i, line in enumerate(lines[:first_heading]):
         if not is_contents_line(line):
@@ -71,11 +76,21 @@ def fill_contents(lines):
         if not (is_heading(lines[hit]) and fold(lines[hit]).startswith(fold(text))):
             errors.append('line %d: L stops on line %d, not a heading: %r'
                           % (i + 1, hit + 1, lines[hit]))
-        head = line[:line.index(text) + len(text)] + b' '
-        number = b'%d' % (hit + 1)
-        dots = LEADER_WIDTH - len(head)
-        lines[i] = head + b'.' * dots + b' ' + number.rjust(MAX_COLUMNS - LEADER_WIDTH - 1)
+        numbers[text] = b'%d' % (hit + 1)
+        lines[i] = contents_line(line, text, numbers[text], LEADER_WIDTH)
+    # A contents line quoted later in the text, as an example, shows the
+    # same number as the real one.
+    for i in range(first_heading, len(lines)):
+        text = l_command_text(lines[i])
+        if is_contents_line(lines[i]) and text in numbers:
+            width = len(lines[i]) - len(lines[i].split(b' ')[-1]) - 1
+            lines[i] = contents_line(lines[i], text, numbers[text], width)
     return errors
+
+
+def contents_line(line, text, number, leader_end):
+    head = line[:line.index(text) + len(text)] + b' '
+    return head + b'.' * (leader_end - len(head)) + b' ' + number.rjust(MAX_COLUMNS - LEADER_WIDTH - 1)
 
 
 def check(data: bytes):
@@ -89,7 +104,7 @@ def check(data: bytes):
             errors.append('line %d: a lone CR or LF' % n)
         if len(line) > MAX_COLUMNS:
             errors.append('line %d: %d columns' % (n, len(line)))
-        if any(c < 0x20 or c == 0x7F for c in line):
+        if any((c < 0x20 and c not in GLYPHS) or c == 0x7F for c in line):
             errors.append('line %d: a control character' % n)
     copy = list(lines)
     errors += fill_contents(copy)
@@ -101,10 +116,15 @@ def check(data: bytes):
 def main(argv):
     if len(argv) == 3 and argv[1] == 'export':
         data = open(argv[2], 'rb').read()
-        sys.stdout.write(data.decode('cp437').replace('\r\n', '\n'))
+        text = data.decode('cp437')
+        for code, glyph in GLYPHS.items():
+            text = text.replace(chr(code), glyph)
+        sys.stdout.write(text.replace('\r\n', '\n'))
         return 0
     if len(argv) == 4 and argv[1] == 'import':
         text = open(argv[2], encoding='utf-8').read()
+        for code, glyph in GLYPHS.items():
+            text = text.replace(glyph, chr(code))
         lines = [l.encode('cp437') for l in text.rstrip('\n').split('\n')]
         errors = fill_contents(lines)
         data = b'\r\n'.join(lines) + b'\r\n'
