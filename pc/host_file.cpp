@@ -1,0 +1,142 @@
+// Reading, writing and moving a DOS handle's Linux file.
+
+#include "pc/host_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pc {
+
+namespace {
+
+// Big enough that the 4 KB reads of the line reader cost one system call in
+// 64; small enough to be cheap per open file.
+constexpr uint32_t READ_AHEAD_BYTES = 256 * 1024;
+
+} // namespace
+
+DosError dos_error_of_errno(int error)
+{
+    switch (error) {
+    case ENOENT: return DOS_FILE_NOT_FOUND;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return DOS_PATH_NOT_FOUND;
+    case EMFILE:
+    case ENFILE: return DOS_TOO_MANY_OPEN_FILES;
+    case EEXIST: return DOS_FILE_EXISTS;
+    case EXDEV: return DOS_NOT_SAME_DEVICE;
+    case EBADF: return DOS_INVALID_HANDLE;
+    case EIO: return DOS_READ_FAULT;
+    default: return DOS_ACCESS_DENIED;
+    }
+}
+
+OpenFile::~OpenFile()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+CountResult OpenFile::read(void* destination, uint32_t count)
+{
+    if (access_mode == DOS_ACCESS_WRITE)
+        return {0, DOS_ACCESS_DENIED};
+    uint8_t* out = static_cast<uint8_t*>(destination);
+    uint32_t done = 0;
+    while (done < count) {
+        uint64_t at = position + done;
+        if (at >= ahead_start && at < ahead_start + ahead_length) {
+            uint32_t skip = static_cast<uint32_t>(at - ahead_start);
+            uint32_t take = std::min(count - done, ahead_length - skip);
+            std::memcpy(out + done, ahead.data() + skip, take);
+            done += take;
+            continue;
+        }
+        uint32_t want = count - done;
+        if (want >= READ_AHEAD_BYTES) {
+            // A big read goes straight to the caller.
+            ssize_t got = ::pread(fd, out + done, want, static_cast<off_t>(at));
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (done == 0)
+                    return {0, DOS_READ_FAULT};
+                break;
+            }
+            done += static_cast<uint32_t>(got);
+            if (got == 0 || static_cast<uint32_t>(got) < want)
+                break;
+            continue;
+        }
+        ahead.resize(READ_AHEAD_BYTES);
+        ssize_t got = ::pread(fd, ahead.data(), READ_AHEAD_BYTES, static_cast<off_t>(at));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ahead_length = 0;
+            if (done == 0)
+                return {0, DOS_READ_FAULT};
+            break;
+        }
+        ahead_start = at;
+        ahead_length = static_cast<uint32_t>(got);
+        if (got == 0)
+            break; // end of file
+    }
+    position += done;
+    return {done, DOS_OK};
+}
+
+CountResult OpenFile::write(const void* source, uint32_t count)
+{
+    if (access_mode == DOS_ACCESS_READ)
+        return {0, DOS_ACCESS_DENIED};
+    forget_ahead();
+    const uint8_t* in = static_cast<const uint8_t*>(source);
+    uint32_t done = 0;
+    while (done < count) {
+        ssize_t put = ::pwrite(fd, in + done, count - done, static_cast<off_t>(position + done));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            if (done == 0)
+                return {0, DOS_WRITE_FAULT};
+            break;
+        }
+        if (put == 0)
+            break; // disk full: DOS reports the short count
+        done += static_cast<uint32_t>(put);
+    }
+    position += done;
+    return {done, DOS_OK};
+}
+
+SeekResult OpenFile::seek(uint8_t method, int64_t distance)
+{
+    int64_t base = 0;
+    switch (method) {
+    case DOS_SEEK_FROM_START: base = 0; break;
+    case DOS_SEEK_FROM_CURRENT: base = static_cast<int64_t>(position); break;
+    case DOS_SEEK_FROM_END: {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            return {position, DOS_ACCESS_DENIED};
+        base = st.st_size;
+        break;
+    }
+    default: return {position, DOS_INVALID_FUNCTION};
+    }
+    // A position before the start would wrap on DOS; here it is refused and
+    // the position stays.
+    if ((distance < 0 && base + distance < 0) ||
+        (distance > 0 && base > INT64_MAX - distance))
+        return {position, DOS_SEEK_ERROR};
+    position = static_cast<uint64_t>(base + distance);
+    return {position, DOS_OK};
+}
+
+} // namespace pc

@@ -1,0 +1,104 @@
+// Keyboard services of the BIOS (interrupt 16h) over the ring buffer at
+// 0040h:001Eh, and the keyboard interrupt's side: push_key.
+
+#include "pc/machine.h"
+
+namespace pc {
+
+namespace {
+
+constexpr uint16_t ESCAPE_WORD = 0x011B;
+constexpr uint8_t GREY_KEY_MARKER = 0xE0;
+
+// Functions 00h and 01h hand an enhanced keyboard's grey keys out as the
+// keys of an 84-key keyboard; only Alt+224 (00E0h) keeps its E0h.
+uint16_t as_standard_word(uint16_t word)
+{
+    if ((word & 0xFF) == GREY_KEY_MARKER && (word >> 8) != 0)
+        return static_cast<uint16_t>(word & 0xFF00);
+    return word;
+}
+
+bool valid_slot(uint16_t offset)
+{
+    return offset >= BDA_KEYBOARD_BUFFER && offset < BDA_KEYBOARD_BUFFER_END &&
+           (offset - BDA_KEYBOARD_BUFFER) % 2 == 0;
+}
+
+} // namespace
+
+uint16_t Machine::ring_next(uint16_t offset) const
+{
+    offset = static_cast<uint16_t>(offset + 2);
+    return offset >= BDA_KEYBOARD_BUFFER_END ? BDA_KEYBOARD_BUFFER : offset;
+}
+
+int Machine::keys_waiting() const
+{
+    uint16_t head = bios_word(BDA_KEYBOARD_HEAD);
+    uint16_t tail = bios_word(BDA_KEYBOARD_TAIL);
+    if (!valid_slot(head) || !valid_slot(tail))
+        return 0;
+    int slots = (BDA_KEYBOARD_BUFFER_END - BDA_KEYBOARD_BUFFER) / 2;
+    return ((tail - head) / 2 + slots) % slots;
+}
+
+bool Machine::push_key(uint16_t word)
+{
+    uint16_t head = bios_word(BDA_KEYBOARD_HEAD);
+    uint16_t tail = bios_word(BDA_KEYBOARD_TAIL);
+    if (!valid_slot(head) || !valid_slot(tail)) {
+        // Pointers written wrong by someone: start the buffer afresh.
+        head = tail = BDA_KEYBOARD_BUFFER;
+        set_bios_word(BDA_KEYBOARD_HEAD, head);
+    }
+    uint16_t next = ring_next(tail);
+    if (next == head)
+        return false; // full: the PC beeps and drops the key
+    set_bios_word(tail, word);
+    set_bios_word(BDA_KEYBOARD_TAIL, next);
+    return true;
+}
+
+bool Machine::fill_from_key_source(bool wait)
+{
+    if (!key_source_ || input_ended_)
+        return false;
+    if (!key_source_(*this, wait)) {
+        input_ended_ = true;
+        return false;
+    }
+    return true;
+}
+
+uint16_t Machine::bios_read_key(uint8_t function)
+{
+    // The BIOS enables interrupts while it waits.
+    interrupts_enabled_ = true;
+    if (keys_waiting() == 0)
+        present();
+    while (keys_waiting() == 0) {
+        if (!fill_from_key_source(true))
+            return ESCAPE_WORD;
+        if (keys_waiting() == 0)
+            present(); // woken without a key (a resize): show the screen again
+    }
+    uint16_t head = bios_word(BDA_KEYBOARD_HEAD);
+    uint16_t word = bios_word(head);
+    set_bios_word(BDA_KEYBOARD_HEAD, ring_next(head));
+    return function == 0x10 ? word : as_standard_word(word);
+}
+
+int32_t Machine::bios_check_key(uint8_t function)
+{
+    if (keys_waiting() == 0 && interrupts_enabled_)
+        fill_from_key_source(false);
+    if (keys_waiting() == 0)
+        return -1;
+    uint16_t word = bios_word(bios_word(BDA_KEYBOARD_HEAD));
+    return function == 0x11 ? word : as_standard_word(word);
+}
+
+uint8_t Machine::bios_shift_flags() const { return bios_byte(BDA_KEYBOARD_FLAGS); }
+
+} // namespace pc

@@ -1,0 +1,286 @@
+// Text video of the four adapters: BIOS video services (interrupt 10h), the
+// CRTC and mode-control ports, and the screen as the presenter reads it.
+
+#include "pc/machine.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pc {
+
+namespace {
+
+constexpr uint8_t BLANK = 0x20;
+constexpr uint8_t NORMAL_ATTRIBUTE = 0x07;
+constexpr uint16_t STANDARD_PAGE_BYTES = 4096; // 4Ch of an 80x25 mode
+constexpr uint8_t MODE_CONTROL_TEXT_80 = 0x29; // 80 columns, video on, blink
+
+bool has_ega_bios(Adapter adapter) { return adapter == Adapter::EGA || adapter == Adapter::VGA; }
+
+uint8_t standard_character_height(Adapter adapter)
+{
+    switch (adapter) {
+    case Adapter::MDA: return 14;
+    case Adapter::CGA: return 8;
+    case Adapter::EGA: return 14;
+    case Adapter::VGA: return 16;
+    }
+    return 16;
+}
+
+} // namespace
+
+uint16_t Machine::video_segment() const
+{
+    return bios_byte(BDA_VIDEO_MODE) == VIDEO_MODE_MONOCHROME_TEXT ? MONOCHROME_VIDEO_SEGMENT
+                                                                   : COLOUR_VIDEO_SEGMENT;
+}
+
+uint8_t* Machine::video_cell(int row, int column)
+{
+    return memory(video_segment()) + (row * SCREEN_COLUMNS + column) * 2;
+}
+
+const uint8_t* Machine::video_cell(int row, int column) const
+{
+    return memory(video_segment()) + (row * SCREEN_COLUMNS + column) * 2;
+}
+
+uint16_t Machine::crtc_index_port() const
+{
+    switch (config_.adapter) {
+    case Adapter::MDA: return PORT_CRTC_MONOCHROME;
+    case Adapter::CGA: return PORT_CRTC_COLOUR;
+    default:
+        return bios_byte(BDA_VIDEO_MODE) == VIDEO_MODE_MONOCHROME_TEXT ? PORT_CRTC_MONOCHROME
+                                                                       : PORT_CRTC_COLOUR;
+    }
+}
+
+bool Machine::crtc_answers_at(uint16_t index_port) const { return index_port == crtc_index_port(); }
+
+void Machine::bios_set_mode(uint8_t mode)
+{
+    // An MDA knows only mode 7 and a CGA has no mode 7; other modes are not
+    // modelled and leave the screen as it is.
+    if (mode != VIDEO_MODE_COLOUR_TEXT && mode != VIDEO_MODE_MONOCHROME_TEXT)
+        return;
+    if (config_.adapter == Adapter::MDA)
+        mode = VIDEO_MODE_MONOCHROME_TEXT;
+    if (config_.adapter == Adapter::CGA)
+        mode = VIDEO_MODE_COLOUR_TEXT;
+    bool mono = mode == VIDEO_MODE_MONOCHROME_TEXT;
+    rows_ = 25;
+    character_height_ = standard_character_height(config_.adapter);
+    set_bios_byte(BDA_VIDEO_MODE, mode);
+    set_bios_word(BDA_COLUMNS, SCREEN_COLUMNS);
+    set_bios_word(BDA_SCREEN_BUFFER_LENGTH, STANDARD_PAGE_BYTES);
+    set_bios_word(BDA_PAGE_START, 0);
+    for (int page = 0; page < 8; ++page)
+        set_bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * page), 0);
+    set_bios_byte(BDA_ACTIVE_PAGE, 0);
+    set_bios_word(BDA_CRTC_PORT, mono ? PORT_CRTC_MONOCHROME : PORT_CRTC_COLOUR);
+    mode_control_ = MODE_CONTROL_TEXT_80;
+    set_bios_byte(BDA_MODE_CONTROL, mode_control_);
+    if (has_ega_bios(config_.adapter)) {
+        set_bios_byte(BDA_ROWS, 24);
+        set_bios_word(BDA_CHARACTER_HEIGHT, character_height_);
+    }
+    attribute_blink_ = true;
+    std::memset(crtc_registers_, 0, sizeof crtc_registers_);
+    uint8_t* video = memory(video_segment());
+    for (int i = 0; i < MAX_SCREEN_ROWS * SCREEN_COLUMNS; ++i) {
+        video[2 * i] = BLANK;
+        video[2 * i + 1] = NORMAL_ATTRIBUTE;
+    }
+    if (mono)
+        bios_set_cursor_type(11, 12);
+    else
+        bios_set_cursor_type(6, 7);
+}
+
+void Machine::bios_set_cursor_type(uint8_t start, uint8_t end)
+{
+    set_bios_word(BDA_CURSOR_TYPE, static_cast<uint16_t>((start << 8) | end));
+    crtc_registers_[CRTC_CURSOR_START] = start;
+    crtc_registers_[CRTC_CURSOR_END] = end;
+}
+
+void Machine::bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column)
+{
+    if (page > 7)
+        return;
+    set_bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * page),
+                  static_cast<uint16_t>((row << 8) | column));
+    if (page == bios_byte(BDA_ACTIVE_PAGE)) {
+        uint16_t location = static_cast<uint16_t>(row * SCREEN_COLUMNS + column);
+        crtc_registers_[CRTC_CURSOR_LOCATION_HIGH] = static_cast<uint8_t>(location >> 8);
+        crtc_registers_[CRTC_CURSOR_LOCATION_LOW] = static_cast<uint8_t>(location & 0xFF);
+    }
+}
+
+void Machine::scroll_window(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                            uint8_t bottom, uint8_t right)
+{
+    int last_row = std::min<int>(bottom, rows_ - 1);
+    int last_column = std::min<int>(right, SCREEN_COLUMNS - 1);
+    if (top > last_row || left > last_column)
+        return;
+    int height = last_row - top + 1;
+    int width = last_column - left + 1;
+    int shift = (lines == 0 || lines >= height) ? height : lines;
+    for (int i = 0; i < height; ++i) {
+        int row = up ? top + i : last_row - i;
+        int from = up ? row + shift : row - shift;
+        uint8_t* target = video_cell(row, left);
+        if (i + shift < height) {
+            std::memmove(target, video_cell(from, left), size_t(width) * 2);
+        } else {
+            for (int c = 0; c < width; ++c) {
+                target[2 * c] = BLANK;
+                target[2 * c + 1] = attribute;
+            }
+        }
+    }
+}
+
+void Machine::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                             uint8_t bottom, uint8_t right)
+{
+    scroll_window(true, lines, attribute, top, left, bottom, right);
+}
+
+void Machine::bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                               uint8_t bottom, uint8_t right)
+{
+    scroll_window(false, lines, attribute, top, left, bottom, right);
+}
+
+void Machine::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_t count,
+                                   uint8_t page)
+{
+    if (page != 0)
+        return; // only page 0 is modelled
+    uint16_t position = bios_word(BDA_CURSOR_POSITIONS);
+    int row = position >> 8;
+    int column = position & 0xFF;
+    if (row >= rows_ || column >= SCREEN_COLUMNS)
+        return;
+    int first = row * SCREEN_COLUMNS + column;
+    int last = std::min(first + int{count}, rows_ * SCREEN_COLUMNS);
+    uint8_t* video = memory(video_segment());
+    for (int i = first; i < last; ++i) {
+        video[2 * i] = character;
+        video[2 * i + 1] = attribute;
+    }
+}
+
+Cell Machine::bios_read_char_attr(uint8_t page) const
+{
+    uint16_t position = bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * (page & 7)));
+    return cell(position >> 8, position & 0xFF);
+}
+
+VideoModeInfo Machine::bios_get_mode() const
+{
+    return {bios_byte(BDA_VIDEO_MODE), static_cast<uint8_t>(bios_word(BDA_COLUMNS)),
+            bios_byte(BDA_ACTIVE_PAGE)};
+}
+
+void Machine::bios_set_blink(bool on)
+{
+    if (has_ega_bios(config_.adapter))
+        attribute_blink_ = on;
+}
+
+void Machine::bios_load_8x8_font()
+{
+    if (!has_ega_bios(config_.adapter))
+        return;
+    rows_ = config_.adapter == Adapter::EGA ? 43 : 50;
+    character_height_ = 8;
+    set_bios_byte(BDA_ROWS, static_cast<uint8_t>(rows_ - 1));
+    set_bios_word(BDA_CHARACTER_HEIGHT, character_height_);
+    set_bios_word(BDA_SCREEN_BUFFER_LENGTH, static_cast<uint16_t>(rows_ * SCREEN_COLUMNS * 2));
+}
+
+EgaInfo Machine::bios_ega_info() const
+{
+    if (!has_ega_bios(config_.adapter))
+        return {}; // BL comes back 10h: no EGA BIOS answered
+    EgaInfo info;
+    info.bh = crtc_index_port() == PORT_CRTC_MONOCHROME ? 1 : 0;
+    info.bl = 3; // 256 KB
+    info.ch = 0;
+    info.cl = static_cast<uint8_t>(config_.ega_switch_setting & 0x0F);
+    return info;
+}
+
+void Machine::bios_select_alternate_print_screen() { alternate_print_screen_ = true; }
+
+uint8_t Machine::port_in(uint16_t port)
+{
+    uint16_t index_port = crtc_index_port();
+    if (port == index_port + 1)
+        return crtc_registers_[crtc_index_ & 0x1F];
+    if (port == index_port)
+        return crtc_index_;
+    return 0xFF; // nothing on the bus there
+}
+
+void Machine::port_out(uint16_t port, uint8_t value)
+{
+    uint16_t index_port = crtc_index_port();
+    if (port == index_port) {
+        crtc_index_ = value & 0x1F;
+    } else if (port == index_port + 1) {
+        crtc_registers_[crtc_index_ & 0x1F] = value;
+    } else if (port == index_port + 4 && !has_ega_bios(config_.adapter)) {
+        mode_control_ = value; // the CGA and MDA mode-control register
+    }
+}
+
+Cell Machine::cell(int row, int column) const
+{
+    if (row < 0 || row >= rows_ || column < 0 || column >= SCREEN_COLUMNS)
+        return {};
+    const uint8_t* p = video_cell(row, column);
+    return {p[0], p[1]};
+}
+
+std::string Machine::row_text(int row) const
+{
+    std::string text;
+    for (int c = 0; c < SCREEN_COLUMNS; ++c)
+        text += static_cast<char>(cell(row, c).character);
+    return text;
+}
+
+CursorState Machine::cursor() const
+{
+    CursorState state;
+    uint16_t position = bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS +
+                                                        2 * (bios_byte(BDA_ACTIVE_PAGE) & 7)));
+    state.row = static_cast<uint8_t>(position >> 8);
+    state.column = static_cast<uint8_t>(position & 0xFF);
+    state.start_line = crtc_registers_[CRTC_CURSOR_START];
+    state.end_line = crtc_registers_[CRTC_CURSOR_END];
+    state.character_height = character_height_;
+    uint8_t start = state.start_line & 0x1F;
+    state.visible = (state.start_line & 0x20) == 0 && start <= state.end_line &&
+                    state.row < rows_ && state.column < SCREEN_COLUMNS;
+    // Shapes are set in the lines of the 8-line colour cell or the 14-line
+    // monochrome cell; half of that or more is the tall insert cursor.
+    int reference = crtc_index_port() == PORT_CRTC_MONOCHROME ? 14 : 8;
+    state.tall = state.visible && (state.end_line - start + 1) * 2 >= reference;
+    return state;
+}
+
+bool Machine::blink_enabled() const
+{
+    if (has_ega_bios(config_.adapter))
+        return attribute_blink_;
+    return (mode_control_ & MODE_CONTROL_BLINK) != 0;
+}
+
+} // namespace pc
