@@ -1,0 +1,218 @@
+// The FileSlot table, the FileBuffer of each open file, and the buffered
+// line reader.
+
+#include "console/buffered_file.h"
+
+#include "console/line_scan.h"
+
+#include <cstring>
+
+namespace console {
+
+namespace {
+
+constexpr uint8_t CR = 0x0D;
+constexpr uint8_t LF = 0x0A;
+constexpr uint8_t CTRL_Z = 0x1A;
+
+// The FileBuffer's header: unread count at +0, read position at +2.
+struct BufferView {
+    uint8_t* base;
+    uint16_t unread() const { return static_cast<uint16_t>(base[0] | (base[1] << 8)); }
+    uint16_t read_position() const { return static_cast<uint16_t>(base[2] | (base[3] << 8)); }
+    void set(uint16_t unread_count, uint16_t position)
+    {
+        base[0] = static_cast<uint8_t>(unread_count & 0xFF);
+        base[1] = static_cast<uint8_t>(unread_count >> 8);
+        base[2] = static_cast<uint8_t>(position & 0xFF);
+        base[3] = static_cast<uint8_t>(position >> 8);
+    }
+    void empty() { set(0, FILE_BUFFER_HEADER); }
+};
+
+// A header written wrong (by anyone) must not send the reader outside
+// its buffer: such a buffer is taken as empty.
+bool header_sane(const BufferView& buffer)
+{
+    uint32_t end = uint32_t{buffer.read_position()} + buffer.unread();
+    return buffer.read_position() >= FILE_BUFFER_HEADER && buffer.unread() <= FILE_BUFFER_DATA &&
+           end <= FILE_BUFFER_HEADER + FILE_BUFFER_DATA;
+}
+
+// Moves the unread bytes to the start of the data area and reads as many
+// more as fit behind them. A read error adds nothing.
+void refill(pc::Machine& machine, uint16_t handle, BufferView& buffer)
+{
+    uint16_t unread = buffer.unread();
+    uint8_t* data = buffer.base + FILE_BUFFER_HEADER;
+    if (unread != 0 && buffer.read_position() != FILE_BUFFER_HEADER)
+        std::memmove(data, buffer.base + buffer.read_position(), unread);
+    uint32_t room = FILE_BUFFER_DATA - unread;
+    uint32_t added = 0;
+    if (room != 0) {
+        pc::CountResult got = machine.dos_read(handle, data + unread, room);
+        if (got.ok())
+            added = got.count > room ? room : got.count;
+    }
+    buffer.set(static_cast<uint16_t>(unread + added), FILE_BUFFER_HEADER);
+}
+
+// Whether the file's next byte is LF; takes it when so, and puts DOS's
+// position back when not.
+bool next_file_byte_is_lf(pc::Machine& machine, uint16_t handle)
+{
+    uint8_t next = 0;
+    pc::CountResult got = machine.dos_read(handle, &next, 1);
+    if (!got.ok() || got.count == 0)
+        return false;
+    if (next == LF)
+        return true;
+    machine.dos_seek(handle, pc::DOS_SEEK_FROM_CURRENT, -1);
+    return false;
+}
+
+LineResult deliver(BufferView& buffer, uint16_t segment, uint16_t length, uint16_t line_end,
+                   uint16_t dropped)
+{
+    LineResult line;
+    line.end_of_file = false;
+    line.segment = segment;
+    line.offset = buffer.read_position();
+    line.text = buffer.base + line.offset;
+    line.length = length;
+    line.consumed = static_cast<uint16_t>(length + line_end + dropped);
+    uint16_t left = static_cast<uint16_t>(buffer.unread() - line.consumed);
+    buffer.set(left, static_cast<uint16_t>(buffer.read_position() + line.consumed));
+    return line;
+}
+
+} // namespace
+
+uint16_t FileSlots::buffer_segment(int slot) const
+{
+    const uint8_t* p = table_ + slot * FILE_SLOT_SIZE;
+    return static_cast<uint16_t>(p[2] | (p[3] << 8));
+}
+
+void FileSlots::set(int slot, uint8_t handle, uint8_t access_mode, uint16_t buffer_segment)
+{
+    uint8_t* p = table_ + slot * FILE_SLOT_SIZE;
+    p[0] = handle;
+    p[1] = access_mode;
+    p[2] = static_cast<uint8_t>(buffer_segment & 0xFF);
+    p[3] = static_cast<uint8_t>(buffer_segment >> 8);
+}
+
+int find_slot(const FileSlots& slots, uint8_t handle)
+{
+    for (int slot = 0; slot < FILE_SLOT_COUNT; ++slot)
+        if (slots.handle(slot) == handle)
+            return slot;
+    return -1;
+}
+
+AllocateResult allocate_bytes(pc::Machine& machine, uint32_t count)
+{
+    uint64_t paragraphs = (uint64_t{count} + 15) / 16;
+    if (paragraphs >= 65536)
+        return {0, ERROR_NO_MEMORY, false};
+    pc::MemoryResult block = machine.dos_allocate(static_cast<uint32_t>(paragraphs));
+    if (!block.ok())
+        return {0, block.error, false};
+    return {block.segment, 0, true};
+}
+
+OpenResult open_buffered(pc::Machine& machine, FileSlots& slots, const char* path,
+                         uint8_t access_mode)
+{
+    int slot = find_slot(slots, 0);
+    if (slot < 0)
+        return {0, ERROR_NO_FREE_SLOT, false};
+    pc::HandleResult opened = machine.dos_open(path, access_mode);
+    if (!opened.ok())
+        return {0, opened.error, false};
+    if (opened.handle > 0xFF) {
+        // The slot keeps the handle's low byte only; such a handle could not
+        // be found again.
+        machine.dos_close(opened.handle);
+        return {0, ERROR_NO_FREE_SLOT, false};
+    }
+    AllocateResult buffer = allocate_bytes(machine, FILE_BUFFER_ALLOCATION);
+    if (!buffer.ok) {
+        machine.dos_close(opened.handle);
+        return {0, 0, false};
+    }
+    slots.set(slot, static_cast<uint8_t>(opened.handle), access_mode, buffer.segment);
+    BufferView view{machine.memory(buffer.segment)};
+    view.empty();
+    return {opened.handle, 0, true};
+}
+
+pc::DosError close_buffered(pc::Machine& machine, FileSlots& slots, uint16_t handle)
+{
+    if (handle == 0)
+        return ERROR_INVALID_HANDLE;
+    int slot = handle <= 0xFF ? find_slot(slots, static_cast<uint8_t>(handle)) : -1;
+    if (slot >= 0) {
+        uint16_t segment = slots.buffer_segment(slot);
+        slots.set(slot, 0, 0, segment);
+        machine.dos_free(segment);
+    }
+    return machine.dos_close(handle);
+}
+
+pc::SeekResult seek_file(pc::Machine& machine, FileSlots& slots, uint16_t handle,
+                         uint8_t method, int64_t distance)
+{
+    int slot = (handle != 0 && handle <= 0xFF) ? find_slot(slots, static_cast<uint8_t>(handle)) : -1;
+    if (slot >= 0) {
+        BufferView buffer{machine.memory(slots.buffer_segment(slot))};
+        // DOS's position is ahead of the reader by the bytes still buffered.
+        if (method == pc::DOS_SEEK_FROM_CURRENT && header_sane(buffer))
+            distance -= buffer.unread();
+        buffer.empty();
+    }
+    return machine.dos_seek(handle, method, distance);
+}
+
+LineResult read_buffered_line(pc::Machine& machine, FileSlots& slots, uint16_t handle)
+{
+    if (handle == 0 || handle > 0xFF)
+        return {};
+    int slot = find_slot(slots, static_cast<uint8_t>(handle));
+    if (slot < 0)
+        return {};
+    uint16_t segment = slots.buffer_segment(slot);
+    BufferView buffer{machine.memory(segment)};
+    if (!header_sane(buffer))
+        buffer.empty();
+
+    const uint8_t* unread = buffer.base + buffer.read_position();
+    size_t end = find_line_end_byte(unread, buffer.unread());
+    bool complete = end < buffer.unread() && (unread[end] == LF || end + 1 < buffer.unread());
+    if (!complete) {
+        refill(machine, handle, buffer);
+        unread = buffer.base + buffer.read_position();
+        end = find_line_end_byte(unread, buffer.unread());
+    }
+    uint16_t count = buffer.unread();
+    if (end < count) {
+        uint16_t length = static_cast<uint16_t>(end);
+        if (unread[end] == LF)
+            return deliver(buffer, segment, length, 1, 0); // a lone LF ends a line too
+        if (end + 1 < count)
+            return deliver(buffer, segment, length, unread[end + 1] == LF ? 2 : 1, 0);
+        // The CR is the last byte held: its LF, if any, is the file's next byte.
+        LineResult line = deliver(buffer, segment, length, 1, 0);
+        if (next_file_byte_is_lf(machine, handle))
+            ++line.consumed;
+        return line;
+    }
+    if (count == 0)
+        return {};
+    bool ctrl_z = unread[count - 1] == CTRL_Z;
+    return deliver(buffer, segment, static_cast<uint16_t>(count - (ctrl_z ? 1 : 0)), 0,
+                   ctrl_z ? 1 : 0);
+}
+
+} // namespace console

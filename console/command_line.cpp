@@ -1,0 +1,86 @@
+// The command tail's words and the program's own path.
+
+#include "console/command_line.h"
+
+namespace console {
+
+namespace {
+
+constexpr uint8_t BLANK = 0x20;
+constexpr uint8_t CR = 0x0D;
+constexpr uint32_t SEGMENT_BYTES = 0x10000;
+
+TextSpan span_at(pc::Machine& machine, uint16_t segment, uint32_t offset, uint32_t length)
+{
+    TextSpan span;
+    span.segment = segment;
+    span.offset = static_cast<uint16_t>(offset);
+    span.length = static_cast<uint16_t>(length);
+    span.text = machine.memory(segment) + offset;
+    return span;
+}
+
+// When a word starts where a shell argument with blanks in it starts, the
+// word is that argument (to the CR at most), so such a file name opens.
+uint32_t whole_argument_end(pc::Machine& machine, uint16_t psp_segment, uint32_t start,
+                            const uint8_t* psp)
+{
+    if (psp_segment != machine.psp_segment())
+        return 0;
+    for (const pc::ArgumentSpan& argument : machine.arguments()) {
+        if (argument.offset != start || argument.length == 0)
+            continue;
+        uint32_t end = start;
+        while (end < start + argument.length && end < SEGMENT_BYTES && psp[end] != CR)
+            ++end;
+        return end;
+    }
+    return 0;
+}
+
+} // namespace
+
+TextSpan get_argument(pc::Machine& machine, uint16_t n, uint16_t psp_segment)
+{
+    const uint8_t* psp = machine.memory(psp_segment);
+    uint32_t at = PSP_TAIL_OFFSET;
+    for (uint32_t word = 0;; ++word) {
+        while (at < SEGMENT_BYTES && psp[at] == BLANK)
+            ++at;
+        if (at >= SEGMENT_BYTES || psp[at] == CR)
+            return span_at(machine, psp_segment, at < SEGMENT_BYTES ? at : 0, 0);
+        uint32_t start = at;
+        while (at < SEGMENT_BYTES && psp[at] != BLANK && psp[at] != CR)
+            ++at;
+        uint32_t whole = whole_argument_end(machine, psp_segment, start, psp);
+        if (whole > at)
+            at = whole;
+        if (word == n)
+            return span_at(machine, psp_segment, start, at - start);
+    }
+}
+
+TextSpan program_path(pc::Machine& machine, uint16_t psp_segment)
+{
+    const uint8_t* psp = machine.memory(psp_segment);
+    uint16_t environment = static_cast<uint16_t>(psp[PSP_ENVIRONMENT_OFFSET] |
+                                                 (psp[PSP_ENVIRONMENT_OFFSET + 1] << 8));
+    const uint8_t* env = machine.memory(environment);
+    uint32_t at = 0;
+    // Skip the strings up to the empty one that closes them; an environment
+    // empty from its first byte has only that one.
+    while (at < SEGMENT_BYTES && env[at] != 0) {
+        while (at < SEGMENT_BYTES && env[at] != 0)
+            ++at;
+        ++at;
+    }
+    at += 1 + 2; // the closing zero, the string count
+    if (at >= SEGMENT_BYTES)
+        return span_at(machine, environment, 0, 0);
+    uint32_t end = at;
+    while (end < SEGMENT_BYTES && env[end] != 0)
+        ++end;
+    return span_at(machine, environment, at, end - at);
+}
+
+} // namespace console
