@@ -209,8 +209,8 @@ TEST_F(ColourQuestion, SavesANoWithColourChangingEnabledAndIsNotAskedAgain) {
 
 TEST_F(ColourQuestion, IsSavedEvenWhenTheFileCannotBeOpened) {
     ASSERT_TRUE(run.run({(run.folder() / "missing.txt").string()}, {letter('y'), letter('x')}));
-    EXPECT_EQ(run.screens()[1].text(24, 0, 66),
-              " File not found, or could not be opened!  Hit any key to exit... ");
+    const std::string message = " File not found, or could not be opened!  Hit any key to exit...";
+    EXPECT_EQ(run.screens()[1].text(24, 0, static_cast<int>(message.size())), message);
     EXPECT_EQ(saved_span_of(run.program_bytes())[7], 1);
 }
 

@@ -53,7 +53,8 @@ TEST(Title, NamesTheFileInCapitalsAndFramesItWithDiamonds) {
     EXPECT_EQ(screen.text(0, 0, 12), std::string(" Tintaray \x04 "));
     EXPECT_EQ(screen.text(0, 18, 2), std::string(" \x04"));
     EXPECT_EQ(screen.text(0, 24, 4), std::string("% \x04 "));
-    EXPECT_EQ(screen.text(0, 28, 52), expected_name.substr(0, 52));
+    expected_name.resize(52, ' ');
+    EXPECT_EQ(screen.text(0, 28, 52), expected_name);
     for (int column = 0; column < 80; ++column) {
         EXPECT_EQ(screen.attr(0, column), run.block.message_attr) << column;
     }
