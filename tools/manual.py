@@ -106,6 +106,11 @@ def check(data: bytes):
             errors.append('line %d: %d columns' % (n, len(line)))
         if any((c < 0x20 and c not in GLYPHS) or c == 0x7F for c in line):
             errors.append('line %d: a control character' % n)
+        # The key-name pattern colours a "<" and the non-blank characters
+        # after it, so a key name must be followed by a blank.
+        for key in re.findall(rb'<[A-Za-z][^ <>]*>[^ ]', line):
+            errors.append('line %d: %r: a key name needs a blank after it'
+                          % (n, key.decode('cp437')))
     copy = list(lines)
     errors += fill_contents(copy)
     if copy != lines:
