@@ -1,0 +1,111 @@
+#include "console/buffered_file.h"
+#include "console/file_search.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace console;
+
+namespace {
+
+class FileSearch : public ::testing::Test {
+protected:
+    pc::Machine machine;
+    TempFolder dir;
+
+    SearchResult search(const std::string& bytes, const char* text, int64_t from = 0)
+    {
+        std::string path = dir.write("s.txt", bytes);
+        pc::HandleResult h = machine.dos_open(path.c_str(), 0);
+        EXPECT_TRUE(h.ok());
+        machine.dos_seek(h.handle, 0, from);
+        SearchResult r = search_file(machine, h.handle, text);
+        machine.dos_close(h.handle);
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(FileSearch, FoldsOnlyTheLettersAToZ)
+{
+    EXPECT_EQ(search("abc XyZ", "xyz").distance, 4u);
+    EXPECT_TRUE(search("abc XyZ", "XYZ").found);
+    EXPECT_FALSE(search("caf\xc9", "caf\xe9").found); // bytes above 7Fh are not folded
+    EXPECT_FALSE(search("a[b", "A{B").found);         // nor the neighbours of the letters
+    EXPECT_TRUE(search("line\r\nnext", "e\r\nn").found); // line ends are bytes like others
+}
+
+TEST_F(FileSearch, DistanceCountsFromTheStartPosition)
+{
+    SearchResult r = search("needle hay needle", "NEEDLE", 1);
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.distance, 10u);
+}
+
+TEST_F(FileSearch, HitStraddlingTheFirstWindowIsFound)
+{
+    // The data area of the first window holds 65,535 - 2 bytes for "ab".
+    const size_t first_window = 65535 - 2;
+    std::string bytes(first_window - 1, '.');
+    bytes += "ab";
+    bytes += std::string(100, '.');
+    SearchResult r = search(bytes, "ab");
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.distance, first_window - 1);
+}
+
+TEST_F(FileSearch, HitsDeepInALargeFile)
+{
+    std::string bytes(300000, 'x');
+    bytes.replace(250000, 5, "Hello");
+    SearchResult r = search(bytes, "hello");
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.distance, 250000u);
+    EXPECT_FALSE(search(bytes, "help").found);
+}
+
+TEST_F(FileSearch, TextLongerThanTheRestIsNotFoundEvenWithOldBytesAround)
+{
+    // From offset 6 only "abc" remains; the window's older bytes would
+    // complete "xyzabc" if the search looked behind the data it read.
+    EXPECT_FALSE(search("xyzabc", "xyzabc", 6).found);
+    EXPECT_FALSE(search("abc", "abcd").found);
+    // A second window holds carried bytes plus a short read: the last
+    // bytes of the carry must not combine with stale data behind them.
+    std::string bytes(65535 - 4, '.');
+    bytes += "abcd";
+    EXPECT_FALSE(search(bytes, "abcde").found);
+    EXPECT_TRUE(search(bytes, "abcd").found);
+}
+
+TEST_F(FileSearch, WindowIsFreedWhateverTheResult)
+{
+    uint32_t free_before = machine.largest_free_paragraphs();
+    search("abc", "b");
+    search("abc", "zz");
+    EXPECT_EQ(machine.largest_free_paragraphs(), free_before);
+}
+
+TEST_F(FileSearch, NoWindowMemoryOrBadHandleIsNotFound)
+{
+    pc::Machine small({.arena_paragraphs = 0x800});
+    std::string path = dir.write("s.txt", "abc");
+    pc::HandleResult h = small.dos_open(path.c_str(), 0);
+    EXPECT_FALSE(search_file(small, h.handle, "a").found);
+    EXPECT_FALSE(search_file(machine, 99, "a").found);
+    EXPECT_FALSE(search("abc", "").found);
+}
+
+TEST(FindInWindow, FirstWholeOccurrence)
+{
+    auto find = [](const std::string& text, const std::string& data) {
+        return find_in_window(reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()),
+                              reinterpret_cast<const uint8_t*>(data.data()), static_cast<uint32_t>(data.size()));
+    };
+    EXPECT_EQ(find("aab", "aaab").position, 1u);
+    EXPECT_EQ(find("ab", "ab").position, 0u);
+    EXPECT_FALSE(find("abc", "ab").found);
+    EXPECT_FALSE(find("bc", "abx").found);
+    EXPECT_EQ(find("c", "abc").position, 2u);
+}
