@@ -10,7 +10,6 @@
 #include "customizer/customization_state.h"
 #include "customizer/messages.h"
 #include "customizer/new_viewer.h"
-#include "customizer/pattern_section.h"
 #include "customizer/setting_lines.h"
 #include "customizer/value_parsers.h"
 
@@ -109,20 +108,10 @@ bool may_write_output(Run& run) {
   return true;
 }
 
-using LineStep = StepResult (*)(CustomizationState&);
-
-// The settings steps in the order of their lines in the file.
-constexpr std::array<LineStep, 9> LINE_STEPS = {
-    hueing_state_line, default_colours_line, colour_changing_line, video_mode_line, find_rows_line,
-    tab_size_line,     start_column_line,    default_file_line,    compile_patterns,
-};
-
 StepResult run_steps(Run& run) {
   CustomizationState state(run.machine, run.customization_file);
-  for (const LineStep step : LINE_STEPS) {
-    const StepResult result = step(state);
-    if (!result.ok) return result;
-  }
+  const StepResult lines = read_customization(state);
+  if (!lines.ok) return lines;
   return build_new_viewer(run.machine, state, run.skeleton, run.names[2].given.c_str());
 }
 

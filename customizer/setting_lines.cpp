@@ -2,6 +2,7 @@
 
 #include "customizer/colour_pairs.h"
 #include "customizer/messages.h"
+#include "customizer/pattern_section.h"
 #include "customizer/value_parsers.h"
 
 namespace customizer {
@@ -97,6 +98,19 @@ StepResult default_file_line(CustomizationState& state) {
   const LineText& line = state.reader.line();
   state.settings.default_file_name.fill(0);
   for (std::size_t i = 0; i < line.length(); ++i) state.settings.default_file_name[i] = line.at(i);
+  return StepResult::success();
+}
+
+StepResult read_customization(CustomizationState& state) {
+  using LineStep = StepResult (*)(CustomizationState&);
+  static constexpr LineStep STEPS[] = {
+      hueing_state_line, default_colours_line, colour_changing_line, video_mode_line, find_rows_line,
+      tab_size_line,     start_column_line,    default_file_line,    compile_patterns,
+  };
+  for (const LineStep step : STEPS) {
+    const StepResult result = step(state);
+    if (!result.ok) return result;
+  }
   return StepResult::success();
 }
 

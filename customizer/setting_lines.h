@@ -17,4 +17,8 @@ StepResult tab_size_line(CustomizationState& state);
 StepResult start_column_line(CustomizationState& state);
 StepResult default_file_line(CustomizationState& state);
 
+// Every line step in file order, then the pattern section; stops at the
+// first that fails.
+StepResult read_customization(CustomizationState& state);
+
 }  // namespace customizer

@@ -1,0 +1,15 @@
+// tintkit: the customizer. It makes a new viewer from a customization file
+// and a skeleton copy of the viewer; its console is standard output and its
+// answers come from the keyboard, or from standard input in a script.
+#include "customizer/flow.h"
+#include "host/command_line.h"
+#include "host/console.h"
+#include "pc/machine.h"
+
+int main(int argc, char** argv) {
+  host::Console console;  // restores the terminal after the machine is gone
+  pc::Machine machine;
+  console.attach(machine);
+  host::set_command_line(machine, argc, argv);
+  return customizer::run_customizer(machine);
+}
