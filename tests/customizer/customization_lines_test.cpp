@@ -89,7 +89,7 @@ TEST_F(CustomizationLinesTest, CommentsAndLabelFields) {
   const std::string text =
       "; a comment\r\n"
       ">HU: 2\r\n"
-      ">xx:;not a setting\r\n"
+      ">xx: ;not a setting\r\n"
       ";\r\n"
       ">DC: N/W+,W+/C,C+/N\r\n"
       "D\r\n"
@@ -99,9 +99,11 @@ TEST_F(CustomizationLinesTest, CommentsAndLabelFields) {
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(r.settings.hue_state, 2);
   EXPECT_EQ(r.settings.standard_video_mode, 1);
-  EXPECT_EQ(r.console.substr(0, 40), echo("HU", " 2") + echo("DC", " N/W+,W+/C,C+/N") + echo("CC", "D"));
-  EXPECT_EQ(r.console.find(echo("#R", "")), 40u);
+  EXPECT_EQ(r.console.find(echo("HU", "2") + echo("DC", "N/W+,W+/C,C+/N") + echo("CC", "D") + echo("#R", "") +
+                           echo("FL", "8,2")),
+            0u);
   EXPECT_EQ(r.console.find("comment"), std::string::npos);
+  EXPECT_EQ(r.console.find("setting"), std::string::npos);
 }
 
 TEST_F(CustomizationLinesTest, EchoIsUntrimmedAndValueTrimmed) {
