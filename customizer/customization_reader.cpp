@@ -58,11 +58,8 @@ void CustomizationReader::set_echo_label(const char* label) {
 }
 
 void CustomizationReader::echo(const std::uint8_t* text, std::size_t length) {
-  const char lead[4] = {' ', echo_label_[0], echo_label_[1], '\x10'};
-  write_bytes(machine_, lead, sizeof lead);
-  write_bytes(machine_, " ", 1);
-  write_bytes(machine_, text, length);
-  write_empty_line(machine_);
+  const char lead[5] = {' ', echo_label_[0], echo_label_[1], '\x10', ' '};
+  ConsoleLine(machine_).add(lead, sizeof lead).add(text, length).end();
 }
 
 StepResult CustomizationReader::read_setting_line() {

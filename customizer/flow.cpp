@@ -83,9 +83,7 @@ bool take_arguments(Run& run) {
     name.shown = name.given;
     console::upper_case_text(name.shown.data());
     if (i == 0) write_empty_line(machine);
-    write_text(machine, ARGUMENT_LEAD);
-    write_text(machine, ARGUMENTS[i].label);
-    write_line(machine, name.shown.c_str());
+    ConsoleLine(machine).add(ARGUMENT_LEAD).add(ARGUMENTS[i].label).add(name.shown.data(), name.shown.size()).end();
     if (!ARGUMENTS[i].opened_here) continue;
     const pc::HandleResult opened = machine.dos_open(name.given.c_str(), pc::DOS_ACCESS_READ);
     if (!opened.ok()) {
