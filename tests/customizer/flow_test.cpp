@@ -206,6 +206,18 @@ TEST_F(FlowTest, DirectoryGivenAsAFile) {
   EXPECT_EQ(folder_names(), (std::vector<std::string>{"adir", "tintary.cus", "tintary.skl"}));
 }
 
+TEST_F(FlowTest, OutputFolderThatCannotBeWrittenTo) {
+  const std::string tail = "\r\n\aOutput Tintaray file could not be created/written to!\r\n";
+  // A folder that does not exist, and one no one may create files in.
+  for (const std::string& out : {path("nowhere/newview"), std::string("/proc/tintkit-newview")}) {
+    const RunOutput result = run({path("tintary.cus"), path("tintary.skl"), out}, {KEY_Y});
+    EXPECT_EQ(result.exit_code, 1) << out;
+    ASSERT_GE(result.console.size(), tail.size());
+    EXPECT_EQ(result.console.substr(result.console.size() - tail.size()), tail) << out;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
 TEST_F(FlowTest, UnwritableOutputFolderLeavesNothingBehind) {
   std::filesystem::create_directory(path("locked"));
   write_file("locked/newview", std::string("keep me"));
