@@ -25,11 +25,12 @@ bool write_all(int fd, const char* bytes, std::size_t count) {
 
 }  // namespace
 
-Console::Console() {
-    stdin_terminal_ = isatty(STDIN_FILENO) == 1;
-    stdout_terminal_ = isatty(STDOUT_FILENO) == 1;
-    stderr_terminal_ = isatty(STDERR_FILENO) == 1;
-    if (stdin_terminal_ && tcgetattr(STDIN_FILENO, &saved_) == 0) {
+Console::Console(int input_fd, int output_fd, int error_fd)
+    : in_fd_(input_fd), out_fd_(output_fd), err_fd_(error_fd) {
+    stdin_terminal_ = isatty(in_fd_) == 1;
+    stdout_terminal_ = isatty(out_fd_) == 1;
+    stderr_terminal_ = isatty(err_fd_) == 1;
+    if (stdin_terminal_ && tcgetattr(in_fd_, &saved_) == 0) {
         // Keys without echo, one at a time, Ctrl-C as a key; output keeps its
         // processing so a new line returns to the left margin.
         termios raw = saved_;
@@ -37,26 +38,26 @@ Console::Console() {
         raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
-        raw_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+        raw_ = tcsetattr(in_fd_, TCSANOW, &raw) == 0;
     }
 }
 
 Console::~Console() {
     std::string rest;
     out_text_.finish(rest);
-    if (!rest.empty()) write_all(STDOUT_FILENO, rest.data(), rest.size());
+    if (!rest.empty()) write_all(out_fd_, rest.data(), rest.size());
     rest.clear();
     err_text_.finish(rest);
-    if (!rest.empty()) write_all(STDERR_FILENO, rest.data(), rest.size());
-    if (raw_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+    if (!rest.empty()) write_all(err_fd_, rest.data(), rest.size());
+    if (raw_) tcsetattr(in_fd_, TCSANOW, &saved_);
 }
 
 void Console::attach(pc::Machine& machine) {
     machine.set_standard_output([this](const std::uint8_t* bytes, std::size_t count) {
-        return write_out(STDOUT_FILENO, stdout_terminal_, out_text_, bytes, count);
+        return write_out(out_fd_, stdout_terminal_, out_text_, bytes, count);
     });
     machine.set_standard_error([this](const std::uint8_t* bytes, std::size_t count) {
-        return write_out(STDERR_FILENO, stderr_terminal_, err_text_, bytes, count);
+        return write_out(err_fd_, stderr_terminal_, err_text_, bytes, count);
     });
     machine.set_key_source([this](pc::Machine& m, bool wait) { return fill_keys(m, wait); });
 }
@@ -71,12 +72,12 @@ bool Console::write_out(int fd, bool translate, TerminalText& text, const std::u
 bool Console::read_input(bool wait) {
     const std::uint64_t now = monotonic_ms();
     if (!input_ended_) {
-        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        pollfd fd{in_fd_, POLLIN, 0};
         const int timeout = wait ? decoder_.timeout_ms(now) : 0;
         const int ready = poll(&fd, 1, timeout);
         if (ready > 0) {
             std::uint8_t buffer[256];
-            const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+            const ssize_t n = read(in_fd_, buffer, sizeof buffer);
             if (n > 0) {
                 decoder_.feed(std::span(buffer, static_cast<std::size_t>(n)), now);
             } else if (n == 0 || errno != EINTR) {

@@ -35,9 +35,10 @@ constexpr std::uint16_t KEY_WORD_N = 0x314E;
 
 class Console {
 public:
-    // Looks at standard input and output; puts a terminal on standard input
-    // into raw mode.
-    Console();
+    // Looks at standard input and output (or the descriptors given, for
+    // tests); puts a terminal on the input into raw mode.
+    Console() : Console(0, 1, 2) {}
+    Console(int input_fd, int output_fd, int error_fd);
     // Restores the terminal and writes anything held back.
     ~Console();
     Console(const Console&) = delete;
@@ -51,6 +52,7 @@ private:
     bool fill_keys(pc::Machine& machine, bool wait);
     bool read_input(bool wait);
 
+    int in_fd_, out_fd_, err_fd_;
     bool stdin_terminal_ = false;
     bool stdout_terminal_ = false;
     bool stderr_terminal_ = false;
