@@ -41,9 +41,14 @@ std::string join(const std::string& folder, const std::string& entry)
 {
     if (folder.empty())
         return entry;
-    if (folder.back() == '/')
-        return folder + entry;
-    return folder + "/" + entry;
+    // Built by appending: g++ 12 warns falsely on a + "/" + b at -O2.
+    std::string path;
+    path.reserve(folder.size() + 1 + entry.size());
+    path.append(folder);
+    if (folder.back() != '/')
+        path.push_back('/');
+    path.append(entry);
+    return path;
 }
 
 // The entry of folder matching entry ignoring case; the first in sorted
@@ -71,7 +76,8 @@ bool find_folded(const std::string& folder, const std::string& entry, std::strin
 DosError resolve_folders(const std::string& name, const std::vector<std::string>& parts,
                          size_t count, std::string& folder)
 {
-    folder = (!name.empty() && (name[0] == '/' || name[0] == '\\')) ? "/" : "";
+    bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\');
+    folder.assign(absolute ? 1 : 0, '/');
     for (size_t i = 0; i < count; ++i) {
         const std::string& part = parts[i];
         std::string exact = join(folder, part);
