@@ -172,7 +172,7 @@ TEST_F(DeliveredViewer, AsksTheColourQuestionShowsTheManualInColourAndSavesTheAn
     ASSERT_TRUE(tmux.wait_for("TINTARY.DOC", screen)) << screen;
     auto rows = parse_capture(screen);
     ASSERT_GE(rows.size(), 25u);
-    EXPECT_EQ(row_text(rows[0]).substr(0, 11), " Tintaray \u2666");
+    EXPECT_EQ(row_text(rows[0]).substr(0, 13), " Tintaray \u2666");  // the diamond is 3 bytes of UTF-8
     // The delivered message colours: bright white on cyan (3Fh).
     EXPECT_EQ(rows[0][1].foreground, 97);
     EXPECT_EQ(rows[0][1].background, 46);
