@@ -5,7 +5,7 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 #include "viewer/core/view_position.h"
 
@@ -23,7 +23,7 @@ struct CommandsState {
     std::uint8_t find_no_highlight = 0;
     std::uint8_t find_highlight = 0;    // the line find_hit_line is drawn in find_attr
     std::uint32_t find_hit_line = 0;
-    std::vector<std::uint64_t> find_history;  // newest last, at most FIND_HISTORY_LIMIT
+    std::deque<std::uint64_t> find_history;  // newest last, at most FIND_HISTORY_LIMIT
 
     // Bookmark and the return mark of L; whether a bookmark exists is told
     // by the legend's bookmark indicator.

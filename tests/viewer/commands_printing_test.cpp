@@ -1,0 +1,83 @@
+// Alt+P and Alt+T: what reaches the printer (DOS handle 4).
+#include "commands_fixture.h"
+
+namespace commands_test {
+namespace {
+
+class Printing : public CommandsTest {};
+
+TEST_F(Printing, DocumentLinesEndWithCrLfWhateverTheirLineEnd) {
+    start("first\r\n\r\nlf only\nbare cr\rlast");
+    press({ALT_P});
+    EXPECT_EQ(printed(), "first\r\n\r\nlf only\r\nbare cr\r\nlast\r\n");
+    EXPECT_EQ(row_trimmed(1), "first");
+    EXPECT_EQ(message_line().substr(0, 2), " <");
+}
+
+TEST_F(Printing, EmptyFilePrintsNothing) {
+    start("");
+    press({ALT_P});
+    EXPECT_EQ(printed(), "");
+    EXPECT_EQ(message_line().substr(0, 2), " <");
+}
+
+TEST_F(Printing, DocumentFromAnyViewAndThePageComesBack) {
+    start(numbered_lines(60));
+    press({PAGE_DOWN, ALT_P});
+    EXPECT_EQ(printed(), numbered_lines(60));
+    EXPECT_EQ(top_line(), 23u);
+    EXPECT_EQ(row_trimmed(1), "line 23");
+}
+
+TEST_F(Printing, TopLineThenEachDownPrintsTheNextLine) {
+    start(numbered_lines(60));
+    press({ALT_T, DOWN, DOWN});
+    EXPECT_EQ(printed(), "line 0\r\nline 1\r\nline 2\r\n");
+}
+
+TEST_F(Printing, AnyOtherKeyEndsTopLinePrinting) {
+    start(numbered_lines(60));
+    press({ALT_T, PAGE_DOWN, DOWN});
+    EXPECT_EQ(printed(), "line 0\r\n");
+    start(numbered_lines(60));
+    press({ALT_T, 'x', DOWN});
+    EXPECT_EQ(printed(), "line 0\r\n");
+}
+
+TEST_F(Printing, TopLineTwicePrintsItTwice) {
+    start(numbered_lines(60));
+    press({DOWN, ALT_T, ALT_T});
+    EXPECT_EQ(printed(), "line 1\r\nline 1\r\n");
+}
+
+TEST_F(Printing, DownOnTheLastLineNeitherScrollsNorPrints) {
+    start(numbered_lines(3));
+    press({DOWN, DOWN, ALT_T, DOWN, DOWN});
+    EXPECT_EQ(printed(), "line 2\r\n");
+}
+
+TEST_F(Printing, AfterTheDocumentNSearchesFromFindLengthOfTheFile) {
+    start("ab ab ab\r\nab\r\n" + numbered_lines(40));
+    keys_.text("fab");
+    press({ENTER, 'n', 'n', 'n', ALT_P, 'n'});
+    // Searching from offset 2 finds the second "ab" of the first line.
+    EXPECT_EQ(viewer().commands.find_position, 3u);
+}
+
+TEST_F(Printing, AFailedPrinterIsSaidSoAndTheScreenComesBack) {
+    start(numbered_lines(60));
+    break_printer();
+    press({ALT_P});
+    EXPECT_EQ(message_line(), " Printer could not be written!");
+    press({'x'});
+    EXPECT_EQ(message_line().substr(0, 2), " <");
+    EXPECT_EQ(row_trimmed(1), "line 0");
+    press({ALT_T});
+    EXPECT_EQ(message_line(), " Printer could not be written!");
+    press({'x', DOWN});
+    EXPECT_EQ(viewer().top_line_printing, 0);
+    EXPECT_EQ(printed(), "");
+}
+
+}  // namespace
+}  // namespace commands_test

@@ -1,0 +1,171 @@
+// F, Alt+F, N and P: find a text anywhere in the file, step on to the next
+// hit, and walk back through the hits found so far.
+#include "viewer/commands/find.h"
+
+#include <algorithm>
+
+#include "console/keyboard.h"
+#include "settings/settings_block.h"
+#include "viewer/commands/commands.h"
+#include "viewer/commands/prompt_editor.h"
+#include "viewer/commands/text_file.h"
+#include "viewer/core/navigation.h"
+#include "viewer/core/page_index.h"
+#include "viewer/core/screen_frame.h"
+#include "viewer/core/viewer_state.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr char FIND_LABEL[] = " Text to Find (from top of file): ";
+constexpr unsigned FIND_FIELD_COLUMN = 34;
+constexpr std::uint8_t FIND_FIELD_LENGTH = 30;
+constexpr char NOT_FOUND_MESSAGE[] = " Text Not Found!";
+
+// Trailing blanks are never searched for; leading blanks are.
+std::uint32_t trim_find_text(Viewer& viewer) {
+    auto& text = viewer.commands.find_text;
+    std::uint32_t length = 0;
+    while (length < text.size() - 1 && text[length] != 0) {
+        ++length;
+    }
+    while (length > 0 && text[length - 1] == ' ') {
+        --length;
+    }
+    text[length] = 0;
+    return length;
+}
+
+// Walks the lines of top_page until the one that holds find_position; the
+// page index says where the page starts, each read says how long a line is.
+void walk_to_hit_line(Viewer& viewer) {
+    std::uint64_t line_end = viewer.page_index[viewer.view.top_page];
+    while (true) {
+        Line line = read_line(viewer);
+        if (line.end_of_file) {
+            return;
+        }
+        line_end += line.consumed;
+        if (viewer.commands.find_position < line_end ||
+            viewer.view.top_line_in_page + 1 >= viewer.rows_per_page) {
+            return;
+        }
+        ++viewer.view.top_line_in_page;
+    }
+}
+
+void find_from_top(Viewer& viewer, std::uint8_t no_highlight) {
+    CommandsState& find = viewer.commands;
+    find.find_no_highlight = no_highlight;
+    find.find_highlight = 0;
+    show_message(viewer, FIND_LABEL);
+    clear_find_text(viewer);
+    PromptResult result = edit_prompt(viewer, find.find_text.data(), FIND_FIELD_LENGTH,
+                                      FIND_FIELD_LENGTH, viewer.message_row(), FIND_FIELD_COLUMN,
+                                      false);
+    if (result.key != PROMPT_KEY_ENTER) {
+        // What was typed is dropped, so a following N finds nothing to search.
+        clear_find_text(viewer);
+        redraw_frame_lines(viewer);
+        return;
+    }
+    find.find_history.clear();
+    redraw_frame_lines(viewer);
+    rewind_text_file(viewer);
+    run_find_search(viewer, viewer.settings.find_row);
+}
+
+}  // namespace
+
+void clear_find_text(Viewer& viewer) { viewer.commands.find_text.fill(0); }
+
+void rewind_text_file(Viewer& viewer) {
+    seek_text_file(viewer, 0);
+    viewer.commands.find_position = 0;
+}
+
+void push_find_hit(Viewer& viewer, std::uint64_t offset) {
+    auto& history = viewer.commands.find_history;
+    if (history.size() >= FIND_HISTORY_LIMIT) {
+        history.pop_front();
+    }
+    history.push_back(offset);
+}
+
+void report_not_found(Viewer& viewer) {
+    show_message(viewer, NOT_FOUND_MESSAGE);
+    console::read_key(viewer.machine);
+    redraw_frame_lines(viewer);
+}
+
+void run_find_search(Viewer& viewer, unsigned row) {
+    CommandsState& find = viewer.commands;
+    std::uint32_t length = trim_find_text(viewer);
+    if (length == 0) {
+        return;
+    }
+    find.find_length = length;
+    SearchResult result = search_text_file(viewer, find.find_text.data());
+    if (!result.found) {
+        report_not_found(viewer);
+        return;
+    }
+    if (find.find_no_highlight == 0) {
+        find.find_highlight = 1;
+    }
+    find.find_position += result.distance;
+    push_find_hit(viewer, find.find_position);
+    show_find_hit(viewer, row);
+}
+
+void show_find_hit(Viewer& viewer, unsigned row) {
+    ViewPosition& view = viewer.view;
+    // A row setting beyond the text window would leave the hit off screen.
+    row = std::min(row, viewer.rows_per_page - 1);
+    view.top_page = page_of_offset(viewer, viewer.commands.find_position);
+    view.top_line_in_page = 0;
+    recompute_top_line(viewer);
+    seek_top_line(viewer);
+    walk_to_hit_line(viewer);
+    viewer.commands.find_hit_line = view.top_line + view.top_line_in_page;
+    if (view.top_line_in_page >= row) {
+        view.top_line_in_page -= row;
+    } else if (view.top_page == 0) {
+        view.top_line_in_page = 0;
+    } else {
+        --view.top_page;
+        view.top_line_in_page += viewer.rows_per_page - row;
+    }
+    recompute_top_line(viewer);
+    redraw_page(viewer);
+    redraw_frame_lines(viewer);
+}
+
+void find_command(Viewer& viewer) { find_from_top(viewer, 0); }
+
+void find_plain_command(Viewer& viewer) { find_from_top(viewer, 1); }
+
+void find_next_command(Viewer& viewer) {
+    CommandsState& find = viewer.commands;
+    if (find.find_length == 0) {
+        return;
+    }
+    find.find_position += find.find_length;
+    seek_text_file(viewer, find.find_position);
+    run_find_search(viewer, viewer.settings.find_row);
+}
+
+void find_prev_command(Viewer& viewer) {
+    CommandsState& find = viewer.commands;
+    if (find.find_history.size() <= 1) {
+        report_not_found(viewer);
+        return;
+    }
+    find.find_history.pop_back();
+    find.find_position = find.find_history.back();
+    seek_text_file(viewer, find.find_position);
+    show_find_hit(viewer, viewer.settings.find_row);
+}
+
+}  // namespace viewer

@@ -1,0 +1,36 @@
+// The find steps that F, Alt+F, N, P and L share.
+#pragma once
+
+#include <cstdint>
+
+namespace viewer {
+
+struct Viewer;
+
+// Searches the text file from its current position for find_text; records
+// and shows the hit with its line on text row `row`, or reports
+// " Text Not Found!". An empty text (after its trailing blanks are removed)
+// searches nothing and shows nothing.
+void run_find_search(Viewer& viewer, unsigned row);
+
+// Brings the line holding find_position on screen on text row `row`; when
+// the file's start is closer than that, the view starts at the first line
+// and the line stands on its own row above.
+void show_find_hit(Viewer& viewer, unsigned row);
+
+// " Text Not Found!", acknowledged by one key that does nothing else.
+void report_not_found(Viewer& viewer);
+
+// Puts a hit on the find history; the oldest hit gives way once 1,024 are
+// kept.
+void push_find_hit(Viewer& viewer, std::uint64_t offset);
+
+// Moves the text file to its start and find_position to 0, as F does before
+// its search; printing the document and changing the rows do the same.
+void rewind_text_file(Viewer& viewer);
+
+// Makes find_text empty: every byte zero, so no older, longer text lingers
+// behind the terminator.
+void clear_find_text(Viewer& viewer);
+
+}  // namespace viewer

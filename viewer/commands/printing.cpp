@@ -1,0 +1,73 @@
+// Alt+P and Alt+T: the document, or the top line and then each line Down
+// brings up, written to the printer (DOS handle 4) as plain lines ended by
+// CR LF, whatever line end they had in the file.
+#include "console/keyboard.h"
+#include "viewer/commands/commands.h"
+#include "viewer/commands/find.h"
+#include "viewer/commands/printing.h"
+#include "viewer/core/page_index.h"
+#include "viewer/core/screen_frame.h"
+#include "viewer/core/viewer_state.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr char PRINTING_MESSAGE[] = " Printing...";
+// A printer that cannot be written is said so: silence would look like a
+// finished print.
+constexpr char PRINTER_FAILED_MESSAGE[] = " Printer could not be written!";
+constexpr std::uint8_t LINE_END[2] = {13, 10};
+
+void report_printer_failure(Viewer& viewer) {
+    show_message(viewer, PRINTER_FAILED_MESSAGE);
+    console::read_key(viewer.machine);
+}
+
+}  // namespace
+
+PrintResult print_line(Viewer& viewer) {
+    Line line = read_line(viewer);
+    if (line.end_of_file) {
+        return PrintResult::END_OF_FILE;
+    }
+    // An empty line writes nothing before its line end: a write of no bytes
+    // means something else to DOS.
+    if (line.length > 0) {
+        pc::CountResult written =
+            viewer.machine.dos_write(pc::DOS_STANDARD_PRINTER, line.text, line.length);
+        if (!written.ok() || written.count != line.length) {
+            return PrintResult::WRITE_FAILED;
+        }
+    }
+    viewer.machine.dos_write(pc::DOS_STANDARD_PRINTER, LINE_END, sizeof LINE_END);
+    return PrintResult::PRINTED;
+}
+
+void print_document_command(Viewer& viewer) {
+    rewind_text_file(viewer);
+    show_message(viewer, PRINTING_MESSAGE);
+    PrintResult result = PrintResult::PRINTED;
+    while (result == PrintResult::PRINTED) {
+        result = print_line(viewer);
+    }
+    if (result == PrintResult::WRITE_FAILED) {
+        report_printer_failure(viewer);
+    }
+    redraw_frame_lines(viewer);
+    redraw_page(viewer);
+}
+
+void print_top_line_command(Viewer& viewer) {
+    viewer.top_line_printing = 2;
+    seek_top_line(viewer);
+    show_message(viewer, PRINTING_MESSAGE);
+    if (print_line(viewer) == PrintResult::WRITE_FAILED) {
+        // Down would only fail again line after line.
+        report_printer_failure(viewer);
+        viewer.top_line_printing = 0;
+    }
+    redraw_frame_lines(viewer);
+}
+
+}  // namespace viewer

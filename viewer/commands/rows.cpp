@@ -1,0 +1,44 @@
+// R: between the standard 25-line screen and the taller mode of an EGA or
+// VGA. Pages are counted in screen rows, so the page index is built again
+// and everything that points into the old pages is dropped.
+#include "console/video.h"
+#include "settings/settings_block.h"
+#include "viewer/commands/commands.h"
+#include "viewer/commands/find.h"
+#include "viewer/core/page_index.h"
+#include "viewer/core/screen_frame.h"
+#include "viewer/core/viewer_state.h"
+
+namespace viewer {
+
+namespace {
+
+void switch_row_mode(Viewer& viewer) {
+    if (viewer.row_state.extra_rows != 0) {
+        console::set_standard_mode(viewer.machine);
+    } else if (!console::set_extended_rows(viewer.machine)) {
+        console::set_standard_mode(viewer.machine);
+    }
+    console::select_rows(viewer.machine, viewer.row_state, viewer.settings.standard_video_mode,
+                         viewer.settings.text_attr);
+    viewer.rows_per_page = viewer.row_state.rows_per_page;
+}
+
+}  // namespace
+
+void rows_command(Viewer& viewer) {
+    viewer.rows_per_page = STANDARD_ROWS_PER_PAGE;
+    switch_row_mode(viewer);
+    reset_page_index(viewer);
+    viewer.writer.logical_column = 0;
+    rewind_text_file(viewer);
+    build_page_index(viewer);
+    // Bookmarks name pages of the old size; the find history holds file
+    // offsets and the highlight a line number, so those stay.
+    set_bookmark_indicator(viewer, "  ");
+    viewer.commands.return_mark_set = 0;
+    redraw_page(viewer);
+    redraw_frame_lines(viewer);
+}
+
+}  // namespace viewer
