@@ -45,18 +45,18 @@ inline std::string numbered_lines(int count, const char* stem = "line ") {
     return text;
 }
 
+struct Options {
+    int rows = 25;
+    pc::Adapter adapter = pc::Adapter::VGA;
+    std::uint8_t hue_state = settings::HUE_OFF;
+    std::uint8_t colour_change_disabled = 0;
+    std::uint16_t find_row = 5;
+    std::uint16_t find_line_row = 3;
+    std::uint8_t tab_size = 8;
+};
+
 class CommandsTest : public testing::Test {
 protected:
-    struct Options {
-        int rows = 25;
-        pc::Adapter adapter = pc::Adapter::VGA;
-        std::uint8_t hue_state = settings::HUE_OFF;
-        std::uint8_t colour_change_disabled = 0;
-        std::uint16_t find_row = 5;
-        std::uint16_t find_line_row = 3;
-        std::uint8_t tab_size = 8;
-    };
-
     ~CommandsTest() override {
         viewer_.reset();
         machine_.reset();
@@ -78,7 +78,7 @@ protected:
     // Starts the viewer on contents as run_viewer would after loading its
     // settings: keystroke parameter, start-up, then the first screen.
     void start(const std::string& contents, const std::vector<std::string>& extra_arguments = {},
-               Options options = Options{}) {
+               Options options = {}) {
         pc::MachineConfig config;
         config.adapter = options.adapter;
         config.keyboard = pc::KeyboardType::STANDARD_84;
