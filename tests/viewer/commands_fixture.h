@@ -107,6 +107,7 @@ protected:
         block.find_row = options.find_row;
         block.find_line_row = options.find_line_row;
         block.tab_size = options.tab_size;
+        block.start_column = 0;
         block.pattern_count = 0;
         block.pattern_bytes = 0;
         viewer::init_key_legend(*viewer_);

@@ -19,7 +19,7 @@ TEST_F(Help, ShowsTheCommandsAndPrintingNotes) {
     EXPECT_EQ(at(3, 63, 8), "Printing");
     EXPECT_EQ(at(6, 3, 8), "F - Find");
     EXPECT_EQ(at(6, 27, 27), "L - Find Next Line Matching");
-    EXPECT_EQ(at(9, 57, 18), "& using the \x19 key");
+    EXPECT_EQ(at(9, 57, 17), "& using the \x19 key");
     EXPECT_EQ(at(13, 57, 20), "'top-line-printing'!");
     EXPECT_EQ(attr(6, 3), TEXT_ATTR);
     for (int r : {4, 15}) {
