@@ -82,9 +82,10 @@ TEST_F(Find, NextAfterTheLastHitReportsNotFoundAndStays) {
     press({'n', 'n'});
     EXPECT_EQ(viewer().commands.find_hit_line, 4u);
     std::uint32_t top = top_line();
-    press({'n'});
-    EXPECT_EQ(message_line(), " Text Not Found!");
-    press({'x'});  // the message's key; nothing else changes
+    press({'n', 'q'});  // the message's key is used up: no quit
+    EXPECT_EQ(waited_row(2, 24), " Text Not Found!");
+    EXPECT_NE(viewer().run_state, viewer::RUN_QUIT);
+    EXPECT_EQ(message_line().substr(0, 2), " <");
     EXPECT_EQ(viewer().commands.find_hit_line, 4u);
     EXPECT_EQ(top_line(), top);
     EXPECT_TRUE(viewer().commands.find_highlight);

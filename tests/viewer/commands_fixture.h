@@ -94,7 +94,9 @@ protected:
         std::vector<std::string> arguments{write_file(contents)};
         arguments.insert(arguments.end(), extra_arguments.begin(), extra_arguments.end());
         machine_->set_command_line(arguments);
-        keys_.attach(*machine_, false);
+        printed_.clear();
+        start_waited_ = false;
+        keys_.attach(*machine_, true);
         viewer_ = std::make_unique<viewer::Viewer>(*machine_);
         settings::SettingsBlock& block = viewer_->settings;
         block = settings::template_settings();
@@ -114,6 +116,11 @@ protected:
         viewer::init_title_line(*viewer_);
         viewer::queue_keystrokes(*viewer_);
         initialise();
+        // The rest of the start-up before the main loop.
+        if (block.hue_state == settings::HUE_OFF) {
+            viewer::set_hue_indicator(*viewer_, viewer::HUES_OFF_INDICATOR);
+        }
+        viewer::redraw_frame_lines(*viewer_);
     }
 
     // initialise_viewer. When it waits for a key the script does not give
@@ -158,6 +165,26 @@ protected:
     std::uint8_t attr(int r, int column) { return machine_->cell(r, column).attribute; }
     std::string message_line() { return row_trimmed(viewer_->rows_per_page + 1); }
     const std::string& printed() const { return printed_; }
+    // Row r of the screen as it was at an earlier wait for a key: 1 is the
+    // last wait, 2 the one before it. A command that waits in its middle
+    // (a message, the help page) is seen this way once its key is given.
+    std::string waited_row(int waits_back, int r) {
+        const auto& screens = keys_.screens();
+        if (static_cast<int>(screens.size()) < waits_back) {
+            return "(no such wait)";
+        }
+        const pc::ScriptedKeys::Screen& screen = screens[screens.size() - waits_back];
+        if (r >= static_cast<int>(screen.characters.size())) {
+            return "(no such row)";
+        }
+        std::string text = screen.characters[r];
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+    int waited_rows(int waits_back) {
+        const auto& screens = keys_.screens();
+        return static_cast<int>(screens[screens.size() - waits_back].characters.size());
+    }
     bool start_waited() const { return start_waited_; }
     // The key words waiting in the BIOS keyboard buffer, oldest first.
     std::vector<std::uint16_t> queued_keys() {

@@ -67,14 +67,12 @@ TEST_F(Printing, AfterTheDocumentNSearchesFromFindLengthOfTheFile) {
 TEST_F(Printing, AFailedPrinterIsSaidSoAndTheScreenComesBack) {
     start(numbered_lines(60));
     break_printer();
-    press({ALT_P});
-    EXPECT_EQ(message_line(), " Printer could not be written!");
-    press({'x'});
+    press({ALT_P, 'x'});
+    EXPECT_EQ(waited_row(2, 24), " Printer could not be written!");
     EXPECT_EQ(message_line().substr(0, 2), " <");
     EXPECT_EQ(row_trimmed(1), "line 0");
-    press({ALT_T});
-    EXPECT_EQ(message_line(), " Printer could not be written!");
-    press({'x', DOWN});
+    press({ALT_T, 'x', DOWN});
+    EXPECT_EQ(waited_row(3, 24), " Printer could not be written!");
     EXPECT_EQ(viewer().top_line_printing, 0);
     EXPECT_EQ(printed(), "");
 }
