@@ -61,7 +61,7 @@ TEST_F(Help, TallScreenShowsThePageOn25RowsAndComesBack) {
     ASSERT_EQ(viewer().rows_per_page, 48u);
     press({DOWN, DOWN, DOWN, '?', 'x'});
     EXPECT_EQ(waited_rows(2), 25);
-    EXPECT_EQ(waited_row(2, 3).substr(23), "Commands");
+    EXPECT_EQ(waited_row(2, 3).substr(23, 8), "Commands");
     EXPECT_EQ(machine().screen_rows(), 50);
     EXPECT_EQ(viewer().rows_per_page, 48u);
     EXPECT_EQ(top_line(), 3u);

@@ -53,7 +53,7 @@ TEST_F(Keystrokes, BadParametersQueueNothingAndAreReportedOnceTheFileIsOpen) {
     for (const auto& parameter : parameters) {
         start(numbered_lines(10), parameter);
         EXPECT_TRUE(start_waited()) << parameter[0];
-        EXPECT_EQ(message_line(), BAD_KEYS_MESSAGE) << parameter[0];
+        EXPECT_EQ(waited_row(1, 24), BAD_KEYS_MESSAGE) << parameter[0];
         EXPECT_TRUE(queued_keys().empty()) << parameter[0];
         EXPECT_EQ(viewer().text_handle != 0, true) << parameter[0];
     }
