@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "console/buffered_file.h"
+#include "viewer/core/page_scanner.h"
 #include "viewer/core/viewer_state.h"
 
 namespace viewer {
@@ -22,25 +24,37 @@ Line read_line(Viewer& viewer) {
     return line;
 }
 
+namespace {
+
+// The reader's block for index building: big enough that the scan runs at
+// the disk's speed, small beside the index itself.
+constexpr std::uint32_t INDEX_BLOCK_BYTES = 256u * 1024u;
+
+}  // namespace
+
 void build_page_index(Viewer& viewer) {
     viewer.page_index.assign(1, 0);
-    unsigned lines_in_page = 0;
+    // The file is read in large blocks straight from DOS and scanned by the
+    // reader's own line rules; the reader's buffer is emptied first and the
+    // reader is left at the end of the file, as after reading every line.
+    console::seek_file(viewer.machine, viewer.file_slots, viewer.text_handle,
+                       pc::DOS_SEEK_FROM_START, 0);
+    // Lines are counted in 32 bits; a file with more lines than that shows
+    // its first 4,294,967,295.
+    PageScanner scanner(viewer.rows_per_page, viewer.page_index,
+                        std::numeric_limits<std::uint32_t>::max());
+    std::vector<std::uint8_t> block(INDEX_BLOCK_BYTES);
     for (;;) {
-        Line line = read_line(viewer);
-        // Lines are counted in 32 bits; a file with more lines than that
-        // shows its first 4,294,967,295.
-        if (line.end_of_file || viewer.total_lines == std::numeric_limits<std::uint32_t>::max()) {
+        pc::CountResult read = viewer.machine.dos_read(viewer.text_handle, block.data(), INDEX_BLOCK_BYTES);
+        if (!read.ok() || read.count == 0) {
             break;
         }
-        viewer.total_lines += 1;
-        lines_in_page += 1;
-        if (lines_in_page > viewer.rows_per_page) {
-            viewer.last_page += 1;
-            viewer.page_index.push_back(viewer.index_offset);
-            lines_in_page = 1;
-        }
-        viewer.index_offset += line.consumed;
+        scanner.feed(block.data(), read.count);
     }
+    scanner.finish();
+    viewer.index_offset = scanner.line_start();
+    viewer.total_lines = static_cast<std::uint32_t>(scanner.total_lines());
+    viewer.last_page = static_cast<std::uint32_t>(viewer.page_index.size() - 1);
 }
 
 void seek_top_line(Viewer& viewer) {

@@ -1,0 +1,105 @@
+// The page index built from blocks must match, line for line, what the
+// buffered reader delivers: the same line count and page offsets on files
+// made to hit every rule (CR, CR LF, lone LF, 4,096-byte pieces, a CR as the
+// 4,096th byte, Ctrl-Z, line ends across block boundaries).
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "console/buffered_file.h"
+#include "viewer/core/page_scanner.h"
+#include "viewer/core/page_index.h"
+#include "viewer/core/viewer_state.h"
+#include "viewer_harness.h"
+
+namespace viewer_test {
+namespace {
+
+// The line starts the reader gives, one read_line at a time.
+std::vector<std::uint64_t> starts_by_reader(ViewerRun& run, const std::string& text) {
+    auto path = run.write_file("r.txt", text);
+    pc::Machine machine;
+    viewer::Viewer v(machine);
+    console::OpenResult opened = console::open_buffered(machine, v.file_slots, path.c_str(), pc::DOS_ACCESS_READ);
+    EXPECT_TRUE(opened.ok);
+    v.text_handle = opened.handle;
+    std::vector<std::uint64_t> starts;
+    std::uint64_t offset = 0;
+    for (;;) {
+        viewer::Line line = viewer::read_line(v);
+        if (line.end_of_file) break;
+        starts.push_back(offset);
+        offset += line.consumed;
+    }
+    return starts;
+}
+
+std::vector<std::uint64_t> starts_by_scanner(const std::string& text, std::size_t block) {
+    // One line a page: the page index holds every line's start.
+    std::vector<std::uint64_t> starts(1, 0);
+    viewer::PageScanner scanner(1, starts, ~std::uint64_t{0});
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    for (std::size_t at = 0; at < text.size(); at += block) {
+        scanner.feed(bytes + at, std::min(block, text.size() - at));
+    }
+    scanner.finish();
+    if (scanner.total_lines() == 0) starts.clear();
+    EXPECT_EQ(scanner.total_lines(), starts.size());
+    return starts;
+}
+
+std::string random_text(std::mt19937& random, std::size_t size) {
+    // Mostly letters, with line ends, runs without any, and odd bytes.
+    std::string text;
+    while (text.size() < size) {
+        switch (random() % 10) {
+        case 0: text += "\r\n"; break;
+        case 1: text += '\r'; break;
+        case 2: text += '\n'; break;
+        case 3: text.append(4094 + random() % 5, 'x'); break;
+        case 4: text += '\x1a'; break;
+        case 5: text.append(random() % 4, '\0'); break;
+        default: text.append(random() % 90, static_cast<char>('a' + random() % 26));
+        }
+    }
+    return text;
+}
+
+TEST(PageScanner, FindsTheReadersLinesOnEveryRule) {
+    ViewerRun run;
+    std::vector<std::string> texts = {
+        "", "a", "\r", "\n", "\r\n", "\n\r", "a\r\rb", "a\n\nb\r\n\r\n",
+        std::string(4096, 'a'), std::string(4096, 'a') + "\r\n", std::string(4095, 'a') + "\r\nb",
+        std::string(4095, 'a') + "\r", std::string(4096, 'a') + "\n", std::string(8193, 'a'),
+        std::string(5000, 'a') + "\r\n" + std::string(3, 'b'), std::string(4096, '\r'),
+    };
+    std::mt19937 random(7);
+    for (int i = 0; i < 30; ++i) texts.push_back(random_text(random, 1 + random() % 30000));
+    for (const std::string& text : texts) {
+        std::vector<std::uint64_t> expected = starts_by_reader(run, text);
+        for (std::size_t block : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{4096}, std::size_t{1} << 20}) {
+            EXPECT_EQ(starts_by_scanner(text, block), expected) << "size " << text.size() << " block " << block;
+        }
+    }
+}
+
+TEST(PageScanner, BuildsThePageIndexAsTheReaderWould) {
+    ViewerRun run;
+    std::mt19937 random(11);
+    std::string text = random_text(random, 600000);
+    std::vector<std::uint64_t> starts = starts_by_reader(run, text);
+    auto path = run.write_file("p.txt", text);
+    pc::Machine machine;
+    viewer::Viewer v(machine);
+    v.text_handle = console::open_buffered(machine, v.file_slots, path.c_str(), pc::DOS_ACCESS_READ).handle;
+    viewer::build_page_index(v);
+    ASSERT_EQ(v.total_lines, starts.size());
+    ASSERT_EQ(v.last_page, (starts.size() - 1) / 23);
+    for (std::uint32_t page = 0; page <= v.last_page; ++page) {
+        EXPECT_EQ(v.page_index[page], starts[page * 23]) << page;
+    }
+    EXPECT_EQ(v.index_offset, text.size());
+}
+
+}  // namespace
+}  // namespace viewer_test
