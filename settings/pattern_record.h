@@ -86,7 +86,19 @@ struct PatternList {
 
 // True when codes is a sound code sequence: every class code has its count
 // byte and no count is 0. (Literal 0x00 never occurs: it is the line end.)
-bool codes_well_formed(std::span<const std::uint8_t> codes);
+// (Inline: the viewer checks every record of its list for every line it
+// draws, so this and the reader's next are on the matcher's hot path.)
+inline bool codes_well_formed(std::span<const std::uint8_t> codes) {
+    const std::size_t n = codes.size();
+    bool bad = false;
+    for (std::size_t i = 0; i < n;) {
+        const bool class_code = is_class_code(codes[i]);
+        const std::uint8_t count = (i + 1 < n) ? codes[i + 1] : 0;
+        bad |= class_code && count == 0;
+        i += class_code ? 2 : 1;
+    }
+    return !bad;
+}
 
 // Walks a pattern list record by record, in list order. It yields at most
 // pattern_count records and never reads outside the list's bytes; it stops
@@ -98,7 +110,31 @@ public:
 
     // Fills record with the next record and returns true, or returns false at
     // the end of the list or at a malformed record.
-    bool next(PatternRecord& record);
+    bool next(PatternRecord& record) {
+        if (malformed_ || taken_ >= list_.pattern_count || offset_ >= list_.bytes.size()) return false;
+        const std::uint8_t* at = list_.bytes.data() + offset_;
+        const std::uint8_t length = at[0];
+        if (length < MIN_RECORD_LENGTH || length > list_.bytes.size() - offset_) {
+            malformed_ = true;
+            return false;
+        }
+        const std::span<const std::uint8_t> codes(at + RECORD_HEADER_SIZE, length - RECORD_HEADER_SIZE);
+        if (!codes_well_formed(codes)) {
+            malformed_ = true;
+            return false;
+        }
+        record.record_length = length;
+        record.first_lines = at[1];
+        record.flags = at[2];
+        record.first_column = at[3];
+        record.window_width = at[4];
+        record.min_remaining = at[5];
+        record.colour = at[6];
+        record.codes = codes;
+        offset_ += length;
+        ++taken_;
+        return true;
+    }
 
     // True when the walk stopped at a malformed record.
     bool stopped_at_malformed() const { return malformed_; }

@@ -27,6 +27,31 @@ struct ClassTable {
 };
 constexpr ClassTable CLASSES;
 
+struct FoldTable {
+    std::uint8_t lower[256];
+    constexpr FoldTable() : lower{} {
+        for (int c = 0; c < 256; ++c) lower[c] = fold(static_cast<std::uint8_t>(c));
+    }
+};
+constexpr FoldTable FOLDED;
+
+// Which character classes and pairs of neighbouring characters (folded to
+// lower case, as a 4,096-bit Bloom filter) the line holds. A record whose
+// first class code, or first two literal codes, the line cannot hold is
+// passed over without a scan of its window; a record that passes is scanned
+// and tried in full as before.
+struct LineSummary {
+    std::uint64_t pairs[64];
+    std::uint8_t classes;
+};
+
+constexpr unsigned pair_bit(std::uint8_t a, std::uint8_t b) { return ((unsigned{a} << 5) ^ b) & 0xFFF; }
+
+bool has_pair(const LineSummary& summary, std::uint8_t a, std::uint8_t b) {
+    const unsigned bit = pair_bit(a, b);
+    return (summary.pairs[bit >> 6] >> (bit & 63)) & 1;
+}
+
 // The line as the matcher sees it: its characters up to the first NUL (or
 // up to line_length when it holds none), and the full length the run list
 // must span.
@@ -35,16 +60,36 @@ struct Line {
     std::uint32_t text_end;
     std::uint32_t length;
     std::uint32_t leading_blanks;
+    LineSummary summary;
 };
 
-Line make_line(const std::uint8_t* text, std::uint16_t line_length) {
-    Line line{text, line_length, line_length, 0};
+void summarise(Line& line) {
+    LineSummary& summary = line.summary;
+    for (auto& word : summary.pairs) word = 0;
+    std::uint8_t classes = 0;
+    std::uint8_t previous = 0;
+    for (std::uint32_t i = 0; i < line.text_end; ++i) {
+        const std::uint8_t c = line.text[i];
+        const std::uint8_t folded = FOLDED.lower[c];
+        classes |= CLASSES.mask[c];
+        const unsigned bit = pair_bit(previous, folded);
+        summary.pairs[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+        previous = folded;
+    }
+    summary.classes = classes;
+}
+
+void make_line(Line& line, const std::uint8_t* text, std::uint16_t line_length) {
+    line.text = text;
+    line.text_end = line_length;
+    line.length = line_length;
+    line.leading_blanks = 0;
     if (line_length != 0) {
         const void* nul = std::memchr(text, 0, line_length);
         if (nul != nullptr) line.text_end = static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(nul) - text);
     }
     while (line.leading_blanks < line.text_end && is_blank(text[line.leading_blanks])) ++line.leading_blanks;
-    return line;
+    summarise(line);
 }
 
 // One class code with count n at x: takes as many accepted characters as it
@@ -190,6 +235,15 @@ std::uint64_t candidate_flags(const Scanner& sc, const Line& line, std::uint32_t
     return HIGHS;
 }
 
+// False when the line cannot hold what the record's first codes need.
+bool line_may_match(const Scanner& sc, const PatternRecord& record, const LineSummary& summary) {
+    if (sc.kind == Scanner::ANY) return true;
+    if (sc.kind == Scanner::CLASS) return (summary.classes & sc.accepts) != 0;
+    const std::uint8_t a = FOLDED.lower[record.codes[0]];
+    if (!sc.pair) return true;  // a single literal is found by the scan
+    return has_pair(summary, a, FOLDED.lower[record.codes[1]]);
+}
+
 bool worth_attempt(const Scanner& sc, const Line& line, std::uint32_t p) {
     return sc.kind == Scanner::LITERAL ? literal_at(sc, line, p) : class_at(sc, line, p);
 }
@@ -307,6 +361,7 @@ Outcome run_record(const PatternRecord& record, std::uint32_t line_number, Match
     const std::uint32_t scan_to = last < last_possible ? last : last_possible;
 
     const Scanner scanner = make_scanner(record);
+    if (!line_may_match(scanner, record, line.summary)) return Outcome::NEXT_RECORD;
     std::uint32_t p = first;
     while (p <= scan_to) {
         p = next_candidate(scanner, line, p, scan_to);
@@ -331,7 +386,8 @@ RowColouring match_line(const settings::PatternList& patterns, const std::uint8_
     RowColouring result;
     result.row_attr = text_attr;
     RunBuffers runs(line_length, text_attr);
-    const Line text = make_line(line, line_length);
+    Line text;
+    make_line(text, line, line_length);
     Matching m{text, text_attr, runs, result};
 
     settings::PatternListReader reader(patterns);
