@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "customizer/find_in_file.h"
+#include "console/file_search.h"
 #include "customizer/messages.h"
 #include "customizer/skeleton_patch.h"
 #include "settings/image_builder.h"
@@ -18,24 +18,26 @@ using Buffer = std::unique_ptr<std::uint8_t[]>;
 
 Buffer allocate(std::size_t count) { return Buffer(new (std::nothrow) std::uint8_t[count > 0 ? count : 1]); }
 
-// Where the skeleton's block and file slot reference lie, found in the file.
+// Where the skeleton's block and file slot reference lie: the first block
+// marker and the first 51 8D 36, searched exactly in the whole skeleton.
 struct SkeletonPlaces {
   bool found = false;
   std::size_t block_start = 0;
   std::size_t reference_at = 0;
 };
 
-SkeletonPlaces find_places(pc::Machine& machine, std::uint16_t skeleton) {
+SkeletonPlaces find_places(const std::uint8_t* skeleton, std::size_t length) {
   SkeletonPlaces places;
-  const FileHit marker =
-      find_in_file(machine, skeleton, settings::BLOCK_MARKER.data(), settings::BLOCK_MARKER.size());
+  const std::uint32_t searched = static_cast<std::uint32_t>(length);
+  const console::WindowHit marker =
+      console::find_in_window(settings::BLOCK_MARKER.data(), settings::BLOCK_MARKER.size(), skeleton, searched);
   if (!marker.found) return places;
-  const FileHit reference = find_in_file(machine, skeleton, settings::FILE_SLOT_REFERENCE_CODE.data(),
-                                         settings::FILE_SLOT_REFERENCE_CODE.size());
+  const console::WindowHit reference = console::find_in_window(
+      settings::FILE_SLOT_REFERENCE_CODE.data(), settings::FILE_SLOT_REFERENCE_CODE.size(), skeleton, searched);
   if (!reference.found) return places;
   places.found = true;
-  places.block_start = static_cast<std::size_t>(marker.offset + settings::BLOCK_MARKER_DISTANCE);
-  places.reference_at = static_cast<std::size_t>(reference.offset + settings::FILE_SLOT_REFERENCE_CODE.size());
+  places.block_start = marker.position + settings::BLOCK_MARKER_DISTANCE;
+  places.reference_at = reference.position + settings::FILE_SLOT_REFERENCE_CODE.size();
   return places;
 }
 
@@ -92,9 +94,7 @@ bool write_file_in_place(pc::Machine& machine, const char* name, const std::uint
 
 StepResult build_new_viewer(pc::Machine& machine, CustomizationState& state, std::uint16_t skeleton,
                             const char* output_name) {
-  const SkeletonPlaces places = find_places(machine, skeleton);
-  if (!places.found) return StepResult::failure(SKELETON_NOT_UNDERSTOOD);
-
+  // The skeleton is read once, whole, and searched and patched in memory.
   const pc::SeekResult end = machine.dos_seek(skeleton, pc::DOS_SEEK_FROM_END, 0);
   if (!end.ok()) return StepResult::failure(READ_ERROR);
   if (end.position > MAX_SKELETON_BYTES) return StepResult::failure(SKELETON_NOT_UNDERSTOOD);
@@ -105,6 +105,8 @@ StepResult build_new_viewer(pc::Machine& machine, CustomizationState& state, std
   if (!read_all(machine, skeleton, image.get(), file_length, skeleton_length)) {
     return StepResult::failure(READ_ERROR);
   }
+  const SkeletonPlaces places = find_places(image.get(), skeleton_length);
+  if (!places.found) return StepResult::failure(SKELETON_NOT_UNDERSTOOD);
 
   settings::SettingsBlock& block = state.settings;
   const PatchPlan plan = plan_patch(image.get(), skeleton_length, places.block_start, places.reference_at,

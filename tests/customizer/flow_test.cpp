@@ -192,6 +192,17 @@ TEST_F(FlowTest, SkeletonsThatAreRefused) {
   }
 }
 
+TEST_F(FlowTest, SkeletonOverItsSizeBoundIsRefused) {
+  // A sparse file just over 64 MiB with the skeleton's bytes at its start.
+  write_file("huge.skl", make_skeleton(true, 0));
+  std::filesystem::resize_file(path("huge.skl"), 64u * 1024u * 1024u + 1u);
+  const RunOutput out = run_files("tintary.cus", "huge.skl", "newview");
+  EXPECT_EQ(out.exit_code, 1);
+  const std::string tail = "\r\n" + std::string(customizer::SKELETON_NOT_UNDERSTOOD) + "\r\n";
+  EXPECT_EQ(out.console.substr(out.console.size() - tail.size()), tail);
+  EXPECT_FALSE(exists("newview"));
+}
+
 TEST_F(FlowTest, DirectoryGivenAsAFile) {
   std::filesystem::create_directory(path("adir"));
   RunOutput out = run_files("adir", "tintary.skl", "newview");
