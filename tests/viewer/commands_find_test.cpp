@@ -160,6 +160,16 @@ TEST_F(Find, PromptShowsItsLabelAndField) {
     EXPECT_EQ(machine().cursor().column, 36);
 }
 
+TEST_F(Find, PromptShowsWholeWhenTheViewIsScrolledRight) {
+    start(numbered_lines(10));
+    press({0x4D00, 0x4D00});  // Right, Right: 20 columns hidden
+    keys_.text("fne");
+    press({ENTER});
+    EXPECT_EQ(waited_row(2, 24), " Text to Find (from top of file): ne");
+    EXPECT_FALSE(machine().cursor().visible);
+    EXPECT_EQ(message_line().substr(0, 2), " <");
+}
+
 TEST_F(Find, HistoryKeepsTheNewestHitsOnly) {
     start(numbered_lines(1100, "x"));
     find("x");

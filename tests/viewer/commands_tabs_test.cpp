@@ -58,6 +58,18 @@ TEST_F(Tabs, PromptOnlyTakesDigits) {
     EXPECT_EQ(viewer().settings.tab_size, 12);
 }
 
+TEST_F(Tabs, InsertStateOfTheKeyboardDecidesHowDigitsAreTyped) {
+    start("\tX\r\n");
+    machine().set_bios_byte(pc::BDA_KEYBOARD_FLAGS, pc::KEYBOARD_FLAG_INSERT);
+    tab_size("5");  // pushes the second blank out: "5 ", read as 5
+    EXPECT_EQ(viewer().settings.tab_size, 5);
+    tab_size("72");
+    EXPECT_EQ(viewer().settings.tab_size, 52);
+    keys_.text("s");
+    run();
+    EXPECT_TRUE(machine().cursor().tall);  // the insert shape, taken at opening
+}
+
 TEST_F(Tabs, PromptLabelAndField) {
     start("\tX\r\n");
     keys_.text("s");
