@@ -172,6 +172,8 @@ TEST_F(CustomizationLinesTest, FieldsEachLineFills) {
 TEST_F(CustomizationLinesTest, MissingLinesFailWithTheirStepsMessage) {
   using namespace customizer;
   EXPECT_STREQ(read("; only\r\n; comments\r\n").message, INTEGER_MISSING);
+  EXPECT_STREQ(read("").message, INTEGER_MISSING);
+  EXPECT_STREQ(read("\x1A").message, INTEGER_MISSING);
   EXPECT_STREQ(read_with(1, nullptr).message, DEFAULT_COLOURS_ERROR);
   EXPECT_STREQ(read_with(2, nullptr).message, COLOUR_CHANGING_ERROR);
   EXPECT_STREQ(read_with(3, nullptr).message, VIDEO_MODE_MISSING);

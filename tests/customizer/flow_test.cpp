@@ -205,11 +205,15 @@ TEST_F(FlowTest, SkeletonOverItsSizeBoundIsRefused) {
 
 TEST_F(FlowTest, DirectoryGivenAsAFile) {
   std::filesystem::create_directory(path("adir"));
-  RunOutput out = run_files("adir", "tintary.skl", "newview");
-  EXPECT_EQ(out.exit_code, 1);
-  out = run_files("tintary.cus", "adir", "newview");
-  EXPECT_EQ(out.exit_code, 1);
+  const std::string failed = "\a\r\nUnable to find or open the above file!\r\n";
+  for (const auto& [cus, skl] : {std::pair{"adir", "tintary.skl"}, std::pair{"tintary.cus", "adir"}}) {
+    const RunOutput out = run_files(cus, skl, "newview");
+    EXPECT_EQ(out.exit_code, 1);
+    ASSERT_GE(out.console.size(), failed.size());
+    EXPECT_EQ(out.console.substr(out.console.size() - failed.size()), failed) << cus << " " << skl;
+  }
   EXPECT_FALSE(exists("newview"));
+  RunOutput out;
   // A directory in the output's place is not replaced.
   out = run_files("tintary.cus", "tintary.skl", "adir", {KEY_Y, KEY_Y});
   EXPECT_EQ(out.exit_code, 1);
