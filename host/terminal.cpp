@@ -166,6 +166,8 @@ Terminal::~Terminal() {
 pc::MachineConfig Terminal::machine_config() const { return choose_machine_config(size_); }
 
 void Terminal::attach(pc::Machine& machine) {
+    // Grey cursor keys carry E0h only where the model has an enhanced keyboard.
+    decoder_ = KeyDecoder(machine.config().keyboard == pc::KeyboardType::ENHANCED);
     machine.set_presenter([this](pc::Machine& m) { present(m); });
     machine.set_key_source([this](pc::Machine& m, bool wait) { return fill_keys(m, wait); });
     printer_.attach(machine);
