@@ -20,19 +20,20 @@ std::size_t after_separator(std::size_t position) {
 // The codes being written, with room for the byte that may pass the limit
 // before it is noticed.
 struct CodeWriter {
-  std::array<std::uint8_t, MAX_CODE_BYTES + 2> codes{};
+  std::array<std::uint8_t, settings::MAX_CODE_BYTES + 2> codes{};
   std::size_t count = 0;
 
   void put(std::uint8_t code) {
     if (count < codes.size()) codes[count++] = code;
   }
-  bool too_long() const { return count > MAX_CODE_BYTES; }
+  bool too_long() const { return count > settings::MAX_CODE_BYTES; }
 };
 
 // The four integers: first_lines, first_column + 1, window_width and
 // min_remaining, each ended by one separator.
-StepResult read_window(const LineText& line, std::size_t& position,
-                       std::array<std::uint8_t, MAX_RECORD_BYTES>& record) {
+StepResult read_window(const LineText& line, std::size_t& position, settings::PatternRecord& record) {
+  std::uint8_t* const fields[4] = {&record.first_lines, &record.first_column, &record.window_width,
+                                   &record.min_remaining};
   for (int i = 0; i < 4; ++i) {
     if (!is_digit_char(line.at(position))) return StepResult::failure(PATTERN_INTEGERS);
     const IntegerReading reading = read_integer(line, position);
@@ -41,8 +42,8 @@ StepResult read_window(const LineText& line, std::size_t& position,
         (must_not_be_zero && reading.value == 0)) {
       return StepResult::failure(PATTERN_INTEGERS);
     }
-    const auto value = static_cast<std::uint8_t>(i == 1 ? reading.value - 1 : reading.value);
-    record[i == 0 ? 1 : 2 + i] = value;
+    // The column is written 1-based and kept 0-based.
+    *fields[i] = static_cast<std::uint8_t>(i == 1 ? reading.value - 1 : reading.value);
     position = reading.next;
   }
   return StepResult::success();
@@ -95,7 +96,7 @@ StepResult compile_search_text(const LineText& line, std::size_t position, CodeW
       quote = 0;
       ++position;
     } else if (quote != 0) {
-      if (c >= FIRST_CLASS_CODE) return StepResult::failure(PATTERN_HIGH_CHAR);
+      if (settings::is_class_code(c)) return StepResult::failure(PATTERN_HIGH_CHAR);
       writer.put(c);
       if (writer.too_long()) return StepResult::failure(PATTERN_TOO_LONG);
       ++position;
@@ -113,8 +114,9 @@ StepResult compile_search_text(const LineText& line, std::size_t position, CodeW
 
 CompiledPattern compile_pattern_line(const LineText& line, PatternCompilerState& state) {
   CompiledPattern compiled;
+  settings::PatternRecord record;
   std::size_t position = 0;
-  compiled.result = read_window(line, position, compiled.bytes);
+  compiled.result = read_window(line, position, record);
   if (!compiled.result.ok) return compiled;
 
   const ColourPairs colour = read_colour_pairs(line, position, 1);
@@ -122,29 +124,24 @@ CompiledPattern compile_pattern_line(const LineText& line, PatternCompilerState&
     compiled.result = StepResult::failure(PATTERN_COLOUR);
     return compiled;
   }
-  compiled.bytes[6] = colour.attributes[0];
+  record.colour = colour.attributes[0];
   position = after_separator(colour.next);
 
-  std::uint8_t flags = 0;
-  compiled.result = read_flags(line, position, flags);
+  compiled.result = read_flags(line, position, record.flags);
   if (!compiled.result.ok) return compiled;
-  const bool whole_line = (flags & WHOLE_LINE_BIT) != 0;
+  const bool whole_line = (record.flags & settings::PF_WHOLE_LINE) != 0;
   if (whole_line && state.partial_seen) {
     compiled.result = StepResult::failure(PATTERN_ORDER);
     return compiled;
   }
   if (!whole_line) state.partial_seen = true;
-  compiled.bytes[2] = flags;
   position = after_separator(position);
 
   CodeWriter writer;
   compiled.result = compile_search_text(line, position, writer);
   if (!compiled.result.ok) return compiled;
-  for (std::size_t i = 0; i < writer.count; ++i) {
-    compiled.bytes[RECORD_HEADER_BYTES + i] = writer.codes[i];
-  }
-  compiled.length = RECORD_HEADER_BYTES + writer.count;
-  compiled.bytes[0] = static_cast<std::uint8_t>(compiled.length);
+  record.codes = std::span<const std::uint8_t>(writer.codes.data(), writer.count);
+  compiled.length = settings::write_pattern_record(record, compiled.bytes);
   return compiled;
 }
 

@@ -6,29 +6,23 @@
 
 #include "customizer/line_text.h"
 #include "customizer/step_result.h"
+#include "settings/pattern_record.h"
 
-// Compiling one string pattern line into the bytes of one pattern record:
-//
-//   +0 record_length  +1 first_lines  +2 flags  +3 first_column
-//   +4 window_width   +5 min_remaining  +6 colour  +7 codes (1 to 30 bytes)
+// Compiling one string pattern line into the bytes of one pattern record
+// (layout in settings/pattern_record.h).
 namespace customizer {
 
-inline constexpr std::size_t RECORD_HEADER_BYTES = 7;
-inline constexpr std::size_t MAX_CODE_BYTES = 30;
-inline constexpr std::size_t MAX_RECORD_BYTES = RECORD_HEADER_BYTES + MAX_CODE_BYTES;
-
-// The flag letters' bits, in the order the eight letters stand in a line:
-// skip blanks, anchored, whole line, graphics, foreground only, hide, case
-// sensitive, continue.
-inline constexpr std::array<std::uint8_t, 8> FLAG_BITS = {0x01, 0x20, 0x04, 0x40,
-                                                          0x08, 0x02, 0x10, 0x80};
-inline constexpr std::uint8_t WHOLE_LINE_BIT = 0x04;
+// The flag letters' bits, in the order the eight letters stand in a line.
+inline constexpr std::array<std::uint8_t, 8> FLAG_BITS = {
+    settings::PF_SKIP_BLANKS,     settings::PF_ANCHORED, settings::PF_WHOLE_LINE,      settings::PF_GRAPHICS,
+    settings::PF_FOREGROUND_ONLY, settings::PF_HIDE,     settings::PF_CASE_SENSITIVE, settings::PF_CONTINUE};
 
 // Code letters outside quotes: S D L A G N write a class code and a count;
 // C writes its number as a literal character code.
 inline constexpr char CLASS_LETTERS[] = "SDLAGN";
-inline constexpr std::array<std::uint8_t, 6> CLASS_CODES = {0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF8};
-inline constexpr std::uint8_t FIRST_CLASS_CODE = 0xF0;
+inline constexpr std::array<std::uint8_t, 6> CLASS_CODES = {settings::CODE_ANY,     settings::CODE_DIGITS,
+                                                            settings::CODE_LETTERS, settings::CODE_ALNUM,
+                                                            settings::CODE_GRAPHICS, settings::CODE_NON_BLANK};
 
 // What lasts from one pattern line to the next of a run.
 struct PatternCompilerState {
@@ -37,7 +31,7 @@ struct PatternCompilerState {
 
 struct CompiledPattern {
   StepResult result;
-  std::array<std::uint8_t, MAX_RECORD_BYTES> bytes{};
+  std::array<std::uint8_t, settings::MAX_RECORD_LENGTH> bytes{};
   std::size_t length = 0;  // record_length, 8 to 37 on success
 };
 
