@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +62,48 @@ TEST(Printer, EnvironmentNamesTheFile) {
     unsetenv("TINTARY_PRINTER");
     EXPECT_EQ(read_file(path), "via environment\r\n");
     std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A stand-in spooler on PATH: records its arguments and the job it reads.
+class FakeSpooler {
+public:
+    FakeSpooler() : folder_(temp_path("spooler")) {
+        mkdir(folder_.c_str(), 0755);
+        const std::string script = folder_ + "/lp";
+        std::ofstream(script) << "#!/bin/sh\necho \"$@\" >> " << folder_ << "/args\ncat >> " << folder_
+                              << "/jobs\necho end >> " << folder_ << "/jobs\n";
+        chmod(script.c_str(), 0755);
+        const char* path = std::getenv("PATH");
+        old_path_ = path ? path : "";
+        setenv("PATH", (folder_ + ":" + old_path_).c_str(), 1);
+    }
+    ~FakeSpooler() {
+        setenv("PATH", old_path_.c_str(), 1);
+        std::filesystem::remove_all(folder_);
+    }
+    std::string file(const char* name) const { return read_file(folder_ + "/" + name); }
+
+private:
+    std::string folder_;
+    std::string old_path_;
+};
+
+TEST(Printer, SpoolerGetsOneJobPerBurstWithoutAShell) {
+    FakeSpooler spooler;
+    host::Printer printer{std::string()};
+    EXPECT_TRUE(write_text(printer, "line; $(not run)\r\n"));
+    EXPECT_TRUE(write_text(printer, "second\r\n"));
+    EXPECT_GT(printer.close_idle_job(0), 0);  // just written: not idle yet
+    EXPECT_EQ(printer.close_idle_job(UINT64_MAX / 2), -1);  // idle long enough: the job is handed over
+    EXPECT_EQ(spooler.file("jobs"), "line; $(not run)\r\nsecond\r\nend\n");
+    EXPECT_TRUE(write_text(printer, "next job\r\n"));
+    printer.finish();
+    EXPECT_EQ(spooler.file("jobs"), "line; $(not run)\r\nsecond\r\nend\nnext job\r\nend\n");
+    EXPECT_EQ(spooler.file("args"), "-s\n-s\n");
 }
 
 }  // namespace
