@@ -15,53 +15,12 @@ constexpr std::uint8_t LF = 0x0A;
 constexpr std::uint64_t LONGEST_LINE = 4096;
 constexpr std::size_t STRIDE = 64;
 
-// A bit for each of the 64 bytes at data that is CR or LF.
-[[maybe_unused]] std::uint64_t line_end_bits_plain(const std::uint8_t* data) {
-    std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < STRIDE; ++i) {
-        bits |= static_cast<std::uint64_t>(data[i] == CR || data[i] == LF) << i;
-    }
-    return bits;
-}
-
 #if defined(__x86_64__)
-__attribute__((target("sse2"))) std::uint64_t line_end_bits_sse2(const std::uint8_t* data) {
-    const __m128i cr = _mm_set1_epi8(static_cast<char>(CR));
-    const __m128i lf = _mm_set1_epi8(static_cast<char>(LF));
-    std::uint64_t bits = 0;
-    for (int part = 0; part < 4; ++part) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
-        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
-        bits |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(hits)))
-                << (16 * part);
-    }
-    return bits;
-}
-
-__attribute__((target("avx2"))) std::uint64_t line_end_bits_avx2(const std::uint8_t* data) {
-    const __m256i cr = _mm256_set1_epi8(static_cast<char>(CR));
-    const __m256i lf = _mm256_set1_epi8(static_cast<char>(LF));
-    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
-    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32));
-    __m256i low_hits = _mm256_or_si256(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(low, lf));
-    __m256i high_hits = _mm256_or_si256(_mm256_cmpeq_epi8(high, cr), _mm256_cmpeq_epi8(high, lf));
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low_hits)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high_hits))) << 32;
+bool has_avx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
 }
 #endif
-
-using BitsFunction = std::uint64_t (*)(const std::uint8_t*);
-
-// The widest compare the processor has, chosen once.
-BitsFunction line_end_bits() {
-#if defined(__x86_64__)
-    static const BitsFunction chosen =
-        __builtin_cpu_supports("avx2") ? line_end_bits_avx2 : line_end_bits_sse2;
-    return chosen;
-#else
-    return line_end_bits_plain;
-#endif
-}
 
 }  // namespace
 
@@ -71,7 +30,7 @@ PageScanner::PageScanner(unsigned rows_per_page, std::vector<std::uint64_t>& pag
       page_index_(page_index),
       line_limit_(line_limit) {}
 
-inline void PageScanner::count_line() {
+__attribute__((always_inline)) inline void PageScanner::count_line() {
     if (lines_ == line_limit_) {
         return;
     }
@@ -92,7 +51,7 @@ void PageScanner::pieces_before(std::uint64_t position) {
     }
 }
 
-inline void PageScanner::line_end_at(std::uint64_t position, std::uint8_t byte) {
+__attribute__((always_inline)) inline void PageScanner::line_end_at(std::uint64_t position, std::uint8_t byte) {
     if (after_cr_ && byte == LF && position == line_start_) {
         line_start_ += 1;  // the LF of a CR LF line end
         after_cr_ = false;
@@ -106,17 +65,135 @@ inline void PageScanner::line_end_at(std::uint64_t position, std::uint8_t byte) 
     after_cr_ = byte == CR;
 }
 
-void PageScanner::feed(const std::uint8_t* data, std::size_t size) {
-    BitsFunction bits_of = line_end_bits();
-    std::size_t i = 0;
-    for (; i + STRIDE <= size; i += STRIDE) {
-        std::uint64_t bits = bits_of(data + i);
-        while (bits != 0) {
-            std::size_t at = i + static_cast<std::size_t>(std::countr_zero(bits));
-            line_end_at(fed_ + at, data[at]);
+// Every CR and LF of one stride, bits marking them from stride_start.
+__attribute__((always_inline)) inline void PageScanner::line_ends_in(std::uint64_t bits, const std::uint8_t* data,
+                                      std::size_t stride_start) {
+    while (bits != 0) {
+        unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
+        std::size_t at = stride_start + bit;
+        bits &= bits - 1;
+        // CR LF inside the stride, the usual line end, is taken as a pair.
+        if (data[at] == CR && bit < STRIDE - 1 && (bits >> (bit + 1) & 1) != 0 && data[at + 1] == LF) {
+            std::uint64_t position = fed_ + at;
+            if (position - line_start_ >= LONGEST_LINE) {
+                pieces_before(position);
+            }
+            after_cr_ = false;
+            count_line();
+            line_start_ = position + 2;
             bits &= bits - 1;
+            continue;
+        }
+        line_end_at(fed_ + at, data[at]);
+    }
+}
+
+// One stride of 64 bytes with its CR and LF bits. The usual stride, whose
+// lines end in LF or CR LF and stay short, is counted whole (with the page
+// that may start in it); any other goes line end by line end.
+__attribute__((always_inline)) inline void PageScanner::stride(std::uint64_t cr, std::uint64_t lf,
+                                                               const std::uint8_t* data,
+                                                               std::size_t stride_start) {
+    if ((cr | lf) == 0) {
+        return;
+    }
+    bool every_cr_paired = (cr >> (STRIDE - 1)) == 0 && ((cr << 1) & ~lf) == 0;
+    if (lf != 0 && every_cr_paired && !after_cr_) {
+        std::uint64_t lines = static_cast<std::uint64_t>(std::popcount(lf));
+        std::uint64_t first_end = fed_ + stride_start + static_cast<std::size_t>(std::countr_zero(lf));
+        if (first_end - line_start_ < LONGEST_LINE && lines_ + lines <= line_limit_) {
+            std::uint64_t room = rows_per_page_ - lines_in_page_;
+            if (lines <= room) {
+                lines_in_page_ += static_cast<unsigned>(lines);
+            } else if (lines - room <= rows_per_page_) {
+                // One page starts here: at the line after the room-th line end.
+                std::uint64_t page_start = line_start_;
+                if (room != 0) {
+                    std::uint64_t rest = lf;
+                    for (std::uint64_t k = 1; k < room; ++k) {
+                        rest &= rest - 1;
+                    }
+                    page_start = fed_ + stride_start + static_cast<std::size_t>(std::countr_zero(rest)) + 1;
+                }
+                page_index_.push_back(page_start);
+                lines_in_page_ = static_cast<unsigned>(lines - room);
+            } else {
+                line_ends_in(cr | lf, data, stride_start);
+                return;
+            }
+            lines_ += lines;
+            line_start_ = fed_ + stride_start + (STRIDE - static_cast<std::size_t>(std::countl_zero(lf)));
+            return;
         }
     }
+    line_ends_in(cr | lf, data, stride_start);
+}
+
+std::size_t PageScanner::scan_strides_plain(const std::uint8_t* data, std::size_t size) {
+    std::size_t i = 0;
+    for (; i + STRIDE <= size; i += STRIDE) {
+        std::uint64_t cr = 0;
+        std::uint64_t lf = 0;
+        for (std::size_t k = 0; k < STRIDE; ++k) {
+            cr |= static_cast<std::uint64_t>(data[i + k] == CR) << k;
+            lf |= static_cast<std::uint64_t>(data[i + k] == LF) << k;
+        }
+        stride(cr, lf, data, i);
+    }
+    return i;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("sse2"))) std::size_t PageScanner::scan_strides_sse2(const std::uint8_t* data,
+                                                                           std::size_t size) {
+    const __m128i cr_bytes = _mm_set1_epi8(static_cast<char>(CR));
+    const __m128i lf_bytes = _mm_set1_epi8(static_cast<char>(LF));
+    std::size_t i = 0;
+    for (; i + STRIDE <= size; i += STRIDE) {
+        std::uint64_t cr = 0;
+        std::uint64_t lf = 0;
+        for (int part = 0; part < 4; ++part) {
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * part));
+            cr |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(
+                      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr_bytes))))
+                  << (16 * part);
+            lf |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(
+                      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf_bytes))))
+                  << (16 * part);
+        }
+        stride(cr, lf, data, i);
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) std::size_t PageScanner::scan_strides_avx2(const std::uint8_t* data,
+                                                                           std::size_t size) {
+    const __m256i cr_bytes = _mm256_set1_epi8(static_cast<char>(CR));
+    const __m256i lf_bytes = _mm256_set1_epi8(static_cast<char>(LF));
+    std::size_t i = 0;
+    for (; i + STRIDE <= size; i += STRIDE) {
+        __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32));
+        std::uint64_t cr =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, cr_bytes))) |
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+                _mm256_movemask_epi8(_mm256_cmpeq_epi8(high, cr_bytes)))) << 32;
+        std::uint64_t lf =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lf_bytes))) |
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+                _mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lf_bytes)))) << 32;
+        stride(cr, lf, data, i);
+    }
+    return i;
+}
+#endif
+
+void PageScanner::feed(const std::uint8_t* data, std::size_t size) {
+#if defined(__x86_64__)
+    std::size_t i = has_avx2() ? scan_strides_avx2(data, size) : scan_strides_sse2(data, size);
+#else
+    std::size_t i = scan_strides_plain(data, size);
+#endif
     for (; i < size; ++i) {
         if (data[i] == CR || data[i] == LF) {
             line_end_at(fed_ + i, data[i]);

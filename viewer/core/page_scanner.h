@@ -28,6 +28,15 @@ public:
     std::uint64_t line_start() const { return line_start_; }
 
 private:
+    // The scan of whole 64-byte strides, with the widest compare the
+    // processor has; returns how many bytes it took.
+    std::size_t scan_strides_plain(const std::uint8_t* data, std::size_t size);
+#if defined(__x86_64__)
+    std::size_t scan_strides_sse2(const std::uint8_t* data, std::size_t size);
+    std::size_t scan_strides_avx2(const std::uint8_t* data, std::size_t size);
+#endif
+    void stride(std::uint64_t cr, std::uint64_t lf, const std::uint8_t* data, std::size_t stride_start);
+    void line_ends_in(std::uint64_t bits, const std::uint8_t* data, std::size_t stride_start);
     void line_end_at(std::uint64_t position, std::uint8_t byte);
     void count_line();
     void pieces_before(std::uint64_t position);
