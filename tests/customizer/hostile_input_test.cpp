@@ -6,7 +6,9 @@
 #include <random>
 #include <string>
 
+#include "customizer/customization_state.h"
 #include "customizer/pattern_line.h"
+#include "customizer/setting_lines.h"
 #include "customizer/skeleton_patch.h"
 #include "customizer_fixture.h"
 #include "settings/image_builder.h"
@@ -87,6 +89,44 @@ TEST(HostileInput, RandomSkeletonsArePatchedInBoundsOrRefused) {
     Bytes out(plan.new_length, 0);
     customizer::assemble_new_viewer(skeleton.data(), plan, block_bytes.data(), out.data());
     EXPECT_EQ(out.size(), skeleton.size() - plan.old_pattern_bytes + new_bytes);
+  }
+}
+
+class HostileFiles : public CustomizerTest {};
+
+// Whole customization files of random lines with random line ends, some
+// behind a valid head: the reader and every step end with success or one
+// message.
+TEST_F(HostileFiles, RandomCustomizationFilesEndWithOneOutcome) {
+  std::mt19937 random(77);
+  const char* ends[] = {"\r\n", "\r", "\n", "\x1A", "", "\r\r\n", "\n\r"};
+  std::uniform_int_distribution<int> end(0, 6);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    if (round % 3 != 0) text = join_lines({"1", "W/N,W/N,W/N", "E", "A", "1,1", "8", "1", "X"}) + "30\r\n";
+    const int lines = round % 40;
+    for (int i = 0; i < lines; ++i) {
+      std::string line = random_line(random, 250);
+      if (i % 2 == 0) line = "0 1 0 1 W/N NNNNNNNN " + line;
+      text += line + ends[end(random)];
+    }
+    write_file("random.cus", text);
+    pc::Machine machine;
+    std::size_t written = 0;
+    machine.set_standard_output([&written](const std::uint8_t*, std::size_t count) {
+      written += count;
+      return true;
+    });
+    const pc::HandleResult opened = machine.dos_open(path("random.cus").c_str(), pc::DOS_ACCESS_READ);
+    ASSERT_TRUE(opened.ok());
+    customizer::CustomizationState state(machine, opened.handle);
+    const customizer::StepResult result = customizer::read_customization(state);
+    machine.dos_close(opened.handle);
+    if (result.ok) {
+      EXPECT_LE(state.settings.pattern_bytes, settings::MAX_PATTERN_LIST_BYTES);
+    } else {
+      EXPECT_NE(result.message, nullptr) << round;
+    }
   }
 }
 
