@@ -95,11 +95,21 @@ bool take_arguments(Run& run) {
   return true;
 }
 
-// Asks before an existing file of the new viewer's name is replaced.
+// Asks before an existing file of the new viewer's name is replaced. A file
+// that exists but may not be read is asked about too, so that nothing is
+// replaced unasked.
+bool output_exists(pc::Machine& machine, const char* name) {
+  const pc::HandleResult existing = machine.dos_open(name, pc::DOS_ACCESS_READ);
+  if (existing.ok()) {
+    machine.dos_close(existing.handle);
+    return true;
+  }
+  std::uint32_t mode = 0;
+  return machine.file_permissions(name, mode) == pc::DOS_OK;
+}
+
 bool may_write_output(Run& run) {
-  const pc::HandleResult existing = run.machine.dos_open(run.names[2].given.c_str(), pc::DOS_ACCESS_READ);
-  if (!existing.ok()) return true;
-  run.machine.dos_close(existing.handle);
+  if (!output_exists(run.machine, run.names[2].given.c_str())) return true;
   write_line(run.machine, OVERWRITE_QUESTION);
   if (read_answer(run.machine) == Answer::NO) return false;
   write_empty_line(run.machine);

@@ -64,6 +64,14 @@ TEST_F(FlowTest, LowerCaseNamesAreShownInUpperCase) {
             std::string::npos);
 }
 
+TEST_F(FlowTest, NamesLongerThanSixtyFiveCharactersWork) {
+  const std::string name(100, 'v');
+  const RunOutput out = run_files("tintary.cus", "tintary.skl", name);
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_NE(out.console.find("Output Copy of Tintaray: " + upper(path(name)) + "\r\n"), std::string::npos);
+  EXPECT_TRUE(exists(name));
+}
+
 TEST_F(FlowTest, UsageMessageComesAfterTheArgumentsThatAreThere) {
   const std::string usage =
       "\a\r\nProper Usage is:  TINTKIT <Customization File> <Tintaray Skeleton> <New Tintaray>\r\n";
@@ -214,9 +222,12 @@ TEST_F(FlowTest, DirectoryGivenAsAFile) {
   }
   EXPECT_FALSE(exists("newview"));
   RunOutput out;
-  // A directory in the output's place is not replaced.
+  // A directory in the output's place is asked about, and not replaced.
   out = run_files("tintary.cus", "tintary.skl", "adir", {KEY_Y, KEY_Y});
   EXPECT_EQ(out.exit_code, 1);
+  EXPECT_NE(out.console.find("\aOutput file already exists. Overwrite it?  Y or N ...\r\n"), std::string::npos);
+  EXPECT_EQ(out.console.substr(out.console.size() - 58),
+            "\r\n\aOutput Tintaray file could not be created/written to!\r\n");
   EXPECT_TRUE(std::filesystem::is_directory(path("adir")));
   EXPECT_EQ(folder_names(), (std::vector<std::string>{"adir", "tintary.cus", "tintary.skl"}));
 }
