@@ -233,5 +233,18 @@ TEST(SkeletonPatch, MzSkeletonShorterThanItsHeaderIsRefused) {
   EXPECT_TRUE(patch(s, 0).plan.result.ok);
 }
 
+TEST(SkeletonPatch, MzResultWhoseStackSegmentWouldNotFitIsRefused) {
+  // The stack segment field holds (length - 512) / 16 + 1 in 16 bits.
+  const std::size_t longest = 512 + 0xFFFFu * 16u - 1u;
+  FakeSkeleton s = make_skeleton(false, 0, 0);
+  s.bytes.resize(longest - 10, 0x42);
+  EXPECT_TRUE(patch(s, 10).plan.result.ok);
+  EXPECT_STREQ(patch(s, 11).plan.result.message, SKELETON_NOT_UNDERSTOOD);
+  // An ELF result has no such field and may be longer.
+  s.bytes[2] = 'L';
+  s.bytes[3] = 'F';
+  EXPECT_TRUE(patch(s, 11).plan.result.ok);
+}
+
 }  // namespace
 }  // namespace customizer
