@@ -36,13 +36,14 @@ std::vector<std::uint64_t> starts_by_reader(ViewerRun& run, const std::string& t
 
 std::vector<std::uint64_t> starts_by_scanner(const std::string& text, std::size_t block) {
     // One line a page: the page index holds every line's start.
-    std::vector<std::uint64_t> starts(1, 0);
-    viewer::PageScanner scanner(1, starts, ~std::uint64_t{0});
+    std::deque<std::uint64_t> starts_by_page(1, 0);
+    viewer::PageScanner scanner(1, starts_by_page, ~std::uint64_t{0});
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     for (std::size_t at = 0; at < text.size(); at += block) {
         scanner.feed(bytes + at, std::min(block, text.size() - at));
     }
     scanner.finish();
+    std::vector<std::uint64_t> starts(starts_by_page.begin(), starts_by_page.end());
     if (scanner.total_lines() == 0) starts.clear();
     EXPECT_EQ(scanner.total_lines(), starts.size());
     return starts;

@@ -24,7 +24,7 @@ bool has_avx2() {
 
 }  // namespace
 
-PageScanner::PageScanner(unsigned rows_per_page, std::vector<std::uint64_t>& page_index,
+PageScanner::PageScanner(unsigned rows_per_page, std::deque<std::uint64_t>& page_index,
                          std::uint64_t line_limit)
     : rows_per_page_(rows_per_page == 0 ? 1 : rows_per_page),
       page_index_(page_index),

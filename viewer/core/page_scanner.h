@@ -6,15 +6,16 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <cstdint>
-#include <vector>
+
 
 namespace viewer {
 
 class PageScanner {
 public:
     // Lines are counted up to line_limit; the lines beyond it are not shown.
-    PageScanner(unsigned rows_per_page, std::vector<std::uint64_t>& page_index,
+    PageScanner(unsigned rows_per_page, std::deque<std::uint64_t>& page_index,
                 std::uint64_t line_limit);
 
     // The next size bytes of the file.
@@ -42,7 +43,7 @@ private:
     void pieces_before(std::uint64_t position);
 
     unsigned rows_per_page_;
-    std::vector<std::uint64_t>& page_index_;
+    std::deque<std::uint64_t>& page_index_;
     std::uint64_t line_limit_;
     std::uint64_t lines_ = 0;
     unsigned lines_in_page_ = 0;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <cstdint>
 #include <vector>
 
@@ -96,8 +97,9 @@ struct Viewer {
     std::uint64_t index_offset = 0;
     unsigned rows_per_page = STANDARD_ROWS_PER_PAGE;
     // Entry k is the file offset of page k's first line; entry 0 is always 0.
-    // It grows with the file, so no page count is too large for it.
-    std::vector<std::uint64_t> page_index = std::vector<std::uint64_t>(1, 0);
+    // It grows with the file, so no page count is too large for it; a deque,
+    // so that growing never copies it (the peak stays near its size).
+    std::deque<std::uint64_t> page_index = std::deque<std::uint64_t>(1, 0);
 
     TextWriter writer;
 
