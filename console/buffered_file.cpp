@@ -86,6 +86,23 @@ LineResult deliver(BufferView& buffer, uint16_t segment, uint16_t length, uint16
     return line;
 }
 
+// The common case without a refill: a line end among the held bytes that
+// needs no look at the next byte. End of file in the result means "not so".
+LineResult take_held_line(BufferView& buffer, uint16_t segment)
+{
+    uint16_t count = buffer.unread();
+    const uint8_t* unread = buffer.base + buffer.read_position();
+    size_t end = find_line_end_byte(unread, count);
+    if (end >= count)
+        return {};
+    uint16_t length = static_cast<uint16_t>(end);
+    if (unread[end] == LF)
+        return deliver(buffer, segment, length, 1, 0); // a lone LF ends a line too
+    if (end + 1 < count)
+        return deliver(buffer, segment, length, unread[end + 1] == LF ? 2 : 1, 0);
+    return {};
+}
+
 } // namespace
 
 uint16_t FileSlots::buffer_segment(int slot) const
@@ -186,22 +203,17 @@ LineResult read_buffered_line(pc::Machine& machine, FileSlots& slots, uint16_t h
     BufferView buffer{machine.memory(segment)};
     if (!header_sane(buffer))
         buffer.empty();
+    if (LineResult line = take_held_line(buffer, segment); !line.end_of_file)
+        return line;
 
+    refill(machine, handle, buffer);
+    if (LineResult line = take_held_line(buffer, segment); !line.end_of_file)
+        return line;
     const uint8_t* unread = buffer.base + buffer.read_position();
-    size_t end = find_line_end_byte(unread, buffer.unread());
-    bool complete = end < buffer.unread() && (unread[end] == LF || end + 1 < buffer.unread());
-    if (!complete) {
-        refill(machine, handle, buffer);
-        unread = buffer.base + buffer.read_position();
-        end = find_line_end_byte(unread, buffer.unread());
-    }
     uint16_t count = buffer.unread();
+    size_t end = find_line_end_byte(unread, count);
     if (end < count) {
         uint16_t length = static_cast<uint16_t>(end);
-        if (unread[end] == LF)
-            return deliver(buffer, segment, length, 1, 0); // a lone LF ends a line too
-        if (end + 1 < count)
-            return deliver(buffer, segment, length, unread[end + 1] == LF ? 2 : 1, 0);
         // The CR is the last byte held: its LF, if any, is the file's next byte.
         LineResult line = deliver(buffer, segment, length, 1, 0);
         if (next_file_byte_is_lf(machine, handle))

@@ -55,13 +55,6 @@ Machine::Machine(const MachineConfig& config) : config_(config), ram_(RAM_BYTES,
 
 Machine::~Machine() = default;
 
-uint8_t* Machine::memory(uint16_t segment) { return ram_.data() + uint32_t{segment} * 16; }
-
-const uint8_t* Machine::memory(uint16_t segment) const
-{
-    return ram_.data() + uint32_t{segment} * 16;
-}
-
 uint8_t Machine::bios_byte(uint16_t offset) const
 {
     return memory(BIOS_DATA_SEGMENT)[offset];

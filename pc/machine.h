@@ -109,8 +109,8 @@ public:
 
     // ---- Real-mode memory ------------------------------------------------
     // The bytes at segment:0000. Any 16-bit offset from there is in bounds.
-    uint8_t* memory(uint16_t segment);
-    const uint8_t* memory(uint16_t segment) const;
+    uint8_t* memory(uint16_t segment) { return ram_.data() + uint32_t{segment} * 16; }
+    const uint8_t* memory(uint16_t segment) const { return ram_.data() + uint32_t{segment} * 16; }
     uint8_t bios_byte(uint16_t offset) const;
     uint16_t bios_word(uint16_t offset) const;
     void set_bios_byte(uint16_t offset, uint8_t value);
