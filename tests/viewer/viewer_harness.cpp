@@ -109,6 +109,9 @@ bool ViewerRun::run_steps(const std::vector<std::string>& arguments, const std::
             step.before(m);
         }
         m.push_key(step.word);
+        for (std::uint16_t ahead : step.typed_ahead) {
+            m.push_key(ahead);
+        }
         return true;
     });
     bool ended = true;

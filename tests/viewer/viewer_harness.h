@@ -35,6 +35,7 @@ Screen screen_of(const pc::Machine& machine);
 struct ScriptStep {
     std::uint16_t word;
     std::function<void(pc::Machine&)> before;
+    std::vector<std::uint16_t> typed_ahead = {};  // keys typed right after this one
 };
 
 // Key words.

@@ -1,0 +1,47 @@
+// Files beyond the old limits: more than 4 GB, more than 65,535 lines and
+// 1,024 pages. A sparse file keeps the test quick: its holes read as NUL
+// bytes, which come out as lines of 4,096 bytes.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "viewer_harness.h"
+
+namespace viewer_test {
+namespace {
+
+constexpr std::uint64_t HOLE_BYTES = 4608ull << 20;  // 4.5 GiB of NULs: 1,179,648 lines of 4,096
+
+TEST(LargeFile, OpensPagesAndReachesTheEndOfAFileBeyondFourGigabytes) {
+    ViewerRun run;
+    std::filesystem::path path = run.folder() / "sparse.txt";
+    int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const char tail[] = "the last line\r\n";
+    ASSERT_EQ(::pwrite(fd, tail, sizeof tail - 1, static_cast<off_t>(HOLE_BYTES)),
+              static_cast<ssize_t>(sizeof tail - 1));
+    ::close(fd);
+
+    ASSERT_TRUE(run.run({path.string()}, {END, UP, PAGE_DOWN, HOME, PAGE_DOWN, letter('q')}));
+    const auto& screens = run.screens();
+    // 1,179,648 lines of NULs and the last line: the last page (23 lines
+    // each) starts at line 1,179,648 (counted from 1) and holds two.
+    const Screen& end = screens[1];
+    EXPECT_EQ(end.text(0, 12, 7), "1179648");
+    EXPECT_EQ(end.text(0, 21, 4), " 100");
+    EXPECT_EQ(end.text(2, 0, 15), " the last line ");
+    EXPECT_EQ(end.text(3), std::string(80, ' '));
+    const Screen& up = screens[2];
+    EXPECT_EQ(up.text(0, 12, 7), "1179647");
+    EXPECT_EQ(up.text(3, 0, 15), " the last line ");
+    const Screen& page_down = screens[3];  // from the page before the last: its first line
+    EXPECT_EQ(page_down.text(0, 12, 7), "1179648");
+    const Screen& home = screens[4];
+    EXPECT_EQ(home.text(0, 12, 6), "     1");
+    EXPECT_EQ(home.text(0, 20, 4), "   0");
+    EXPECT_EQ(screens[5].text(0, 12, 6), "    24");
+}
+
+}  // namespace
+}  // namespace viewer_test
