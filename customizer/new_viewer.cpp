@@ -92,19 +92,29 @@ bool write_file_in_place(pc::Machine& machine, const char* name, const std::uint
   return ok;
 }
 
-StepResult build_new_viewer(pc::Machine& machine, CustomizationState& state, std::uint16_t skeleton,
-                            const char* output_name) {
-  // The skeleton is read once, whole, and searched and patched in memory.
+namespace {
+
+// The whole skeleton, read once into memory, where it is searched and
+// patched.
+StepResult read_skeleton(pc::Machine& machine, std::uint16_t skeleton, Buffer& image, std::size_t& length) {
   const pc::SeekResult end = machine.dos_seek(skeleton, pc::DOS_SEEK_FROM_END, 0);
   if (!end.ok()) return StepResult::failure(READ_ERROR);
   if (end.position > MAX_SKELETON_BYTES) return StepResult::failure(SKELETON_NOT_UNDERSTOOD);
   const auto file_length = static_cast<std::size_t>(end.position);
-  const Buffer image = allocate(file_length);
+  image = allocate(file_length);
   if (!image) return StepResult::failure(NO_MEMORY);
+  if (!read_all(machine, skeleton, image.get(), file_length, length)) return StepResult::failure(READ_ERROR);
+  return StepResult::success();
+}
+
+}  // namespace
+
+StepResult build_new_viewer(pc::Machine& machine, CustomizationState& state, std::uint16_t skeleton,
+                            const char* output_name) {
+  Buffer image;
   std::size_t skeleton_length = 0;
-  if (!read_all(machine, skeleton, image.get(), file_length, skeleton_length)) {
-    return StepResult::failure(READ_ERROR);
-  }
+  const StepResult read = read_skeleton(machine, skeleton, image, skeleton_length);
+  if (!read.ok) return read;
   const SkeletonPlaces places = find_places(image.get(), skeleton_length);
   if (!places.found) return StepResult::failure(SKELETON_NOT_UNDERSTOOD);
 
