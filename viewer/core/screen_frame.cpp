@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "console/text.h"
 #include "settings/settings_block.h"
 #include "viewer/colour/row_rendering.h"
 #include "viewer/core/page_index.h"
@@ -24,21 +25,6 @@ constexpr char LEGEND_TAIL[] = "B(ookmark) Q(uit) ?=Help";
 static_assert(sizeof(LEGEND_HEAD) - 1 == HUE_INDICATOR_COLUMN);
 static_assert(BOOKMARK_INDICATOR_COLUMN + 2 + sizeof(LEGEND_TAIL) - 1 == KEY_LEGEND_LENGTH);
 
-// Writes value right-aligned into width columns ending before end; a value
-// wider than its columns takes as many as it needs. Returns its digit count.
-unsigned decimal_digits(std::uint64_t value, char* digits) {
-    char reversed[20];
-    unsigned count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    for (unsigned i = 0; i < count; ++i) {
-        digits[i] = reversed[count - 1 - i];
-    }
-    return count;
-}
-
 // Appends text to the title being made, stopping at column 80.
 void append(std::uint8_t* title, unsigned& length, const std::uint8_t* text, std::size_t count) {
     for (std::size_t i = 0; i < count && length < SCREEN_COLUMNS; ++i) {
@@ -46,14 +32,14 @@ void append(std::uint8_t* title, unsigned& length, const std::uint8_t* text, std
     }
 }
 
-void append_right_aligned(std::uint8_t* title, unsigned& length, std::uint64_t value,
-                          unsigned width) {
-    char digits[20];
-    unsigned count = decimal_digits(value, digits);
-    for (unsigned i = count; i < width; ++i) {
-        append(title, length, reinterpret_cast<const std::uint8_t*>(" "), 1);
-    }
-    append(title, length, reinterpret_cast<const std::uint8_t*>(digits), count);
+// A number right-aligned in width columns; a wider one takes the columns it
+// needs, so every line number reads whole.
+unsigned append_right_aligned(std::uint8_t* title, unsigned& length, std::uint64_t value,
+                              unsigned width) {
+    std::uint8_t digits[24];
+    unsigned count = console::format_wide_number(value, digits, width, sizeof digits);
+    append(title, length, digits, count);
+    return count;
 }
 
 std::uint64_t shown_line_number(const Viewer& viewer) {
@@ -127,11 +113,9 @@ void redraw_frame_lines(Viewer& viewer) {
 void update_title(Viewer& viewer) {
     viewer.title_numbers_shown = true;
     compose_title(viewer);
-    char digits[20];
-    unsigned width = decimal_digits(shown_line_number(viewer), digits);
-    if (width < TITLE_NUMBER_WIDTH) {
-        width = TITLE_NUMBER_WIDTH;
-    }
+    std::uint8_t digits[24];
+    unsigned width = console::format_wide_number(shown_line_number(viewer), digits,
+                                                 TITLE_NUMBER_WIDTH, sizeof digits);
     // Normally only the two number fields change; a wide number (or the
     // first normal one after it) moves everything behind it.
     bool moved = width != TITLE_NUMBER_WIDTH || viewer.title_number_width != TITLE_NUMBER_WIDTH;
