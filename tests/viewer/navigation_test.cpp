@@ -111,6 +111,23 @@ TEST_F(Navigation, UpAndDownDrawTheEnteringRowOnly) {
     EXPECT_EQ(back.last_screen().text(23, 0, 9), " line 23 ");
 }
 
+TEST_F(Navigation, UpAndDownScrollTheWindowInsteadOfRedrawingIt) {
+    // A mark at row 5 moves with the scroll: Down takes it to row 4, Up to
+    // row 6. A redraw would have wiped it.
+    for (std::uint16_t key : {DOWN, UP}) {
+        ViewerRun run;
+        run.write_file("t.txt", numbered_lines(60));
+        std::vector<ScriptStep> keys;
+        if (key == UP) keys.push_back(ScriptStep{DOWN, nullptr});
+        keys.push_back(marked(key));
+        keys.push_back(ScriptStep{letter('q'), nullptr});
+        ASSERT_TRUE(run.run_steps({(run.folder() / "t.txt").string()}, keys));
+        int row = key == DOWN ? 4 : 6;
+        EXPECT_EQ(run.last_screen().text(row, 40, 1), "#") << (key == DOWN ? "Down" : "Up");
+        EXPECT_EQ(run.last_screen().attr(row, 40), 0x4E);
+    }
+}
+
 TEST_F(Navigation, DownOnTheLastPageLeavesTheBottomRowBlank) {
     const Screen& screen = view(30, repeat(END, 1) + repeat(DOWN, 1));
     EXPECT_EQ(shown_top_line(screen), 25);
