@@ -60,6 +60,20 @@ TEST(Title, NamesTheFileInCapitalsAndFramesItWithDiamonds) {
     }
 }
 
+TEST(Title, CutsALongFileNameAtColumnSeventyNine) {
+    ViewerRun run;
+    std::string name(56, 'n');
+    name += ".txt";
+    run.write_file(name, "x\r\n");
+    ASSERT_TRUE(run.run({(run.folder() / name).string()}, {letter('q')}));
+    std::string shown = (run.folder() / name).string();
+    for (char& c : shown) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    EXPECT_EQ(run.last_screen().text(0, 28, 52), shown.substr(0, 52));
+    EXPECT_EQ(run.last_screen().text(1, 0, 3), " x ");
+}
+
 TEST(Frame, ShowsTheKeyLegendOnTheMessageLine) {
     ViewerRun run;
     run.write_file("a.txt", "x\r\n");
