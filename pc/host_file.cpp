@@ -35,6 +35,17 @@ DosError dos_error_of_errno(int error)
     }
 }
 
+// No bigger than the file needs (a small file gets a small block), and not
+// zero-filled: every byte used is read from the file first.
+void OpenFile::make_ahead_buffer()
+{
+    struct stat st {};
+    uint64_t size = (::fstat(fd, &st) == 0 && st.st_size > 0) ? uint64_t(st.st_size) : 0;
+    uint64_t wanted = size + 4096 < READ_AHEAD_BYTES ? size + 4096 : READ_AHEAD_BYTES;
+    ahead_capacity = static_cast<uint32_t>(wanted);
+    ahead.reset(new uint8_t[ahead_capacity]);
+}
+
 OpenFile::~OpenFile()
 {
     if (fd >= 0)
@@ -52,12 +63,12 @@ CountResult OpenFile::read(void* destination, uint32_t count)
         if (at >= ahead_start && at < ahead_start + ahead_length) {
             uint32_t skip = static_cast<uint32_t>(at - ahead_start);
             uint32_t take = std::min(count - done, ahead_length - skip);
-            std::memcpy(out + done, ahead.data() + skip, take);
+            std::memcpy(out + done, ahead.get() + skip, take);
             done += take;
             continue;
         }
         uint32_t want = count - done;
-        if (want >= READ_AHEAD_BYTES) {
+        if (want >= READ_AHEAD_BYTES || (ahead && want >= ahead_capacity)) {
             // A big read goes straight to the caller.
             ssize_t got = ::pread(fd, out + done, want, static_cast<off_t>(at));
             if (got < 0) {
@@ -72,8 +83,9 @@ CountResult OpenFile::read(void* destination, uint32_t count)
                 break;
             continue;
         }
-        ahead.resize(READ_AHEAD_BYTES);
-        ssize_t got = ::pread(fd, ahead.data(), READ_AHEAD_BYTES, static_cast<off_t>(at));
+        if (!ahead)
+            make_ahead_buffer();
+        ssize_t got = ::pread(fd, ahead.get(), ahead_capacity, static_cast<off_t>(at));
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -6,8 +6,7 @@
 #include "pc/dos_types.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <memory>
 
 namespace pc {
 
@@ -15,7 +14,9 @@ struct OpenFile {
     int fd = -1;
     uint8_t access_mode = DOS_ACCESS_READ;
     uint64_t position = 0;
-    std::vector<uint8_t> ahead;  // bytes of the file from ahead_start
+    // Bytes of the file from ahead_start; made at the first read, not zeroed.
+    std::unique_ptr<uint8_t[]> ahead;
+    uint32_t ahead_capacity = 0;
     uint64_t ahead_start = 0;
     uint32_t ahead_length = 0;
 
@@ -24,6 +25,7 @@ struct OpenFile {
     CountResult write(const void* source, uint32_t count);
     SeekResult seek(uint8_t method, int64_t distance);
     void forget_ahead() { ahead_length = 0; }
+    void make_ahead_buffer();
 };
 
 // DOS's code for a Linux errno.

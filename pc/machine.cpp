@@ -6,6 +6,7 @@
 #include "pc/host_file.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace pc {
@@ -28,8 +29,13 @@ constexpr uint32_t TAIL_LIMIT = 0xFFF0 - PSP_TAIL_START;
 
 } // namespace
 
-Machine::Machine(const MachineConfig& config) : config_(config), ram_(RAM_BYTES, 0)
+void Machine::FreeBytes::operator()(uint8_t* bytes) const { std::free(bytes); }
+
+Machine::Machine(const MachineConfig& config)
+    : config_(config), ram_(static_cast<uint8_t*>(std::calloc(RAM_BYTES, 1)))
 {
+    if (!ram_)
+        std::abort(); // not even one megabyte: nothing can run
     environment_segment_ = ENVIRONMENT_SEGMENT;
     psp_segment_ = PSP_SEGMENT;
     uint32_t program = std::max<uint32_t>(config_.program_paragraphs, 0x10);

@@ -109,8 +109,8 @@ public:
 
     // ---- Real-mode memory ------------------------------------------------
     // The bytes at segment:0000. Any 16-bit offset from there is in bounds.
-    uint8_t* memory(uint16_t segment) { return ram_.data() + uint32_t{segment} * 16; }
-    const uint8_t* memory(uint16_t segment) const { return ram_.data() + uint32_t{segment} * 16; }
+    uint8_t* memory(uint16_t segment) { return ram_.get() + uint32_t{segment} * 16; }
+    const uint8_t* memory(uint16_t segment) const { return ram_.get() + uint32_t{segment} * 16; }
     uint8_t bios_byte(uint16_t offset) const;
     uint16_t bios_word(uint16_t offset) const;
     void set_bios_byte(uint16_t offset, uint8_t value);
@@ -258,7 +258,11 @@ private:
     bool block_range_free(uint32_t start, uint32_t end, const MemoryBlock* ignore) const;
 
     MachineConfig config_;
-    std::vector<uint8_t> ram_;
+    struct FreeBytes {
+        void operator()(uint8_t* bytes) const;
+    };
+    // calloc'ed: fresh zero pages, touched only where the system writes.
+    std::unique_ptr<uint8_t, FreeBytes> ram_;
     KeySource key_source_;
     Presenter presenter_;
     OutputSink standard_output_;
