@@ -1,25 +1,10 @@
 #include "host/key_words.h"
 
+#include "pc/us_keyboard.h"
+
 namespace host {
 
 namespace {
-
-// Scan codes of the printable ASCII characters 0x20-0x7E, US layout: a
-// shifted character shares its key's code.
-constexpr std::uint8_t ASCII_SCAN[95] = {
-    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28,  //   ! " # $ % & '
-    0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,  // ( ) * + , - . /
-    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,  // 0 1 2 3 4 5 6 7
-    0x09, 0x0A, 0x27, 0x27, 0x33, 0x0D, 0x34, 0x35,  // 8 9 : ; < = > ?
-    0x03, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,  // @ A B C D E F G
-    0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // H I J K L M N O
-    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11,  // P Q R S T U V W
-    0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x07, 0x0C,  // X Y Z [ \ ] ^ _
-    0x29, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,  // ` a b c d e f g
-    0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // h i j k l m n o
-    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11,  // p q r s t u v w
-    0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,        // x y z { | } ~
-};
 
 std::uint16_t word(std::uint8_t scan, std::uint8_t ch) {
     return static_cast<std::uint16_t>(scan << 8 | ch);
@@ -38,7 +23,7 @@ std::uint16_t control_word(std::uint8_t ch) {
         case 0x1D: return word(0x1B, 0x1D);  // Ctrl+]
         case 0x1E: return word(0x07, 0x1E);  // Ctrl+^ (Ctrl+6)
         case 0x1F: return word(0x0C, 0x1F);  // Ctrl+_ (Ctrl+-)
-        default: return word(ASCII_SCAN['A' + ch - 1 - 0x20], ch);  // Ctrl+A..Z
+        default: return word(pc::us_scan_code(static_cast<std::uint8_t>('A' + ch - 1)), ch);  // Ctrl+A..Z
     }
 }
 
@@ -53,7 +38,7 @@ std::uint16_t alt_word(std::uint8_t ch) {
         case ' ': return word(0x39, ' ');  // Alt+Space keeps its blank
         default: break;
     }
-    const std::uint8_t scan = us_scan_code(ch);
+    const std::uint8_t scan = pc::us_scan_code(ch);
     if (scan == 0) return char_key_word(ch, 0);
     if (scan >= 0x02 && scan <= 0x0D) return word(static_cast<std::uint8_t>(scan - 0x02 + 0x78), 0);
     return word(scan, 0);
@@ -74,18 +59,13 @@ constexpr CursorWords CURSOR_WORDS[10] = {
 
 }  // namespace
 
-std::uint8_t us_scan_code(std::uint8_t ascii) {
-    if (ascii < 0x20 || ascii > 0x7E) return 0;
-    return ASCII_SCAN[ascii - 0x20];
-}
-
 std::uint16_t char_key_word(std::uint8_t ch, unsigned mods) {
     if (mods & MOD_ALT) return alt_word(ch);
     if ((mods & MOD_CTRL) && is_letter(ch)) return control_word(static_cast<std::uint8_t>(ch & 0x1F));
     if (ch < 0x20) return control_word(ch);
     if (ch == 0x7F) return KEY_BACKSPACE;
     if (ch > 0x7F) return ch;  // a CP437 character with no key of its own
-    return word(us_scan_code(ch), ch);
+    return word(pc::us_scan_code(ch), ch);
 }
 
 std::uint16_t cursor_key_word(CursorKey key, unsigned mods, bool enhanced) {

@@ -25,10 +25,6 @@ constexpr std::uint16_t KEY_SHIFT_TAB = 0x0F00;
 constexpr std::uint16_t KEY_PAD_ENTER_GREY = 0xE00D;
 constexpr std::uint16_t KEY_INSERT = 0x5200;
 
-// The scan code of the US key that types an ASCII character (0x20-0x7E), 0
-// for anything else.
-std::uint8_t us_scan_code(std::uint8_t ascii);
-
 // The key word of a byte the terminal sends for a key: ASCII with its scan
 // code, control bytes as Ctrl+letter, Enter, Tab and Backspace, and CP437
 // characters above 7Fh (typed as UTF-8) with scan code 0, as the BIOS gives a

@@ -1,5 +1,7 @@
 #include "viewer/commands/keystroke_parser.h"
 
+#include "pc/us_keyboard.h"
+
 namespace viewer {
 
 namespace {
@@ -18,22 +20,6 @@ constexpr std::uint8_t ALT_F_OFFSET = 0x2D;
 // Scan codes of the keypad keys named K0 to K9: they are the character codes
 // of these letters, with a zero for the refused K5.
 constexpr char KEYPAD_SCAN_CODES[] = {'R', 'O', 'P', 'Q', 'K', 0, 'M', 'G', 'H', 'I'};
-
-// US layout, scan code set 1, for the characters 32 to 126 in order.
-constexpr std::uint8_t US_SCAN_CODES[95] = {
-    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28,  //   ! " # $ % & '
-    0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,  // ( ) * + , - . /
-    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,  // 0 1 2 3 4 5 6 7
-    0x09, 0x0A, 0x27, 0x27, 0x33, 0x0D, 0x34, 0x35,  // 8 9 : ; < = > ?
-    0x03, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,  // @ A B C D E F G
-    0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // H I J K L M N O
-    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11,  // P Q R S T U V W
-    0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x07, 0x0C,  // X Y Z [ \ ] ^ _
-    0x29, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,  // ` a b c d e f g
-    0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // h i j k l m n o
-    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11,  // p q r s t u v w
-    0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,        // x y z { | } ~
-};
 
 std::uint16_t key_word(std::uint8_t scan, std::uint8_t character) {
     return static_cast<std::uint16_t>(scan << 8 | character);
@@ -113,7 +99,7 @@ NameResult modified_key(Cursor& in, std::uint8_t modifier) {
         return NAME_ERROR;
     }
     std::uint8_t capital = upper(letter);
-    std::uint8_t scan = us_scan_code(capital);
+    std::uint8_t scan = pc::us_scan_code(capital);
     std::uint8_t character = modifier == 'S' ? capital
                              : modifier == 'C' ? static_cast<std::uint8_t>(capital - 64)
                                                : 0;
@@ -143,13 +129,6 @@ bool is_quote(std::uint8_t c) { return c == '"' || c == '\''; }
 
 }  // namespace
 
-std::uint8_t us_scan_code(std::uint8_t character) {
-    if (character < 32 || character > 126) {
-        return 0;
-    }
-    return US_SCAN_CODES[character - 32];
-}
-
 KeystrokeList parse_keystrokes(const std::uint8_t* text, std::size_t length) {
     KeystrokeList list;
     Cursor in(text, length);
@@ -164,7 +143,9 @@ KeystrokeList parse_keystrokes(const std::uint8_t* text, std::size_t length) {
             if (c == quote) {
                 quote = 0;
             } else {
-                list.words[list.count++] = key_word(us_scan_code(c), c);
+                // Scan code 0 above 126, so a quoted 224 stays a character
+                // and never reads as an extended key.
+                list.words[list.count++] = key_word(pc::us_scan_code(c), c);
             }
         } else if (is_quote(c)) {
             quote = c;

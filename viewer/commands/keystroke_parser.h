@@ -26,9 +26,4 @@ struct KeystrokeList {
 // what follows it is not looked at. Any error voids every key parsed so far.
 KeystrokeList parse_keystrokes(const std::uint8_t* text, std::size_t length);
 
-// The scan code of the key that types the character on the US layout of the
-// PC keyboard (scan code set 1), for 32 to 126; 0 for every other character,
-// so that a quoted 224 reaches the viewer as a character, not an extended key.
-std::uint8_t us_scan_code(std::uint8_t character);
-
 }  // namespace viewer
