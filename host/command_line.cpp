@@ -1,7 +1,10 @@
 #include "host/command_line.h"
 
+#include "host/key_decoder.h"
+
 #include <climits>
 #include <cstdlib>
+#include <span>
 #include <unistd.h>
 #include <vector>
 
@@ -22,9 +25,32 @@ std::string program_path(const char* argv0) {
     return "";
 }
 
-void set_command_line(pc::Machine& machine, int argc, const char* const* argv) {
+std::string utf8_to_cp437(const std::string& text) {
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    std::string out;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (bytes[at] < 0x80) {
+            out += static_cast<char>(bytes[at++]);
+            continue;
+        }
+        // The key decoder reads UTF-8 strictly and maps it as typed keys are
+        // mapped; the control glyphs are not mapped back, so no CR or other
+        // control byte can appear that the shell did not pass.
+        const DecodeStep step = decode_key(bytes.subspan(at), false, true);
+        if (!step.has_key) return text;
+        out += static_cast<char>(step.word & 0xFF);
+        at += step.length;
+    }
+    return out;
+}
+
+void set_command_line(pc::Machine& machine, int argc, const char* const* argv, LaterArguments later) {
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        const bool typed = i > 1 && later == LaterArguments::Keystrokes;
+        arguments.push_back(typed ? utf8_to_cp437(argv[i]) : std::string(argv[i]));
+    }
     machine.set_command_line(arguments);
     machine.set_environment({}, program_path(argc > 0 ? argv[0] : nullptr));
 }

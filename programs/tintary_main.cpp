@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     pc::Machine machine(terminal.machine_config());
-    host::set_command_line(machine, argc, argv);
+    // After the file name come keys to type, which the shell passes as UTF-8.
+    host::set_command_line(machine, argc, argv, host::LaterArguments::Keystrokes);
     terminal.attach(machine);
     viewer::run_viewer(machine);
     return machine.exited() ? machine.exit_code() : 0;
