@@ -66,7 +66,7 @@ __attribute__((always_inline)) inline void PageScanner::line_end_at(std::uint64_
 }
 
 // Every CR and LF of one stride, bits marking them from stride_start.
-__attribute__((always_inline)) inline void PageScanner::line_ends_in(std::uint64_t bits, const std::uint8_t* data,
+__attribute__((noinline, cold)) void PageScanner::line_ends_in(std::uint64_t bits, const std::uint8_t* data,
                                       std::size_t stride_start) {
     while (bits != 0) {
         unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
@@ -166,22 +166,46 @@ __attribute__((target("sse2"))) std::size_t PageScanner::scan_strides_sse2(const
     return i;
 }
 
-__attribute__((target("avx2"))) std::size_t PageScanner::scan_strides_avx2(const std::uint8_t* data,
-                                                                           std::size_t size) {
+static __attribute__((target("avx2"), always_inline)) inline void line_end_masks_avx2(
+    const std::uint8_t* data, std::uint64_t& cr, std::uint64_t& lf) {
     const __m256i cr_bytes = _mm256_set1_epi8(static_cast<char>(CR));
     const __m256i lf_bytes = _mm256_set1_epi8(static_cast<char>(LF));
+    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
+    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32));
+    cr = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, cr_bytes))) |
+         static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+             _mm256_movemask_epi8(_mm256_cmpeq_epi8(high, cr_bytes)))) << 32;
+    lf = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lf_bytes))) |
+         static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+             _mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lf_bytes)))) << 32;
+}
+
+// Two strides at a time: when both hold only LF and CR LF line ends of short
+// lines and no page starts in them, they are counted together.
+__attribute__((target("avx2"))) std::size_t PageScanner::scan_strides_avx2(const std::uint8_t* data,
+                                                                           std::size_t size) {
     std::size_t i = 0;
+    for (; i + 2 * STRIDE <= size; i += 2 * STRIDE) {
+        std::uint64_t cr0, lf0, cr1, lf1;
+        line_end_masks_avx2(data + i, cr0, lf0);
+        line_end_masks_avx2(data + i + STRIDE, cr1, lf1);
+        bool paired = ((cr0 << 1) & ~lf0) == 0 && ((cr0 >> 63) & ~lf1 & 1) == 0 &&
+                      ((cr1 << 1) & ~lf1) == 0 && (cr1 >> 63) == 0;
+        std::uint64_t lines = static_cast<std::uint64_t>(std::popcount(lf0) + std::popcount(lf1));
+        if (paired && !after_cr_ && lf0 != 0 && lf1 != 0 &&
+            lines_in_page_ + lines <= rows_per_page_ && lines_ + lines <= line_limit_ &&
+            fed_ + i + static_cast<std::size_t>(std::countr_zero(lf0)) - line_start_ < LONGEST_LINE) {
+            lines_ += lines;
+            lines_in_page_ += static_cast<unsigned>(lines);
+            line_start_ = fed_ + i + 2 * STRIDE - static_cast<std::size_t>(std::countl_zero(lf1));
+            continue;
+        }
+        stride(cr0, lf0, data, i);
+        stride(cr1, lf1, data, i + STRIDE);
+    }
     for (; i + STRIDE <= size; i += STRIDE) {
-        __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-        __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32));
-        std::uint64_t cr =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, cr_bytes))) |
-            static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-                _mm256_movemask_epi8(_mm256_cmpeq_epi8(high, cr_bytes)))) << 32;
-        std::uint64_t lf =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lf_bytes))) |
-            static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-                _mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lf_bytes)))) << 32;
+        std::uint64_t cr, lf;
+        line_end_masks_avx2(data + i, cr, lf);
         stride(cr, lf, data, i);
     }
     return i;
