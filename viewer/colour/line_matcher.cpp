@@ -2,6 +2,11 @@
 // window; an attempt takes the codes left to right with no backtracking, and
 // a match is laid into the run list, which is rebuilt in the second of two
 // fixed lists so that nothing is allocated per line or per match.
+//
+// The list is checked and decoded once (prepare_patterns). Two character
+// tables made then tell, for each record, at which characters a match can
+// begin: one pass over a line finds which records can match it at all, and
+// a record that can is tried only where its first two codes fit.
 #include "viewer/colour/line_matcher.h"
 
 #include <bit>
@@ -9,8 +14,6 @@
 
 namespace viewer {
 namespace {
-
-using settings::PatternRecord;
 
 constexpr std::uint8_t fold(std::uint8_t c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<std::uint8_t>(c + ('a' - 'A')) : c;
@@ -27,30 +30,70 @@ struct ClassTable {
 };
 constexpr ClassTable CLASSES;
 
-struct FoldTable {
-    std::uint8_t lower[256];
-    constexpr FoldTable() : lower{} {
-        for (int c = 0; c < 256; ++c) lower[c] = fold(static_cast<std::uint8_t>(c));
+// ---------------------------------------------------------------------------
+// Preparing the list
+
+// Sets bit in table for every character the code accepts as its first one;
+// entry 0 stands for the end of the text, where only N succeeds (without
+// taking a character).
+void add_code(std::array<std::uint32_t, 256>& table, std::uint8_t code, bool exact, std::uint32_t bit) {
+    if (!settings::is_class_code(code)) {
+        // A literal 0 never matches: the text ends at its first NUL.
+        if (code == 0) return;
+        table[code] |= bit;
+        const std::uint8_t lower = fold(code);
+        if (!exact && lower >= 'a' && lower <= 'z') {
+            table[lower] |= bit;
+            table[lower - ('a' - 'A')] |= bit;
+        }
+        return;
     }
-};
-constexpr FoldTable FOLDED;
-
-// Which character classes and pairs of neighbouring characters (folded to
-// lower case, as a 4,096-bit Bloom filter) the line holds. A record whose
-// first class code, or first two literal codes, the line cannot hold is
-// passed over without a scan of its window; a record that passes is scanned
-// and tried in full as before.
-struct LineSummary {
-    std::uint64_t pairs[64];
-    std::uint8_t classes;
-};
-
-constexpr unsigned pair_bit(std::uint8_t a, std::uint8_t b) { return ((unsigned{a} << 5) ^ b) & 0xFFF; }
-
-bool has_pair(const LineSummary& summary, std::uint8_t a, std::uint8_t b) {
-    const unsigned bit = pair_bit(a, b);
-    return (summary.pairs[bit >> 6] >> (bit & 63)) & 1;
+    const std::uint8_t accepts = code == settings::CODE_ANY ? 0x0F : (code & 0x0F);
+    // Every character but the NUL has a class bit of ANY; blanks have none.
+    const std::uint32_t any_blank = code == settings::CODE_ANY ? bit : 0;
+    for (int c = 1; c < 256; ++c) {
+        const bool taken = (CLASSES.mask[c] & accepts) != 0;
+        table[c] |= (taken ? bit : 0) | any_blank;
+    }
+    if (code == settings::CODE_NON_BLANK) table[0] |= bit;
 }
+
+// Sets the record's bit in the two tables. The second code is used only when
+// the first one takes exactly one character (a literal, or a class code with
+// count 1), so that the second one starts at the very next character.
+void add_to_tables(const PreparedRecord& record, std::uint32_t bit, PreparedPatterns& prepared) {
+    const bool exact = (record.flags & settings::PF_CASE_SENSITIVE) != 0;
+    const std::uint8_t* const codes = prepared.bytes.data() + record.codes_at;
+    const std::uint8_t code = codes[0];
+    const bool class_code = settings::is_class_code(code);
+    add_code(prepared.first, code, exact, bit);
+    // No match begins at the end of the text, N or not: no attempt is made
+    // where no character remains.
+    prepared.first[0] &= ~bit;
+    const std::size_t second_at = class_code ? 2 : 1;
+    const bool one_character = !class_code || codes[1] == 1;
+    if (one_character && second_at < record.code_length) {
+        add_code(prepared.second, codes[second_at], exact, bit);
+    } else {
+        for (std::uint32_t& entry : prepared.second) entry |= bit;
+    }
+}
+
+PreparedRecord decode(const settings::PatternRecord& record, std::uint16_t codes_at) {
+    PreparedRecord out;
+    out.codes_at = codes_at;
+    out.code_length = static_cast<std::uint8_t>(record.codes.size());
+    out.first_lines = record.first_lines;
+    out.flags = record.flags;
+    out.first_column = record.first_column;
+    out.window_width = record.window_width;
+    out.min_remaining = record.min_remaining;
+    out.colour = record.colour;
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Matching
 
 // The line as the matcher sees it: its characters up to the first NUL (or
 // up to line_length when it holds none), and the full length the run list
@@ -60,36 +103,83 @@ struct Line {
     std::uint32_t text_end;
     std::uint32_t length;
     std::uint32_t leading_blanks;
-    LineSummary summary;
+
+    // The character after p, or 0 at the end of the text.
+    std::uint8_t after(std::uint32_t p) const { return p + 1 < text_end ? text[p + 1] : 0; }
 };
 
-void summarise(Line& line) {
-    LineSummary& summary = line.summary;
-    for (auto& word : summary.pairs) word = 0;
-    std::uint8_t classes = 0;
-    std::uint8_t previous = 0;
-    for (std::uint32_t i = 0; i < line.text_end; ++i) {
-        const std::uint8_t c = line.text[i];
-        const std::uint8_t folded = FOLDED.lower[c];
-        classes |= CLASSES.mask[c];
-        const unsigned bit = pair_bit(previous, folded);
-        summary.pairs[bit >> 6] |= std::uint64_t{1} << (bit & 63);
-        previous = folded;
-    }
-    summary.classes = classes;
-}
-
-void make_line(Line& line, const std::uint8_t* text, std::uint16_t line_length) {
-    line.text = text;
-    line.text_end = line_length;
-    line.length = line_length;
-    line.leading_blanks = 0;
+Line make_line(const std::uint8_t* text, std::uint16_t line_length) {
+    Line line{text, line_length, line_length, 0};
     if (line_length != 0) {
         const void* nul = std::memchr(text, 0, line_length);
         if (nul != nullptr) line.text_end = static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(nul) - text);
     }
     while (line.leading_blanks < line.text_end && is_blank(text[line.leading_blanks])) ++line.leading_blanks;
-    summarise(line);
+    return line;
+}
+
+// How many positions of a line keep the set of records that may begin
+// there; beyond them (a long line) the sets are worked out where needed.
+constexpr std::uint32_t KEPT_POSITIONS = 256;
+
+// Which records may begin a match at each position of a line: the records
+// whose first two codes fit there. One pass over the line makes them, and
+// their union: the records that can match the line at all.
+struct Starts {
+    std::uint32_t at[KEPT_POSITIONS];
+    std::uint32_t kept;  // positions 0..kept-1 are in at
+    std::uint32_t any;
+};
+
+void find_starts(const PreparedPatterns& patterns, const Line& line, Starts& starts) {
+    const std::uint32_t end = line.text_end;
+    starts.kept = end < KEPT_POSITIONS ? end : KEPT_POSITIONS;
+    starts.any = 0;
+    if (end == 0) return;
+    // Positions before the last have a next character; the last one is
+    // followed by the end of the text (entry 0 of the second table).
+    const std::uint32_t last = end - 1;
+    const std::uint32_t kept_before_last = last < KEPT_POSITIONS ? last : KEPT_POSITIONS;
+    std::uint32_t any = 0;
+    std::uint32_t begins = patterns.first[line.text[0]];
+    std::uint32_t i = 0;
+    for (; i < kept_before_last; ++i) {
+        const std::uint8_t next = line.text[i + 1];
+        const std::uint32_t here = begins & patterns.second[next];
+        starts.at[i] = here;
+        any |= here;
+        begins = patterns.first[next];
+    }
+    for (; i < last; ++i) {
+        const std::uint8_t next = line.text[i + 1];
+        any |= begins & patterns.second[next];
+        begins = patterns.first[next];
+    }
+    const std::uint32_t at_last = begins & patterns.second[0];
+    if (last < KEPT_POSITIONS) starts.at[last] = at_last;
+    starts.any = any | at_last;
+}
+
+// Where a record is tried: its bit in the start sets, or no bit for a record
+// that is tried at every position of its window.
+struct Filter {
+    const PreparedPatterns* tables;
+    const Starts* starts;
+    std::uint32_t bit;
+};
+
+// The first position from..to (inclusive, before the end of the text) where
+// the record's first two codes fit; to + 1 when there is none.
+std::uint32_t next_candidate(const Filter& filter, const Line& line, std::uint32_t from, std::uint32_t to) {
+    if (filter.bit == 0) return from;
+    const std::uint32_t* const at = filter.starts->at;
+    std::uint32_t p = from;
+    const std::uint32_t kept_to = to < filter.starts->kept ? to + 1 : filter.starts->kept;
+    while (p < kept_to && (at[p] & filter.bit) == 0) ++p;
+    if (p < kept_to) return p;
+    const PreparedPatterns& t = *filter.tables;
+    while (p <= to && (t.first[line.text[p]] & t.second[line.after(p)] & filter.bit) == 0) ++p;
+    return p;
 }
 
 // One class code with count n at x: takes as many accepted characters as it
@@ -109,10 +199,10 @@ bool take_class(std::uint8_t code, std::uint8_t n, const Line& line, std::uint32
 // An attempt at p. Returns the position one past the match, or 0 when the
 // attempt fails (a match always covers at least one character, so a match
 // never ends at 0).
-std::uint32_t attempt(const PatternRecord& record, const Line& line, std::uint32_t p) {
+std::uint32_t attempt(const PreparedRecord& record, const std::uint8_t* codes, const Line& line, std::uint32_t p) {
     const bool exact = (record.flags & settings::PF_CASE_SENSITIVE) != 0;
-    const std::uint8_t* code = record.codes.data();
-    const std::uint8_t* const codes_end = code + record.codes.size();
+    const std::uint8_t* code = codes;
+    const std::uint8_t* const codes_end = code + record.code_length;
     std::uint32_t x = p;
     while (code < codes_end) {
         const std::uint8_t c = *code;
@@ -124,7 +214,7 @@ std::uint32_t attempt(const PatternRecord& record, const Line& line, std::uint32
             ++code;
             continue;
         }
-        // The list reader has checked that every class code has its count.
+        // The list was checked when prepared: every class code has its count.
         const std::uint8_t n = code[1];
         code += 2;
         if (c == settings::CODE_ANY) {
@@ -135,138 +225,6 @@ std::uint32_t attempt(const PatternRecord& record, const Line& line, std::uint32
         }
     }
     return x;
-}
-
-constexpr std::uint64_t ONES = 0x0101010101010101ull;
-constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
-constexpr std::uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
-
-std::uint64_t load8(const std::uint8_t* at) {
-    std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-
-// High bit set in every byte of word equal to value (after OR-ing fold into
-// every byte). A flag may also appear above an equal byte (a borrow), never
-// below it and never missing from an equal byte, so flags are candidates.
-std::uint64_t equal_bytes(std::uint64_t word, std::uint64_t value, std::uint64_t fold_bits) {
-    const std::uint64_t diff = (word | fold_bits) ^ value;
-    return (diff - ONES) & ~diff & HIGHS;
-}
-
-// High bit set in every byte that may be a digit: 0x30 to 0x39.
-std::uint64_t digit_bytes(std::uint64_t word) {
-    const std::uint64_t low = word & LOWS;
-    return (low + 0x50 * ONES) & ~(low + 0x46 * ONES) & ~word & HIGHS;
-}
-
-// High bit set in every byte that may be a graphic character: below 0x20
-// (TAB and NUL included, they are sorted out one by one), 0x7F or above.
-std::uint64_t graphic_bytes(std::uint64_t word) {
-    const std::uint64_t low = word & LOWS;
-    return (word | ~(low + 0x60 * ONES) | (low + ONES)) & HIGHS;
-}
-
-// How a record's first codes pick the positions worth an attempt. Built once
-// per record and line; most positions of a window fail on the first code, so
-// they are skipped eight at a time. Every position it yields is still tried.
-struct Scanner {
-    enum Kind : std::uint8_t { ANY, CLASS, LITERAL };
-    Kind kind = ANY;
-    bool pair = false;           // the second code is a literal too
-    std::uint8_t accepts = 0;    // class bits of a first class code
-    std::uint8_t first = 0, first_fold = 0, second = 0, second_fold = 0;
-    std::uint64_t first_word = 0, first_fold_word = 0, second_word = 0, second_fold_word = 0;
-};
-
-// A letter without PF_CASE_SENSITIVE matches either case: ch | 0x20 equals
-// its lower case exactly when ch is that letter in either case. Anything
-// else is compared exactly.
-void literal_test(std::uint8_t code, bool exact, std::uint8_t& value, std::uint8_t& fold_bits) {
-    const std::uint8_t lower = fold(code);
-    const bool letter = lower >= 'a' && lower <= 'z';
-    value = (!exact && letter) ? lower : code;
-    fold_bits = (!exact && letter) ? 0x20 : 0x00;
-}
-
-Scanner make_scanner(const PatternRecord& record) {
-    Scanner sc;
-    const std::uint8_t first = record.codes[0];
-    if (first == settings::CODE_ANY) return sc;
-    if (settings::is_class_code(first)) {
-        sc.kind = Scanner::CLASS;
-        sc.accepts = first & 0x0F;
-        return sc;
-    }
-    const bool exact = (record.flags & settings::PF_CASE_SENSITIVE) != 0;
-    sc.kind = Scanner::LITERAL;
-    literal_test(first, exact, sc.first, sc.first_fold);
-    sc.pair = record.codes.size() >= 2 && !settings::is_class_code(record.codes[1]);
-    if (sc.pair) literal_test(record.codes[1], exact, sc.second, sc.second_fold);
-    sc.first_word = sc.first * ONES;
-    sc.first_fold_word = sc.first_fold * ONES;
-    sc.second_word = sc.second * ONES;
-    sc.second_fold_word = sc.second_fold * ONES;
-    return sc;
-}
-
-bool literal_at(const Scanner& sc, const Line& line, std::uint32_t p) {
-    if (static_cast<std::uint8_t>(line.text[p] | sc.first_fold) != sc.first) return false;
-    if (!sc.pair) return true;
-    return p + 1 < line.text_end && static_cast<std::uint8_t>(line.text[p + 1] | sc.second_fold) == sc.second;
-}
-
-bool class_at(const Scanner& sc, const Line& line, std::uint32_t p) {
-    return (CLASSES.mask[line.text[p]] & sc.accepts) != 0;
-}
-
-// Candidate flags of the eight positions from p, or all flags when the
-// scanner has no word test for its codes.
-std::uint64_t candidate_flags(const Scanner& sc, const Line& line, std::uint32_t p) {
-    const std::uint64_t word = load8(line.text + p);
-    if (sc.kind == Scanner::LITERAL) {
-        std::uint64_t flags = equal_bytes(word, sc.first_word, sc.first_fold_word);
-        if (sc.pair) flags &= equal_bytes(load8(line.text + p + 1), sc.second_word, sc.second_fold_word);
-        return flags;
-    }
-    if (sc.accepts == 0x01) return digit_bytes(word);
-    if (sc.accepts == 0x04) return graphic_bytes(word);
-    return HIGHS;
-}
-
-// False when the line cannot hold what the record's first codes need.
-bool line_may_match(const Scanner& sc, const PatternRecord& record, const LineSummary& summary) {
-    if (sc.kind == Scanner::ANY) return true;
-    if (sc.kind == Scanner::CLASS) return (summary.classes & sc.accepts) != 0;
-    const std::uint8_t a = FOLDED.lower[record.codes[0]];
-    if (!sc.pair) return true;  // a single literal is found by the scan
-    return has_pair(summary, a, FOLDED.lower[record.codes[1]]);
-}
-
-bool worth_attempt(const Scanner& sc, const Line& line, std::uint32_t p) {
-    return sc.kind == Scanner::LITERAL ? literal_at(sc, line, p) : class_at(sc, line, p);
-}
-
-// The first position from..to (inclusive) worth an attempt; to + 1 when
-// there is none.
-std::uint32_t next_candidate(const Scanner& sc, const Line& line, std::uint32_t from, std::uint32_t to) {
-    if (sc.kind == Scanner::ANY) return from;
-    std::uint32_t p = from;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Words are read only inside the matchable text (and, for a second
-        // literal, one byte further in), never past it.
-        const std::uint32_t reach = sc.pair ? 9 : 8;
-        for (; p <= to && p + reach <= line.text_end; p += 8) {
-            for (std::uint64_t flags = candidate_flags(sc, line, p); flags != 0; flags &= flags - 1) {
-                const std::uint32_t at = p + static_cast<std::uint32_t>(std::countr_zero(flags) / 8);
-                if (at > to) return to + 1;
-                if (worth_attempt(sc, line, at)) return at;
-            }
-        }
-    }
-    while (p <= to && !worth_attempt(sc, line, p)) ++p;
-    return p;
 }
 
 // The two run lists of a line; an insertion writes the other one and the two
@@ -301,7 +259,7 @@ private:
     int current_ = 0;
 };
 
-std::uint8_t match_attr(const PatternRecord& record, std::uint8_t text_attr) {
+std::uint8_t match_attr(const PreparedRecord& record, std::uint8_t text_attr) {
     const std::uint8_t background = text_attr & 0xF0;
     if (record.flags & settings::PF_HIDE) return static_cast<std::uint8_t>(background | (background >> 4));
     if (record.flags & settings::PF_FOREGROUND_ONLY) return static_cast<std::uint8_t>(background | (record.colour & 0x0F));
@@ -312,13 +270,14 @@ enum class Outcome { NEXT_RECORD, LINE_ENDED };
 
 struct Matching {
     const Line& line;
+    std::uint32_t line_number;
     std::uint8_t text_attr;
     RunBuffers& runs;
     RowColouring& result;
 };
 
 // Applies the match s..t-1; returns true when it ended the line.
-bool apply_match(const PatternRecord& record, std::uint32_t s, std::uint32_t t, Matching& m) {
+bool apply_match(const PreparedRecord& record, std::uint32_t s, std::uint32_t t, Matching& m) {
     const std::uint8_t a = match_attr(record, m.text_attr);
     if (record.flags & settings::PF_GRAPHICS) {
         m.result.has_graphics_attr = true;
@@ -334,12 +293,12 @@ bool apply_match(const PatternRecord& record, std::uint32_t s, std::uint32_t t, 
     return m.runs.current().count >= RUN_LIST_FULL;
 }
 
-// Runs one record over its window. LINE_ENDED means no further record is
-// tried: the line was ended by a match, or a match of a record without
-// PF_CONTINUE stopped the matching.
-Outcome run_record(const PatternRecord& record, std::uint32_t line_number, Matching& m) {
+// Runs one record, whose codes are at codes, over its window. LINE_ENDED
+// means no further record is tried: the line was ended by a match, or a
+// match of a record without PF_CONTINUE stopped the matching.
+Outcome run_record(const PreparedRecord& record, const std::uint8_t* codes, const Filter& filter, Matching& m) {
     const Line& line = m.line;
-    if (record.first_lines != 0 && line_number >= record.first_lines) return Outcome::NEXT_RECORD;
+    if (record.first_lines != 0 && m.line_number >= record.first_lines) return Outcome::NEXT_RECORD;
     std::uint32_t b = 0;
     if (record.flags & settings::PF_SKIP_BLANKS) {
         if (line.leading_blanks == line.text_end) return Outcome::NEXT_RECORD;
@@ -360,43 +319,100 @@ Outcome run_record(const PatternRecord& record, std::uint32_t line_number, Match
     const std::uint32_t last_possible = line.text_end - needed;
     const std::uint32_t scan_to = last < last_possible ? last : last_possible;
 
-    const Scanner scanner = make_scanner(record);
-    if (!line_may_match(scanner, record, line.summary)) return Outcome::NEXT_RECORD;
     std::uint32_t p = first;
     while (p <= scan_to) {
-        p = next_candidate(scanner, line, p, scan_to);
+        p = next_candidate(filter, line, p, scan_to);
         if (p > scan_to) break;
-        const std::uint32_t q = attempt(record, line, p);
+        const std::uint32_t q = attempt(record, codes, line, p);
         if (q == 0) {
             ++p;
             continue;
         }
         if (apply_match(record, p, q, m)) return Outcome::LINE_ENDED;
         if ((record.flags & settings::PF_CONTINUE) == 0) return Outcome::LINE_ENDED;
+        // A further match of a graphics record would only set the same
+        // graphics attribute again.
+        if (record.flags & settings::PF_GRAPHICS) return Outcome::NEXT_RECORD;
         p = q;
     }
     return Outcome::NEXT_RECORD;
 }
 
+// The records of a hand-edited list beyond the prepared ones, checked and
+// tried as they are read, at every position of their windows.
+void run_rest(const settings::PatternList& rest, Matching& m) {
+    settings::PatternListReader reader(rest);
+    settings::PatternRecord record;
+    const Filter every_position{nullptr, nullptr, 0};
+    while (reader.next(record)) {
+        if (run_record(decode(record, 0), record.codes.data(), every_position, m) == Outcome::LINE_ENDED) return;
+    }
+}
+
 }  // namespace
 
-RowColouring match_line(const settings::PatternList& patterns, const std::uint8_t* line,
+void prepare_patterns(const settings::PatternList& patterns, PreparedPatterns& prepared) {
+    prepared = PreparedPatterns{};
+    prepared.source = patterns;
+    settings::PatternListReader reader(patterns);
+    settings::PatternRecord record;
+    while (reader.next(record)) {
+        if (prepared.count == PREPARED_RECORD_CAPACITY ||
+            prepared.byte_count + record.record_length > PREPARED_BYTE_CAPACITY) {
+            // The records from this one on are read from the list as they
+            // stand, with the count that is left.
+            prepared.rest.bytes = patterns.bytes.subspan(prepared.byte_count);
+            prepared.rest.pattern_count = static_cast<std::uint16_t>(patterns.pattern_count - prepared.count);
+            return;
+        }
+        std::memcpy(prepared.bytes.data() + prepared.byte_count, patterns.bytes.data() + prepared.byte_count,
+                    record.record_length);
+        const PreparedRecord decoded =
+            decode(record, static_cast<std::uint16_t>(prepared.byte_count + settings::RECORD_HEADER_SIZE));
+        add_to_tables(decoded, std::uint32_t{1} << prepared.count, prepared);
+        prepared.records[prepared.count++] = decoded;
+        prepared.byte_count = static_cast<std::uint16_t>(prepared.byte_count + record.record_length);
+    }
+}
+
+bool prepared_from(const PreparedPatterns& prepared, const settings::PatternList& patterns) {
+    return prepared.source.bytes.data() == patterns.bytes.data() &&
+           prepared.source.bytes.size() == patterns.bytes.size() &&
+           prepared.source.pattern_count == patterns.pattern_count &&
+           (prepared.byte_count == 0 ||
+            std::memcmp(prepared.bytes.data(), patterns.bytes.data(), prepared.byte_count) == 0);
+}
+
+RowColouring match_line(const PreparedPatterns& patterns, const std::uint8_t* line,
                         std::uint16_t line_length, std::uint32_t line_number,
                         std::uint8_t text_attr) {
     RowColouring result;
     result.row_attr = text_attr;
     RunBuffers runs(line_length, text_attr);
-    Line text;
-    make_line(text, line, line_length);
-    Matching m{text, text_attr, runs, result};
+    const Line text = make_line(line, line_length);
+    Matching m{text, line_number, text_attr, runs, result};
 
-    settings::PatternListReader reader(patterns);
-    PatternRecord record;
-    while (reader.next(record)) {
-        if (run_record(record, line_number, m) == Outcome::LINE_ENDED) break;
+    Starts starts;
+    find_starts(patterns, text, starts);
+    // Only the records that can match the line are run, in list order.
+    bool ended = false;
+    for (std::uint32_t left = starts.any; left != 0 && !ended; left &= left - 1) {
+        const std::uint32_t bit = left & (~left + 1);
+        const PreparedRecord& record = patterns.records[std::countr_zero(left)];
+        const std::uint8_t* const codes = patterns.bytes.data() + record.codes_at;
+        ended = run_record(record, codes, Filter{&patterns, &starts, bit}, m) == Outcome::LINE_ENDED;
     }
+    if (!ended && patterns.rest.pattern_count != 0) run_rest(patterns.rest, m);
     result.runs = runs.current();
     return result;
+}
+
+RowColouring match_line(const settings::PatternList& patterns, const std::uint8_t* line,
+                        std::uint16_t line_length, std::uint32_t line_number,
+                        std::uint8_t text_attr) {
+    PreparedPatterns prepared;
+    prepare_patterns(patterns, prepared);
+    return match_line(prepared, line, line_length, line_number, text_attr);
 }
 
 }  // namespace viewer
