@@ -38,7 +38,7 @@ RowColouring colour_line(const Viewer& viewer, const Line& line, std::uint32_t l
         return plain_colouring(line.length, block.find_attr);
     }
     if (line.length != 0 && block.pattern_count != 0 && block.hue_state == settings::HUE_ON) {
-        return match_line(viewer.patterns, line.text, static_cast<std::uint16_t>(line.length),
+        return match_line(viewer.prepared_patterns, line.text, static_cast<std::uint16_t>(line.length),
                           line_number, block.text_attr);
     }
     return plain_colouring(line.length, block.text_attr);
@@ -61,6 +61,9 @@ void draw_runs(Viewer& viewer, const Line& line, const RowColouring& colouring, 
 }  // namespace
 
 void draw_rows(Viewer& viewer, unsigned first_screen_row, unsigned count) {
+    if (!prepared_from(viewer.prepared_patterns, viewer.patterns)) {
+        prepare_patterns(viewer.patterns, viewer.prepared_patterns);
+    }
     std::uint32_t line_number = viewer.view.top_line;
     for (unsigned row = first_screen_row; row < first_screen_row + count; ++row, ++line_number) {
         Line line = read_line(viewer);

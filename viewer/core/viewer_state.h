@@ -18,6 +18,7 @@
 #include "pc/machine.h"
 #include "settings/pattern_record.h"
 #include "settings/settings_block.h"
+#include "viewer/colour/line_matcher.h"
 #include "viewer/commands/commands_state.h"
 #include "viewer/core/view_position.h"
 
@@ -75,6 +76,9 @@ struct Viewer {
     // The pattern list behind the block's fixed part (bytes in the loaded
     // data image), as the matcher reads it.
     settings::PatternList patterns;
+    // The same list checked and decoded for the line matcher; the row
+    // drawing makes it again whenever patterns points at another list.
+    PreparedPatterns prepared_patterns;
     // The FileSlot table of the buffered reader: in the loaded data image,
     // found through the file slot reference; a table of the Viewer's own
     // until one is loaded.
