@@ -1,13 +1,22 @@
-// match_line over a corpus of ordinary text lines with 16 patterns of the
-// kinds a manual uses: headings and rules as whole lines, a title on the
-// first lines, bullets, numbered items, key names and notes within lines.
+// match_line over ordinary text lines: 16 patterns of the kinds a manual
+// uses (headings and rules as whole lines, a title on the first lines,
+// bullets, numbered items, key names and notes within lines) over generated
+// prose, and the delivered customization file's patterns, compiled by the
+// customizer, over the delivered manual. The list is prepared once, as the
+// viewer does when it takes its data image; BM_match_line_unprepared shows
+// what a line costs when the list is checked and decoded for every line.
 #include "viewer/colour/line_matcher.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "customizer/line_text.h"
+#include "customizer/pattern_line.h"
 
 namespace {
 
@@ -82,24 +91,96 @@ std::vector<Bytes> corpus() {
     return lines;
 }
 
-void BM_match_line(benchmark::State& state) {
-    const Bytes list = sixteen_patterns();
-    const PatternList patterns{list, 16};
-    const std::vector<Bytes> buffers = corpus();
+// The delivered files are read from the source tree, found from this file's
+// own path (bench/line_matcher.cpp).
+std::string delivered_file(const char* name) {
+    std::string path = __FILE__;
+    path.erase(path.rfind("bench/"));
+    return path + "delivered/" + name;
+}
+
+std::vector<Bytes> read_lines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<Bytes> lines;
+    std::size_t begin = 0;
+    while (begin < all.size()) {
+        std::size_t end = all.find('\n', begin);
+        if (end == std::string::npos) end = all.size();
+        std::size_t text_end = end;
+        if (text_end > begin && all[text_end - 1] == '\r') --text_end;
+        Bytes line(all.begin() + static_cast<std::ptrdiff_t>(begin), all.begin() + static_cast<std::ptrdiff_t>(text_end));
+        line.push_back(0);  // the NUL behind the line, as the reader gives it
+        lines.push_back(line);
+        begin = end + 1;
+    }
+    return lines;
+}
+
+// The pattern lines (">Pn: ...") of the delivered customization file,
+// compiled one by one; count is set to the number of records.
+Bytes delivered_patterns(std::uint16_t& count) {
+    Bytes list;
+    count = 0;
+    customizer::PatternCompilerState state;
+    for (Bytes line : read_lines(delivered_file("TINTARY.CUS"))) {
+        line.pop_back();
+        if (line.size() < 3 || line[0] != '>' || line[1] != 'P' || line[2] < '0' || line[2] > '9') continue;
+        std::size_t at = 0;
+        while (at < line.size() && line[at] != ':') ++at;
+        ++at;
+        while (at < line.size() && line[at] == ' ') ++at;
+        std::size_t end = line.size();
+        while (end > at && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+        customizer::LineText text;
+        text.assign(line.data() + at, end - at);
+        const customizer::CompiledPattern compiled = customizer::compile_pattern_line(text, state);
+        if (!compiled.result.ok) continue;
+        list.insert(list.end(), compiled.bytes.begin(), compiled.bytes.begin() + static_cast<std::ptrdiff_t>(compiled.length));
+        ++count;
+    }
+    return list;
+}
+
+template <typename Patterns>
+void run(benchmark::State& state, const Patterns& patterns, const std::vector<Bytes>& lines, std::uint8_t text_attr) {
     std::size_t characters = 0;
-    for (const Bytes& line : buffers) characters += line.size() - 1;
+    for (const Bytes& line : lines) characters += line.size() - 1;
     std::size_t i = 0;
     for (auto _ : state) {
-        const Bytes& line = buffers[i];
+        const Bytes& line = lines[i];
         benchmark::DoNotOptimize(viewer::match_line(patterns, line.data(),
                                                     static_cast<std::uint16_t>(line.size() - 1),
-                                                    static_cast<std::uint32_t>(i), 0xF0));
-        i = (i + 1) % buffers.size();
+                                                    static_cast<std::uint32_t>(i), text_attr));
+        i = (i + 1) % lines.size();
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["chars_per_line"] = static_cast<double>(characters) / static_cast<double>(buffers.size());
+    state.counters["chars_per_line"] = static_cast<double>(characters) / static_cast<double>(lines.size());
+}
+
+void BM_match_line(benchmark::State& state) {
+    const Bytes list = sixteen_patterns();
+    viewer::PreparedPatterns prepared;
+    viewer::prepare_patterns(PatternList{list, 16}, prepared);
+    run(state, prepared, corpus(), 0xF0);
 }
 BENCHMARK(BM_match_line);
+
+void BM_match_line_delivered(benchmark::State& state) {
+    std::uint16_t count = 0;
+    const Bytes list = delivered_patterns(count);
+    if (count != 16) state.SkipWithError("the delivered customization file did not give 16 patterns");
+    viewer::PreparedPatterns prepared;
+    viewer::prepare_patterns(PatternList{list, count}, prepared);
+    run(state, prepared, read_lines(delivered_file("TINTARY.DOC")), 0x07);
+}
+BENCHMARK(BM_match_line_delivered);
+
+void BM_match_line_unprepared(benchmark::State& state) {
+    const Bytes list = sixteen_patterns();
+    run(state, PatternList{list, 16}, corpus(), 0xF0);
+}
+BENCHMARK(BM_match_line_unprepared);
 
 }  // namespace
 
