@@ -34,10 +34,11 @@ std::vector<std::uint64_t> starts_by_reader(ViewerRun& run, const std::string& t
     return starts;
 }
 
-std::vector<std::uint64_t> starts_by_scanner(const std::string& text, std::size_t block) {
+std::vector<std::uint64_t> starts_by_scanner(const std::string& text, std::size_t block,
+                                             viewer::PageScanner::Compare compare) {
     // One line a page: the page index holds every line's start.
     std::deque<std::uint64_t> starts_by_page(1, 0);
-    viewer::PageScanner scanner(1, starts_by_page, ~std::uint64_t{0});
+    viewer::PageScanner scanner(1, starts_by_page, ~std::uint64_t{0}, compare);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     for (std::size_t at = 0; at < text.size(); at += block) {
         scanner.feed(bytes + at, std::min(block, text.size() - at));
@@ -78,8 +79,54 @@ TEST(PageScanner, FindsTheReadersLinesOnEveryRule) {
     for (int i = 0; i < 30; ++i) texts.push_back(random_text(random, 1 + random() % 30000));
     for (const std::string& text : texts) {
         std::vector<std::uint64_t> expected = starts_by_reader(run, text);
-        for (std::size_t block : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{4096}, std::size_t{1} << 20}) {
-            EXPECT_EQ(starts_by_scanner(text, block), expected) << "size " << text.size() << " block " << block;
+        for (auto compare : {viewer::PageScanner::Compare::WIDEST, viewer::PageScanner::Compare::SSE2,
+                             viewer::PageScanner::Compare::PLAIN}) {
+            for (std::size_t block : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{200},
+                                      std::size_t{4096}, std::size_t{1} << 20}) {
+                EXPECT_EQ(starts_by_scanner(text, block, compare), expected)
+                    << "size " << text.size() << " block " << block << " compare " << static_cast<int>(compare);
+            }
+        }
+    }
+}
+
+// Pages of rows lines by the scanner, fed in blocks of block bytes.
+std::vector<std::uint64_t> pages_by_scanner(const std::string& text, unsigned rows, std::size_t block,
+                                            viewer::PageScanner::Compare compare) {
+    std::deque<std::uint64_t> pages(1, 0);
+    viewer::PageScanner scanner(rows, pages, ~std::uint64_t{0}, compare);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    for (std::size_t at = 0; at < text.size(); at += block) {
+        scanner.feed(bytes + at, std::min(block, text.size() - at));
+    }
+    scanner.finish();
+    return std::vector<std::uint64_t>(pages.begin(), pages.end());
+}
+
+TEST(PageScanner, CountsOrdinaryTextsPagesAsTheReaderWould) {
+    // Lines of 0 to 99 characters with LF or CR LF ends, now and then a lone
+    // CR: the strides that are counted whole, and the pages that start in them.
+    ViewerRun run;
+    std::mt19937 random(3);
+    for (const char* end : {"\r\n", "\n", "mixed"}) {
+        std::string text;
+        while (text.size() < 200000) {
+            text.append(random() % 100, static_cast<char>('a' + random() % 26));
+            std::string e = end;
+            if (e == "mixed") e = random() % 7 == 0 ? "\r" : random() % 2 ? "\n" : "\r\n";
+            text += e;
+        }
+        std::vector<std::uint64_t> starts = starts_by_reader(run, text);
+        for (unsigned rows : {1u, 2u, 23u, 43u}) {
+            std::vector<std::uint64_t> expected;
+            for (std::size_t k = 0; k < starts.size(); k += rows) expected.push_back(starts[k]);
+            for (auto compare : {viewer::PageScanner::Compare::WIDEST, viewer::PageScanner::Compare::SSE2,
+                                 viewer::PageScanner::Compare::PLAIN}) {
+                for (std::size_t block : {std::size_t{100}, std::size_t{256} << 10}) {
+                    EXPECT_EQ(pages_by_scanner(text, rows, block, compare), expected)
+                        << "ends " << end << " rows " << rows << " block " << block;
+                }
+            }
         }
     }
 }

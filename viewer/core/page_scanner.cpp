@@ -25,8 +25,9 @@ bool has_avx2() {
 }  // namespace
 
 PageScanner::PageScanner(unsigned rows_per_page, std::deque<std::uint64_t>& page_index,
-                         std::uint64_t line_limit)
-    : rows_per_page_(rows_per_page == 0 ? 1 : rows_per_page),
+                         std::uint64_t line_limit, Compare compare)
+    : compare_(compare),
+      rows_per_page_(rows_per_page == 0 ? 1 : rows_per_page),
       page_index_(page_index),
       line_limit_(line_limit) {}
 
@@ -213,10 +214,17 @@ __attribute__((target("avx2"))) std::size_t PageScanner::scan_strides_avx2(const
 #endif
 
 void PageScanner::feed(const std::uint8_t* data, std::size_t size) {
+    std::size_t i = 0;
 #if defined(__x86_64__)
-    std::size_t i = has_avx2() ? scan_strides_avx2(data, size) : scan_strides_sse2(data, size);
+    if (compare_ == Compare::WIDEST) {
+        i = has_avx2() ? scan_strides_avx2(data, size) : scan_strides_sse2(data, size);
+    } else if (compare_ == Compare::SSE2) {
+        i = scan_strides_sse2(data, size);
+    } else {
+        i = scan_strides_plain(data, size);
+    }
 #else
-    std::size_t i = scan_strides_plain(data, size);
+    i = scan_strides_plain(data, size);
 #endif
     for (; i < size; ++i) {
         if (data[i] == CR || data[i] == LF) {

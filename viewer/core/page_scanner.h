@@ -14,9 +14,13 @@ namespace viewer {
 
 class PageScanner {
 public:
+    // How line ends are looked for: the widest compare the processor has,
+    // or a narrower one (each gives the same lines; tests run them all).
+    enum class Compare { WIDEST, SSE2, PLAIN };
+
     // Lines are counted up to line_limit; the lines beyond it are not shown.
     PageScanner(unsigned rows_per_page, std::deque<std::uint64_t>& page_index,
-                std::uint64_t line_limit);
+                std::uint64_t line_limit, Compare compare = Compare::WIDEST);
 
     // The next size bytes of the file.
     void feed(const std::uint8_t* data, std::size_t size);
@@ -42,6 +46,7 @@ private:
     void count_line();
     void pieces_before(std::uint64_t position);
 
+    Compare compare_;
     unsigned rows_per_page_;
     std::deque<std::uint64_t>& page_index_;
     std::uint64_t line_limit_;
