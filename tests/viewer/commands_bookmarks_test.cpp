@@ -69,6 +69,25 @@ TEST_F(Bookmarks, FindLineDoesNothingOnBlankOrLeaderLines) {
     }
 }
 
+TEST_F(Bookmarks, FindLineOnABlankLineStillDropsTheFindText) {
+    // The find text is emptied before the top line is looked at, so an N
+    // after such an L searches nothing; the history and highlight stay.
+    start("   \t\r\nabc one\r\n" + filler(40) + "abc two\r\n" + filler(40) + "abc three\r\n");
+    keys_.text("fabc");
+    press({ENTER, 'n'});
+    ASSERT_EQ(viewer().commands.find_hit_line, 42u);
+    press({0x4700, 'l'});  // Home: the blank line at the top
+    EXPECT_EQ(viewer().commands.find_text[0], 0);
+    EXPECT_EQ(viewer().commands.return_mark_set, 0);
+    press({'n'});
+    EXPECT_EQ(top_line(), 0u);
+    EXPECT_EQ(viewer().commands.find_hit_line, 42u);
+    EXPECT_NE(message_line(), " Text Not Found!");
+    press({'p'});
+    EXPECT_EQ(viewer().commands.find_hit_line, 1u);
+    EXPECT_EQ(viewer().commands.find_highlight, 1);
+}
+
 TEST_F(Bookmarks, FindLineNeverFindsTheTopLineButFindsLinesBelowIt) {
     start("only once\r\n" + filler(5) + "twice\r\ntwice\r\n" + filler(40));
     press({'l'});

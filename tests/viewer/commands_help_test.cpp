@@ -1,6 +1,8 @@
 // The help page through a running viewer.
 #include "commands_fixture.h"
 
+#include <vector>
+
 namespace commands_test {
 namespace {
 
@@ -30,6 +32,58 @@ TEST_F(Help, ShowsTheCommandsAndPrintingNotes) {
     }
     EXPECT_EQ(at(11, 27, 18), "F1/F2 - Text fg/bg");
     EXPECT_EQ(at(14, 27, 19), "F9 - Default Colors");
+}
+
+TEST_F(Help, EveryCellOfThePage) {
+    // The page as laid out: every character and attribute of rows 0 to 23.
+    start(numbered_lines(50));
+    press({'?'});
+    std::vector<std::string> expect(25, std::string(80, ' '));
+    std::vector<std::string> attrs(25, std::string(80, static_cast<char>(TEXT_ATTR)));
+    auto put = [&](int r, int c, const std::string& t) { expect[r].replace(c, t.size(), t); };
+    put(3, 23, "Commands");
+    put(6, 3, "F - Find");
+    put(7, 3, "N/P - Find Next/Prev");
+    put(8, 3, "B - Set Bookmark");
+    put(9, 3, "J - Jump to Bookmark");
+    put(10, 3, "W - Swap with Bookmark");
+    put(11, 3, "S - Tab Size");
+    put(12, 3, "T - Tabs On/Off");
+    put(13, 3, "H - Hues On/Off");
+    put(6, 27, "L - Find Next Line Matching");
+    put(7, 31, "the Top Line (for TOCs)");
+    put(8, 31, "(Use <Alt-L> to Return)");
+    put(9, 27, "R - # Rows (if ega)");
+    put(10, 27, "< - Column 1");
+    put(4, 3, std::string(73, '\xC4'));
+    put(15, 3, std::string(73, '\xC4'));
+    put(4, 54, "   ");
+    put(15, 54, "   ");
+    put(3, 63, "Printing");
+    put(6, 57, "<Alt-P> prints the");
+    put(7, 57, "document. <Alt-T>");
+    put(8, 57, "prints the top line");
+    put(9, 57, std::string("& using the ") + '\x19' + " key");
+    put(10, 57, "prints subsequent");
+    put(11, 57, "lines. Any other key");
+    put(12, 57, "will terminate this");
+    put(13, 57, "'top-line-printing'!");
+    put(0, 29, "TINTARAY version 2.0");
+    put(11, 27, "F1/F2 - Text fg/bg");
+    put(12, 27, "F3/F4 - Message fg/bg");
+    put(13, 27, "F5/F6 - Find fg/bg");
+    put(14, 27, "F9 - Default Colors");
+    attrs[0] = std::string(80, static_cast<char>(MESSAGE_ATTR));
+    for (int r = 0; r < 24; ++r) {
+        EXPECT_EQ(row(r), expect[r]) << r;
+        std::string seen(80, ' ');
+        for (int c = 0; c < 80; ++c) {
+            seen[c] = static_cast<char>(attr(r, c));
+        }
+        EXPECT_EQ(seen, attrs[r]) << "attributes of row " << r;
+    }
+    // The message line is not written by the page.
+    EXPECT_EQ(row(24), std::string(80, ' '));
 }
 
 TEST_F(Help, LeavesTheColourKeysOutWhileTheyAreRefused) {

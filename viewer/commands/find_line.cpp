@@ -22,13 +22,15 @@ void find_line_command(Viewer& viewer) {
     if (line.end_of_file) {
         return;
     }
+    // The old find text goes as soon as there is a top line, also when the
+    // line then offers nothing to search for: a following N finds nothing.
+    clear_find_text(viewer);
     TextSpan span = find_line_text(line.text, line.length);
     if (span.length == 0) {
         return;
     }
     // The text is copied out before anything else touches the reader, whose
     // buffer holds it; the reader then stands just after the top line.
-    clear_find_text(viewer);
     std::size_t kept = std::min<std::size_t>(span.length, FIND_LINE_TEXT_LIMIT);
     std::copy_n(line.text + span.start, kept, find.find_text.begin());
     std::uint64_t after_top_line = text_file_position(viewer);
