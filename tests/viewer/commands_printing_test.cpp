@@ -1,6 +1,9 @@
 // Alt+P and Alt+T: what reaches the printer (DOS handle 4).
 #include "commands_fixture.h"
 
+#include <string>
+#include <vector>
+
 namespace commands_test {
 namespace {
 
@@ -62,6 +65,23 @@ TEST_F(Printing, AfterTheDocumentNSearchesFromFindLengthOfTheFile) {
     press({ENTER, 'n', 'n', 'n', ALT_P, 'n'});
     // Searching from offset 2 finds the second "ab" of the first line.
     EXPECT_EQ(viewer().commands.find_position, 3u);
+}
+
+TEST_F(Printing, MessageLineSaysPrintingWhileThePrinterIsWritten) {
+    for (std::uint16_t key : {ALT_P, ALT_T}) {
+        start(numbered_lines(30));
+        std::vector<std::string> shown;
+        machine().set_printer([&](const std::uint8_t*, std::size_t) {
+            shown.push_back(row_trimmed(24));
+            return true;
+        });
+        press({key});
+        ASSERT_FALSE(shown.empty()) << key;
+        for (const std::string& message : shown) {
+            EXPECT_EQ(message, " Printing...") << key;
+        }
+        EXPECT_EQ(message_line().substr(0, 2), " <") << key;
+    }
 }
 
 TEST_F(Printing, AFailedPrinterIsSaidSoAndTheScreenComesBack) {
