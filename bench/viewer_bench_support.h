@@ -25,20 +25,45 @@ namespace fs = std::filesystem;
 
 struct KeysUsedUp {};
 
-inline fs::path scratch_folder() {
-    static fs::path folder = [] {
+// Generated files go to TINTARY_BENCH_DIR when it is set (and stay there
+// for the next run), else to a private folder removed at exit.
+struct ScratchFolder {
+    fs::path path;
+    bool remove = false;
+    ScratchFolder() {
+        if (const char* named = std::getenv("TINTARY_BENCH_DIR")) {
+            path = named;
+            std::error_code ignored;
+            fs::create_directories(path, ignored);
+            return;
+        }
         std::string pattern = (fs::temp_directory_path() / "tintary-bench-XXXXXX").string();
         const char* made = mkdtemp(pattern.data());
-        return fs::path(made != nullptr ? made : "/tmp");
-    }();
-    return folder;
+        path = made != nullptr ? fs::path(made) : fs::temp_directory_path();
+        remove = made != nullptr;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (remove) fs::remove_all(path, ignored);
+    }
+};
+
+inline fs::path scratch_folder() {
+    static ScratchFolder folder;
+    return folder.path;
 }
+
+inline fs::path make_program_copy();
 
 // The delivered viewer (TINTARY_VIEWER, else ./tintary) with hues on and no
 // colour question, copied into the scratch folder; else a plain program file.
 inline fs::path program_file() {
+    static const fs::path copy = make_program_copy();
+    return copy;
+}
+
+inline fs::path make_program_copy() {
     fs::path copy = scratch_folder() / "tintary";
-    if (fs::exists(copy)) return copy;
     const char* named = std::getenv("TINTARY_VIEWER");
     fs::path delivered = named != nullptr ? fs::path(named) : fs::path("tintary");
     std::vector<std::uint8_t> bytes;
