@@ -77,10 +77,24 @@ bool write_temporary(pc::Machine& machine, std::uint16_t handle, const std::uint
   return true;
 }
 
+// A file already standing under the name is replaced only where creating
+// it anew would be allowed: a regular file that may be written. A device, a
+// pipe, a folder or a read-only file is left as it is, although a rename
+// could put the new viewer in its place.
+bool may_replace(pc::Machine& machine, const char* name) {
+  std::uint32_t mode = 0;
+  if (machine.file_permissions(name, mode) != pc::DOS_OK) return true;  // nothing there yet
+  const pc::HandleResult opened = machine.dos_open(name, pc::DOS_ACCESS_WRITE);
+  if (!opened.ok()) return false;
+  machine.dos_close(opened.handle);
+  return true;
+}
+
 }  // namespace
 
 bool write_file_in_place(pc::Machine& machine, const char* name, const std::uint8_t* bytes,
                          std::size_t count) {
+  if (!may_replace(machine, name)) return false;
   std::string temporary;
   const pc::HandleResult created = machine.dos_create_temporary(folder_of(name).c_str(), temporary);
   if (!created.ok()) return false;

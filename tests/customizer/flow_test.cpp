@@ -2,6 +2,7 @@
 // code, and what is (or is not) left in the folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -230,6 +231,28 @@ TEST_F(FlowTest, DirectoryGivenAsAFile) {
             "\r\n\aOutput Tintaray file could not be created/written to!\r\n");
   EXPECT_TRUE(std::filesystem::is_directory(path("adir")));
   EXPECT_EQ(folder_names(), (std::vector<std::string>{"adir", "tintary.cus", "tintary.skl"}));
+}
+
+TEST_F(FlowTest, OutputThatMayNotBeReplacedStays) {
+  // A pipe (as a device would) and a read-only file stand in the output's
+  // place: they are asked about, and neither is replaced by the new viewer.
+  const std::string tail = "\r\n\aOutput Tintaray file could not be created/written to!\r\n";
+  ASSERT_EQ(mkfifo(path("pipe").c_str(), 0644), 0);
+  write_file("readonly", std::string("keep me"));
+  std::filesystem::permissions(path("readonly"), std::filesystem::perms::owner_read);
+  const bool privileged = access(path("readonly").c_str(), W_OK) == 0;
+  for (const char* name : {"pipe", "readonly"}) {
+    if (privileged && std::string(name) == "readonly") continue;  // rights that ignore permissions
+    const RunOutput out = run_files("tintary.cus", "tintary.skl", name, {KEY_Y, KEY_Y});
+    EXPECT_EQ(out.exit_code, 1) << name;
+    EXPECT_NE(out.console.find("\aOutput file already exists. Overwrite it?  Y or N ...\r\n"), std::string::npos)
+        << name;
+    ASSERT_GE(out.console.size(), tail.size());
+    EXPECT_EQ(out.console.substr(out.console.size() - tail.size()), tail) << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(path("pipe")));
+  EXPECT_EQ(read_file("readonly"), Bytes({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+  EXPECT_EQ(folder_names(), (std::vector<std::string>{"pipe", "readonly", "tintary.cus", "tintary.skl"}));
 }
 
 TEST_F(FlowTest, OutputFolderThatCannotBeWrittenTo) {
