@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "customizer/messages.h"
+#include "settings/data_image.h"
 
 namespace customizer {
 
@@ -52,14 +53,22 @@ PatchPlan plan_patch(const std::uint8_t* skeleton, std::size_t skeleton_length,
   plan.reference_at = reference_at;
   plan.new_pattern_bytes = new_pattern_bytes;
 
-  // The block must lie whole inside the file, and the reference ahead of it,
+  // The block must lie whole inside the file, and the reference ahead of its
+  // marker (relocating it must not spoil the marker a later run looks for),
   // or the file is not a viewer this program can patch.
   if (skeleton_length < 4 || block_start > skeleton_length ||
-      skeleton_length - block_start < settings::FIXED_PART_SIZE || reference_at + 2 > block_start) {
+      skeleton_length - block_start < settings::FIXED_PART_SIZE ||
+      block_start < settings::BLOCK_MARKER_DISTANCE ||
+      reference_at + 2 > block_start - settings::BLOCK_MARKER_DISTANCE) {
     return refuse(plan, SKELETON_NOT_UNDERSTOOD);
   }
   if (!is_skeleton_marker(skeleton)) return refuse(plan, NOT_A_SKELETON);
   plan.format = (skeleton[2] == 'L' && skeleton[3] == 'F') ? SkeletonFormat::ELF : SkeletonFormat::MZ;
+  // The header fields an MZ result gets anew must not hold the reference
+  // (nor, behind it, the block).
+  if (plan.format == SkeletonFormat::MZ && reference_at < MZ_CHECKSUM_AT + 2) {
+    return refuse(plan, SKELETON_NOT_UNDERSTOOD);
+  }
 
   plan.old_pattern_bytes = read_word(skeleton, block_start + settings::OFFSET_PATTERN_BYTES);
   plan.old_end = block_start + settings::FIXED_PART_SIZE + plan.old_pattern_bytes;

@@ -211,6 +211,10 @@ TEST(SkeletonPatch, RefusedSkeletons) {
        SKELETON_NOT_UNDERSTOOD},
       {"reference overlapping the block", [](FakeSkeleton& s) { s.reference_at = s.block_start - 1; },
        SKELETON_NOT_UNDERSTOOD},
+      {"reference overlapping the marker", [](FakeSkeleton& s) { s.reference_at = s.block_start - 17; },
+       SKELETON_NOT_UNDERSTOOD},
+      {"reference in the header's mended fields", [](FakeSkeleton& s) { s.reference_at = 18; },
+       SKELETON_NOT_UNDERSTOOD},
       {"tiny file", [](FakeSkeleton& s) { s.bytes.resize(3); }, SKELETON_NOT_UNDERSTOOD},
   };
   for (const Case& c : cases) {
