@@ -140,9 +140,26 @@ void find_starts(const PreparedPatterns& patterns, const Line& line, Starts& sta
     // followed by the end of the text (entry 0 of the second table).
     const std::uint32_t last = end - 1;
     const std::uint32_t kept_before_last = last < KEPT_POSITIONS ? last : KEPT_POSITIONS;
+    const std::uint32_t* const first = patterns.first.data();
+    const std::uint32_t* const second = patterns.second.data();
+    const std::uint8_t* const text = line.text;
     std::uint32_t any = 0;
-    std::uint32_t begins = patterns.first[line.text[0]];
+    std::uint32_t begins = first[text[0]];
     std::uint32_t i = 0;
+    // Four positions a round: the character and table loads of one do not
+    // wait for the one before.
+    for (; i + 4 <= kept_before_last; i += 4) {
+        const std::uint8_t c1 = text[i + 1], c2 = text[i + 2], c3 = text[i + 3], c4 = text[i + 4];
+        const std::uint32_t f1 = first[c1], f2 = first[c2], f3 = first[c3];
+        const std::uint32_t h0 = begins & second[c1], h1 = f1 & second[c2];
+        const std::uint32_t h2 = f2 & second[c3], h3 = f3 & second[c4];
+        starts.at[i] = h0;
+        starts.at[i + 1] = h1;
+        starts.at[i + 2] = h2;
+        starts.at[i + 3] = h3;
+        any |= (h0 | h1) | (h2 | h3);
+        begins = first[c4];
+    }
     for (; i < kept_before_last; ++i) {
         const std::uint8_t next = line.text[i + 1];
         const std::uint32_t here = begins & patterns.second[next];
@@ -175,6 +192,14 @@ std::uint32_t next_candidate(const Filter& filter, const Line& line, std::uint32
     const std::uint32_t* const at = filter.starts->at;
     std::uint32_t p = from;
     const std::uint32_t kept_to = to < filter.starts->kept ? to + 1 : filter.starts->kept;
+    // Four positions at a time while none of them has the bit: most of a
+    // window is passed over.
+    const std::uint64_t bit_twice = std::uint64_t{filter.bit} * 0x100000001ull;
+    for (; p + 4 <= kept_to; p += 4) {
+        std::uint64_t two[2];
+        std::memcpy(two, at + p, sizeof two);
+        if (((two[0] | two[1]) & bit_twice) != 0) break;
+    }
     while (p < kept_to && (at[p] & filter.bit) == 0) ++p;
     if (p < kept_to) return p;
     const PreparedPatterns& t = *filter.tables;
@@ -227,21 +252,26 @@ std::uint32_t attempt(const PreparedRecord& record, const std::uint8_t* codes, c
     return x;
 }
 
-// The two run lists of a line; an insertion writes the other one and the two
-// swap roles.
+// The two run lists of a line, the result's own and a second one; an
+// insertion writes the other one and the two swap roles.
 class RunBuffers {
 public:
-    RunBuffers(std::uint16_t line_length, std::uint8_t text_attr) {
-        lists_[0].runs[0] = ColourRun{line_length, text_attr};
-        lists_[0].count = 1;
+    RunBuffers(RunList& result, std::uint16_t line_length, std::uint8_t text_attr) : lists_{&result, &spare_} {
+        result.runs[0] = ColourRun{line_length, text_attr};
+        result.count = 1;
     }
 
-    RunList& current() { return lists_[current_]; }
+    RunList& current() { return *lists_[current_]; }
+
+    // Leaves the runs in the result's list.
+    void finish() {
+        if (current_ != 0) *lists_[0] = *lists_[1];
+    }
 
     // Lays the match s..t-1 in attribute a over the runs. s < t <= line length.
     void insert(std::uint32_t s, std::uint32_t t, std::uint8_t a) {
-        const RunList& from = lists_[current_];
-        RunList& to = lists_[current_ ^ 1];
+        const RunList& from = *lists_[current_];
+        RunList& to = *lists_[current_ ^ 1];
         std::uint8_t n = 0;
         std::uint8_t r = 0;
         while (r < from.count && from.runs[r].end <= s) to.runs[n++] = from.runs[r++];
@@ -255,7 +285,8 @@ public:
     }
 
 private:
-    RunList lists_[2];
+    RunList spare_;
+    RunList* lists_[2];
     int current_ = 0;
 };
 
@@ -388,7 +419,7 @@ RowColouring match_line(const PreparedPatterns& patterns, const std::uint8_t* li
                         std::uint8_t text_attr) {
     RowColouring result;
     result.row_attr = text_attr;
-    RunBuffers runs(line_length, text_attr);
+    RunBuffers runs(result.runs, line_length, text_attr);
     const Line text = make_line(line, line_length);
     Matching m{text, line_number, text_attr, runs, result};
 
@@ -403,7 +434,7 @@ RowColouring match_line(const PreparedPatterns& patterns, const std::uint8_t* li
         ended = run_record(record, codes, Filter{&patterns, &starts, bit}, m) == Outcome::LINE_ENDED;
     }
     if (!ended && patterns.rest.pattern_count != 0) run_rest(patterns.rest, m);
-    result.runs = runs.current();
+    runs.finish();
     return result;
 }
 
