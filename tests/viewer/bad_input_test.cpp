@@ -50,6 +50,14 @@ TEST(BadInput, AFileThatCannotBeOpenedIsReportedAndAnyKeyEnds) {
     }
 }
 
+// Opened or refused, a device that never ends must not hold the viewer up.
+TEST(BadInput, ADeviceThatNeverEndsDoesNotHoldTheViewerUp) {
+    ViewerRun run;
+    ASSERT_TRUE(run.run({"/dev/zero"}, {DOWN, END, letter('q')}));
+    EXPECT_EQ(run.exit_code(), 0);
+    EXPECT_EQ(run.last_screen().text(0, 0, 10), " Tintaray ");
+}
+
 TEST(BadInput, NoArgumentAndNoDefaultFileIsReported) {
     ViewerRun run;
     run.block.default_file_name.fill(0);

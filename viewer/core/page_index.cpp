@@ -37,6 +37,10 @@ void build_page_index(Viewer& viewer) {
     // The file is read in large blocks straight from DOS and scanned by the
     // reader's own line rules; the reader's buffer is emptied first and the
     // reader is left at the end of the file, as after reading every line.
+    // The file is indexed as far as it reached when the index was begun, so
+    // a device that never ends (or a file that grows) cannot hold it up.
+    pc::SeekResult end = viewer.machine.dos_seek(viewer.text_handle, pc::DOS_SEEK_FROM_END, 0);
+    std::uint64_t length = end.ok() ? end.position : std::numeric_limits<std::uint64_t>::max();
     console::seek_file(viewer.machine, viewer.file_slots, viewer.text_handle,
                        pc::DOS_SEEK_FROM_START, 0);
     // Lines are counted in 32 bits; a file with more lines than that shows
@@ -44,12 +48,15 @@ void build_page_index(Viewer& viewer) {
     PageScanner scanner(viewer.rows_per_page, viewer.page_index,
                         std::numeric_limits<std::uint32_t>::max());
     std::vector<std::uint8_t> block(INDEX_BLOCK_BYTES);
-    for (;;) {
-        pc::CountResult read = viewer.machine.dos_read(viewer.text_handle, block.data(), INDEX_BLOCK_BYTES);
+    for (std::uint64_t done = 0; done < length;) {
+        std::uint32_t want = static_cast<std::uint32_t>(
+            length - done < INDEX_BLOCK_BYTES ? length - done : INDEX_BLOCK_BYTES);
+        pc::CountResult read = viewer.machine.dos_read(viewer.text_handle, block.data(), want);
         if (!read.ok() || read.count == 0) {
             break;
         }
         scanner.feed(block.data(), read.count);
+        done += read.count;
     }
     scanner.finish();
     viewer.index_offset = scanner.line_start();
