@@ -124,5 +124,21 @@ TEST_F(Help, TallScreenShowsThePageOn25RowsAndComesBack) {
     EXPECT_EQ(message_line().substr(0, 2), " <");
 }
 
+TEST_F(Help, EgaTallModeComesBackAfterThePage) {
+    Options options;
+    options.adapter = pc::Adapter::EGA;
+    start(numbered_lines(100), {}, options);
+    press({'r'});
+    ASSERT_EQ(machine().screen_rows(), 43);
+    press({DOWN, '?', 'x'});
+    EXPECT_EQ(waited_rows(2), 25);
+    EXPECT_EQ(waited_row(2, 3).substr(23, 8), "Commands");
+    EXPECT_EQ(machine().screen_rows(), 43);
+    EXPECT_EQ(viewer().rows_per_page, 41u);
+    EXPECT_EQ(row_trimmed(1), "line 1");
+    EXPECT_EQ(row_trimmed(41), "line 41");
+    EXPECT_EQ(message_line().substr(0, 2), " <");
+}
+
 }  // namespace
 }  // namespace commands_test

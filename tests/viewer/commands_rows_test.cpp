@@ -24,13 +24,17 @@ TEST_F(Rows, SwitchesToTheTallModeAndBackWithTheViewAtTheTop) {
 }
 
 TEST_F(Rows, ColourAdapterWithoutEgaKeeps25Rows) {
-    Options options;
-    options.adapter = pc::Adapter::CGA;
-    start(numbered_lines(200), {}, options);
-    press({PAGE_DOWN, 'r'});
-    EXPECT_EQ(machine().screen_rows(), 25);
-    EXPECT_EQ(viewer().rows_per_page, 23u);
-    EXPECT_EQ(top_line(), 0u);
+    // A monochrome adapter, and a colour one without EGA, keep 25 rows.
+    for (pc::Adapter adapter : {pc::Adapter::CGA, pc::Adapter::MDA}) {
+        Options options;
+        options.adapter = adapter;
+        start(numbered_lines(200), {}, options);
+        press({PAGE_DOWN, 'r'});
+        EXPECT_EQ(machine().screen_rows(), 25);
+        EXPECT_EQ(viewer().rows_per_page, 23u);
+        EXPECT_EQ(top_line(), 0u);
+        EXPECT_EQ(row_trimmed(1), "line 0");
+    }
 }
 
 TEST_F(Rows, DropsBookmarkAndReturnMarkKeepsFindState) {
