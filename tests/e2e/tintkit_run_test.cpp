@@ -127,6 +127,38 @@ TEST_F(TintkitRun, EndOfInputAnswersNo) {
   EXPECT_FALSE(fs::exists(folder_ / "out"));
 }
 
+TEST_F(TintkitRun, FolderThatMayNotBeWrittenKeepsItsFile) {
+  // The folder of the output belongs to someone else: as root the run is
+  // made as nobody, otherwise the folder is made read-only.
+  const fs::path skeleton = fs::path(TINTARAY_BUILD_DIR) / "TINTARY.SKL";
+  if (!fs::exists(skeleton)) GTEST_SKIP() << "the build made no skeleton";
+  const fs::path cus = fs::path(TINTARAY_SOURCE_DIR) / "delivered" / "TINTARY.CUS";
+  const fs::path locked = folder_ / "locked";
+  fs::create_directory(locked);
+  std::ofstream(locked / "out", std::ios::binary) << "keep me";
+  std::vector<std::string> argv;
+  if (geteuid() == 0) {
+    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv to run as nobody";
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  } else {
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  const std::string out = (locked / "out").string();
+  argv.insert(argv.end(), {tintkit_.string(), cus.string(), skeleton.string(), out});
+  const Finished finished = run_program(argv, "YY");
+  fs::permissions(locked, fs::perms::owner_all);
+  EXPECT_EQ(finished.exit_code, 1) << finished.output;
+  EXPECT_NE(finished.output.find("\aOutput file already exists. Overwrite it?  Y or N ...\r\n\r\n"),
+            std::string::npos);
+  const std::string tail = "\r\n\r\n\aOutput Tintaray file could not be created/written to!\r\n";
+  ASSERT_GE(finished.output.size(), tail.size()) << finished.output;
+  EXPECT_EQ(finished.output.substr(finished.output.size() - tail.size()), tail);
+  EXPECT_EQ(read_bytes(locked / "out"), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
+}
+
 TEST_F(TintkitRun, DeliveredFileOnTheBuildSkeletonMakesARunnableViewer) {
   const fs::path skeleton = fs::path(TINTARAY_BUILD_DIR) / "TINTARY.SKL";
   if (!fs::exists(skeleton)) GTEST_SKIP() << "the build made no skeleton";
