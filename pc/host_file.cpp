@@ -108,6 +108,12 @@ CountResult OpenFile::write(const void* source, uint32_t count)
     if (access_mode == DOS_ACCESS_READ)
         return {0, DOS_ACCESS_DENIED};
     forget_ahead();
+    if (count == 0) {
+        // As on DOS, writing nothing cuts or extends the file at the position.
+        if (::ftruncate(fd, static_cast<off_t>(position)) != 0)
+            return {0, DOS_WRITE_FAULT};
+        return {0, DOS_OK};
+    }
     const uint8_t* in = static_cast<const uint8_t*>(source);
     uint32_t done = 0;
     while (done < count) {

@@ -191,7 +191,8 @@ public:
     HandleResult dos_open(const char* path, uint8_t access_mode);      // 3Dh
     DosError dos_close(uint16_t handle);                               // 3Eh
     CountResult dos_read(uint16_t handle, void* destination, uint32_t count); // 3Fh
-    CountResult dos_write(uint16_t handle, const void* source, uint32_t count); // 40h
+    // 40h; a count of 0 cuts or extends the file at its position, as on DOS.
+    CountResult dos_write(uint16_t handle, const void* source, uint32_t count);
     SeekResult dos_seek(uint16_t handle, uint8_t method, int64_t distance); // 42h
     DosError dos_delete(const char* path);                             // 41h
     DosError dos_rename(const char* from, const char* to);             // 56h

@@ -109,3 +109,38 @@ TEST(FindInWindow, FirstWholeOccurrence)
     EXPECT_FALSE(find("bc", "abx").found);
     EXPECT_EQ(find("c", "abc").position, 2u);
 }
+
+TEST_F(FileSearch, AgreesWithAPlainSearchAcrossWindowEnds)
+{
+    uint32_t seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    const char letters[] = "abAB\r\n";
+    for (int round = 0; round < 30; ++round) {
+        // Sizes around one and two windows, where the overlaps matter.
+        size_t size = (round % 2 ? 131070 : 65533) + next() % 9 - 4;
+        std::string bytes(size, 'z');
+        for (size_t i = size - 40; i < size; ++i) // the tail varies most
+            bytes[i] = letters[next() % 6];
+        for (int k = 0; k < 30; ++k)
+            bytes[next() % size] = letters[next() % 6];
+        std::string text;
+        for (size_t n = 1 + next() % 4; n > 0; --n)
+            text += letters[next() % 4];
+        size_t from = next() % 3 == 0 ? next() % 5000 : 0;
+        std::string folded = bytes.substr(from), wanted = text;
+        for (char& c : folded)
+            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        for (char& c : wanted)
+            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        size_t expected = folded.find(wanted);
+        SCOPED_TRACE(round);
+        SearchResult r = search(bytes, text.c_str(), static_cast<int64_t>(from));
+        ASSERT_EQ(r.found, expected != std::string::npos) << text;
+        if (r.found) {
+            EXPECT_EQ(r.distance, expected);
+        }
+    }
+}

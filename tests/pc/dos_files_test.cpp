@@ -37,6 +37,9 @@ TEST(DosFiles, CreateWriteSeekAndReadBack)
     EXPECT_EQ(m.dos_seek(created.handle, DOS_SEEK_FROM_CURRENT, -2).position, 4u);
     EXPECT_EQ(m.dos_seek(created.handle, DOS_SEEK_FROM_CURRENT, -10).error, DOS_SEEK_ERROR);
     EXPECT_EQ(m.dos_seek(created.handle, 3, 0).error, DOS_INVALID_FUNCTION);
+    m.dos_seek(created.handle, DOS_SEEK_FROM_START, 5);
+    EXPECT_TRUE(m.dos_write(created.handle, "", 0).ok()); // writing nothing cuts the file here
+    EXPECT_EQ(m.dos_seek(created.handle, DOS_SEEK_FROM_END, 0).position, 5u);
     EXPECT_EQ(m.dos_close(created.handle), DOS_OK);
     EXPECT_EQ(m.dos_close(created.handle), DOS_INVALID_HANDLE);
 }
