@@ -93,6 +93,28 @@ TEST_F(ColourRun, HueToggleWithChangingDisabledSwapsTheSetsAndTwiceRestoresThem)
     EXPECT_EQ(run.program_bytes(), before);
 }
 
+TEST_F(ColourRun, HueToggleWithChangingEnabledLeavesTheAttributesAlone) {
+    run.block.colour_change_disabled = 0;
+    run.block.text_attr = 0xF0;
+    run.block.alt_text_attr = 0x07;
+    ASSERT_TRUE(go({letter('h'), F1}));
+    EXPECT_EQ(run.screens()[1].attr(1, 5), 0xF0);
+    EXPECT_EQ(run.screens()[1].text(24, 49, 1), "!");
+    EXPECT_EQ(run.last_screen().attr(1, 5), 0xF1);  // and F1 still steps it
+}
+
+TEST_F(ColourRun, FunctionKeysWorkWhileHuesAreOffEvenWithChangingDisabled) {
+    run.block.colour_change_disabled = 1;
+    run.block.hue_state = 1;
+    run.block.text_attr = 0xF0;
+    run.block.alt_text_attr = 0x70;
+    ASSERT_TRUE(go({letter('h'), F1, F2}));
+    EXPECT_EQ(run.last_screen().attr(1, 5), 0x81);  // the hues-off set, stepped
+    std::vector<std::uint8_t> span = saved_span_of(run.program_bytes());
+    EXPECT_EQ(span[4], 0x81);
+    EXPECT_EQ(span[10], 0xF0);  // the hues-on set waits in the alternate
+}
+
 TEST_F(ColourRun, HueToggleThenQuitRewritesExactlyTheSavedSpan) {
     run.block.hue_state = 1;
     run.block.colour_change_disabled = 1;

@@ -9,9 +9,8 @@
 
 #include <array>
 #include <cstddef>
-#include <deque>
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 #include "console/buffered_file.h"
 #include "console/video.h"
