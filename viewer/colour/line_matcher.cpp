@@ -48,12 +48,11 @@ void add_code(std::array<std::uint32_t, 256>& table, std::uint8_t code, bool exa
         }
         return;
     }
-    const std::uint8_t accepts = code == settings::CODE_ANY ? 0x0F : (code & 0x0F);
-    // Every character but the NUL has a class bit of ANY; blanks have none.
-    const std::uint32_t any_blank = code == settings::CODE_ANY ? bit : 0;
+    // ANY takes every character, blanks (class mask 0) too.
+    const bool any = code == settings::CODE_ANY;
+    const std::uint8_t accepts = code & 0x0F;
     for (int c = 1; c < 256; ++c) {
-        const bool taken = (CLASSES.mask[c] & accepts) != 0;
-        table[c] |= (taken ? bit : 0) | any_blank;
+        if (any || (CLASSES.mask[c] & accepts) != 0) table[c] |= bit;
     }
     if (code == settings::CODE_NON_BLANK) table[0] |= bit;
 }
@@ -161,18 +160,18 @@ void find_starts(const PreparedPatterns& patterns, const Line& line, Starts& sta
         begins = first[c4];
     }
     for (; i < kept_before_last; ++i) {
-        const std::uint8_t next = line.text[i + 1];
-        const std::uint32_t here = begins & patterns.second[next];
+        const std::uint8_t next = text[i + 1];
+        const std::uint32_t here = begins & second[next];
         starts.at[i] = here;
         any |= here;
-        begins = patterns.first[next];
+        begins = first[next];
     }
     for (; i < last; ++i) {
-        const std::uint8_t next = line.text[i + 1];
-        any |= begins & patterns.second[next];
-        begins = patterns.first[next];
+        const std::uint8_t next = text[i + 1];
+        any |= begins & second[next];
+        begins = first[next];
     }
-    const std::uint32_t at_last = begins & patterns.second[0];
+    const std::uint32_t at_last = begins & second[0];
     if (last < KEPT_POSITIONS) starts.at[last] = at_last;
     starts.any = any | at_last;
 }
