@@ -50,6 +50,58 @@ TEST_F(ColourRun, FunctionKeysStepOneNibbleAndTheScreenShowsIt) {
     EXPECT_EQ(saved_span_of(second.program_bytes())[4], 0x00);  // text_attr saved
 }
 
+// Each of F1 to F6 steps one nibble of one working attribute and no other:
+// read from the saved span (text, message, find attributes at 4, 5, 6).
+TEST(ColourKeys, EachKeyStepsItsOwnNibbleAndWraps) {
+    struct KeyCase {
+        std::uint16_t key;
+        std::uint8_t text, message, find;
+    };
+    // Starting from text 1F, message 2F, find F3.
+    const KeyCase cases[] = {
+        {F1, 0x10, 0x2F, 0xF3}, {F2, 0x2F, 0x2F, 0xF3}, {F3, 0x1F, 0x20, 0xF3},
+        {0x3E00, 0x1F, 0x3F, 0xF3}, {0x3F00, 0x1F, 0x2F, 0xF4}, {0x4000, 0x1F, 0x2F, 0x03},
+    };
+    for (const KeyCase& c : cases) {
+        ViewerRun run;
+        run.block.colour_change_disabled = 0;
+        run.block.text_attr = 0x1F;
+        run.block.message_attr = 0x2F;
+        run.block.find_attr = 0xF3;
+        run.write_file("t.txt", numbered_lines(3));
+        ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, {c.key, letter('q')}));
+        std::vector<std::uint8_t> span = saved_span_of(run.program_bytes());
+        ASSERT_EQ(span.size(), 13u);
+        EXPECT_EQ(span[4], c.text) << std::hex << c.key;
+        EXPECT_EQ(span[5], c.message) << std::hex << c.key;
+        EXPECT_EQ(span[6], c.find) << std::hex << c.key;
+        // The page and the frame are redrawn in the new colours.
+        EXPECT_EQ(run.last_screen().attr(1, 40), c.text) << std::hex << c.key;
+        EXPECT_EQ(run.last_screen().attr(24, 79), c.message) << std::hex << c.key;
+        EXPECT_EQ(run.last_screen().attr(0, 0), c.message) << std::hex << c.key;
+    }
+}
+
+// With colour changing disabled, H exchanges all three working attributes
+// with their alternates; the defaults stay.
+TEST(ColourKeys, HueToggleExchangesAllThreeAttributeSets) {
+    ViewerRun run;
+    run.block.colour_change_disabled = 1;
+    run.block.text_attr = 0x11;
+    run.block.message_attr = 0x22;
+    run.block.find_attr = 0x33;
+    run.block.alt_text_attr = 0x44;
+    run.block.alt_message_attr = 0x55;
+    run.block.alt_find_attr = 0x66;
+    run.write_file("t.txt", numbered_lines(3));
+    ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, {letter('h'), letter('q')}));
+    std::vector<std::uint8_t> span = saved_span_of(run.program_bytes());
+    ASSERT_EQ(span.size(), 13u);
+    const std::vector<std::uint8_t> expected = {0xEE, 0xEE, 0xEE, 0x00, 0x44, 0x55, 0x66,
+                                                0x00, 0x01, run.block.tab_size, 0x11, 0x22, 0x33};
+    EXPECT_EQ(span, expected);
+}
+
 TEST_F(ColourRun, FunctionKeysDoNothingWhileHuesAreOnAndChangingIsDisabled) {
     run.block.colour_change_disabled = 1;
     run.block.hue_state = 1;

@@ -1,0 +1,62 @@
+// What the user sees when the viewer cannot go on: the title before its
+// first update and the message of each failure, exactly; any key ends.
+#include <gtest/gtest.h>
+
+#include "viewer_harness.h"
+
+namespace viewer_test {
+namespace {
+
+// The title as it stands before its numbers are first written.
+std::string title_before_numbers(const std::string& name) {
+    std::string title = std::string(" Tintaray \x04") + std::string(8, ' ') + "\x04   0% \x04 " + name;
+    title.resize(80, ' ');
+    return title.substr(0, 80);
+}
+
+std::string in_capitals(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    return text;
+}
+
+std::string message_line(const std::string& message) {
+    std::string row = message;
+    row.resize(80, ' ');
+    return row;
+}
+
+TEST(StartUpFailure, AFileThatCannotBeOpenedShowsItsNameInTheTitle) {
+    ViewerRun run;
+    std::string name = (run.folder() / "missing.txt").string();
+    ASSERT_TRUE(run.run({name}, {letter('q')}));
+    ASSERT_EQ(run.waits(), 1);
+    const Screen& screen = run.last_screen();
+    EXPECT_EQ(screen.text(0), title_before_numbers(in_capitals(name)));
+    EXPECT_EQ(screen.text(24),
+              message_line(" File not found, or could not be opened!  Hit any key to exit..."));
+    for (int column : {0, 40, 79}) {
+        EXPECT_EQ(screen.attr(0, column), run.block.message_attr);
+        EXPECT_EQ(screen.attr(24, column), run.block.message_attr);
+    }
+    EXPECT_EQ(run.exit_code(), 0);
+}
+
+TEST(StartUpFailure, NoWorkMemoryIsReportedWithoutALeadingBlank) {
+    ViewerRun run;
+    run.block.keep_paragraphs = static_cast<std::uint16_t>(run.config.program_paragraphs);
+    run.config.arena_paragraphs = 0x100;  // less than the 200h the viewer needs
+    run.write_file("t.txt", numbered_lines(5));
+    ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, {DOWN}));
+    ASSERT_EQ(run.waits(), 1);
+    const Screen& screen = run.last_screen();
+    EXPECT_EQ(screen.text(24), message_line("Insufficient Memory!"));
+    // The name is not taken yet: the title ends after its frame.
+    EXPECT_EQ(screen.text(0), title_before_numbers(""));
+    EXPECT_EQ(screen.text(1), std::string(80, ' '));
+    EXPECT_EQ(run.exit_code(), 0);
+}
+
+}  // namespace
+}  // namespace viewer_test
