@@ -2,30 +2,10 @@
 
 #include "pc/scripted_keys.h"
 
-#include <cstring>
+#include "pc/us_keyboard.h"
+
 
 namespace pc {
-
-namespace {
-
-// US-layout scan codes of the printable characters, unshifted and shifted.
-struct KeyRow {
-    uint8_t scan;
-    const char* characters;
-};
-
-constexpr KeyRow KEY_ROWS[] = {
-    {0x02, "1!"}, {0x03, "2@"}, {0x04, "3#"}, {0x05, "4$"}, {0x06, "5%"}, {0x07, "6^"},
-    {0x08, "7&"}, {0x09, "8*"}, {0x0A, "9("}, {0x0B, "0)"}, {0x0C, "-_"}, {0x0D, "=+"},
-    {0x10, "qQ"}, {0x11, "wW"}, {0x12, "eE"}, {0x13, "rR"}, {0x14, "tT"}, {0x15, "yY"},
-    {0x16, "uU"}, {0x17, "iI"}, {0x18, "oO"}, {0x19, "pP"}, {0x1A, "[{"}, {0x1B, "]}"},
-    {0x1E, "aA"}, {0x1F, "sS"}, {0x20, "dD"}, {0x21, "fF"}, {0x22, "gG"}, {0x23, "hH"},
-    {0x24, "jJ"}, {0x25, "kK"}, {0x26, "lL"}, {0x27, ";:"}, {0x28, "'\""}, {0x29, "`~"},
-    {0x2B, "\\|"}, {0x2C, "zZ"}, {0x2D, "xX"}, {0x2E, "cC"}, {0x2F, "vV"}, {0x30, "bB"},
-    {0x31, "nN"}, {0x32, "mM"}, {0x33, ",<"}, {0x34, ".>"}, {0x35, "/?"}, {0x39, "  "},
-};
-
-} // namespace
 
 uint16_t key_word_of(uint8_t character)
 {
@@ -36,16 +16,11 @@ uint16_t key_word_of(uint8_t character)
     case 0x09: return 0x0F09;
     default: break;
     }
-    for (const KeyRow& row : KEY_ROWS)
-        if (row.characters[0] == static_cast<char>(character) ||
-            row.characters[1] == static_cast<char>(character))
-            return static_cast<uint16_t>((row.scan << 8) | character);
-    if (character >= 1 && character <= 26) { // Ctrl+letter
-        static const uint8_t letter_scans[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,
-                                                 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31,
-                                                 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16,
-                                                 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-        return static_cast<uint16_t>((letter_scans[character - 1] << 8) | character);
+    if (uint8_t scan = us_scan_code(character); scan != 0)
+        return static_cast<uint16_t>((scan << 8) | character);
+    if (character >= 1 && character <= 26) { // Ctrl+letter: the letter's key
+        uint8_t letter = static_cast<uint8_t>('a' + character - 1);
+        return static_cast<uint16_t>((us_scan_code(letter) << 8) | character);
     }
     return character; // typed with Alt on the keypad: scan code 0
 }

@@ -1,5 +1,5 @@
 #include "console/buffered_file.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

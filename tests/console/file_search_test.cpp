@@ -1,6 +1,6 @@
 #include "console/buffered_file.h"
 #include "console/file_search.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

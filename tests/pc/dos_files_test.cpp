@@ -1,5 +1,5 @@
 #include "pc/machine.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
