@@ -182,14 +182,19 @@ pc::SeekResult seek_file(pc::Machine& machine, FileSlots& slots, uint16_t handle
                          uint8_t method, int64_t distance)
 {
     int slot = (handle != 0 && handle <= 0xFF) ? find_slot(slots, static_cast<uint8_t>(handle)) : -1;
-    if (slot >= 0) {
-        BufferView buffer{machine.memory(slots.buffer_segment(slot))};
-        // DOS's position is ahead of the reader by the bytes still buffered.
-        if (method == pc::DOS_SEEK_FROM_CURRENT && header_sane(buffer))
-            distance -= buffer.unread();
+    if (slot < 0)
+        return machine.dos_seek(handle, method, distance);
+    BufferView buffer{machine.memory(slots.buffer_segment(slot))};
+    bool sane = header_sane(buffer);
+    // DOS's position is ahead of the reader by the bytes still buffered.
+    if (method == pc::DOS_SEEK_FROM_CURRENT && sane)
+        distance -= buffer.unread();
+    pc::SeekResult moved = machine.dos_seek(handle, method, distance);
+    // A refused move leaves DOS's position where it was, so the buffered
+    // bytes stay: the reader goes on from the same line.
+    if (moved.ok() || !sane)
         buffer.empty();
-    }
-    return machine.dos_seek(handle, method, distance);
+    return moved;
 }
 
 LineResult read_buffered_line(pc::Machine& machine, FileSlots& slots, uint16_t handle)

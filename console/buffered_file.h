@@ -55,7 +55,8 @@ OpenResult open_buffered(pc::Machine& machine, FileSlots& slots, const char* pat
 pc::DosError close_buffered(pc::Machine& machine, FileSlots& slots, uint16_t handle);
 
 // Moves the file (method 0 start, 1 logical position, 2 end) and empties its
-// buffer; the position is 64 bits wide on this host.
+// buffer; the position is 64 bits wide on this host. A move DOS refuses
+// changes nothing: the next line read is the one that would have come.
 pc::SeekResult seek_file(pc::Machine& machine, FileSlots& slots, uint16_t handle,
                          uint8_t method, int64_t distance);
 

@@ -150,6 +150,24 @@ TEST_F(BufferedFile, SeekFromTheLogicalPosition)
     EXPECT_EQ(seek_file(machine, slots, h, 1, -100).error, pc::DOS_SEEK_ERROR);
 }
 
+TEST_F(BufferedFile, RefusedSeekKeepsTheReaderWhereItWas)
+{
+    const struct {
+        uint8_t method;
+        int64_t distance;
+        pc::DosError error;
+    } cases[] = {{1, -100, pc::DOS_SEEK_ERROR}, {2, -100, pc::DOS_SEEK_ERROR},
+                 {0, -1, pc::DOS_SEEK_ERROR}, {3, 0, pc::DOS_INVALID_FUNCTION}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.method));
+        uint16_t h = open("one\r\ntwo\r\nthree\r\n");
+        read_buffered_line(machine, slots, h);
+        EXPECT_EQ(seek_file(machine, slots, h, c.method, c.distance).error, c.error);
+        EXPECT_EQ(texts(h), (Lines{"two", "three"}));
+        close_buffered(machine, slots, h);
+    }
+}
+
 TEST_F(BufferedFile, TwentyFirstFileHasNoSlot)
 {
     std::string path = dir.write("a.txt", "a");
