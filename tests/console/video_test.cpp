@@ -173,6 +173,15 @@ TEST(SetBlink, BiosOnEgaAndVgaPortOnCgaAndMda)
         set_blink(m, true);
         EXPECT_TRUE(m.blink_enabled());
     }
+    // An EGA that is not the active display (bit 3 of 87h): the other
+    // adapter's mode-control register and the copy at 65h, not the BIOS.
+    pc::Machine m({.adapter = pc::Adapter::EGA});
+    m.set_bios_byte(pc::BDA_EGA_INFO, static_cast<uint8_t>(m.bios_byte(pc::BDA_EGA_INFO) | 0x08));
+    set_blink(m, false);
+    EXPECT_EQ(m.bios_byte(pc::BDA_MODE_CONTROL) & 0x20, 0);
+    EXPECT_TRUE(m.blink_enabled()); // the EGA's own blinking was not asked
+    set_blink(m, true);
+    EXPECT_EQ(m.bios_byte(pc::BDA_MODE_CONTROL) & 0x20, 0x20);
 }
 
 TEST(ExitSequence, RestoresTheRowModeCursorAndBlink)

@@ -1,3 +1,4 @@
+#include "settings/data_image.h"
 #include "settings/settings_block.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,12 @@ TEST(SettingsBlock, TemplateAndDeliveredValues) {
     EXPECT_EQ(d.find_line_row, 1);
     EXPECT_EQ(d.start_column, 1);
     const FixedPartBytes bytes = block_bytes(d);
+    // The FileSlot table right behind the 167 bytes of the pattern list.
+    EXPECT_EQ(d.file_slot_table_offset, PATTERN_LIST_OFFSET + 167);
+    EXPECT_EQ(std::vector<int>(bytes.begin(), bytes.begin() + 12),
+              (std::vector<int>{167, 0, int(PATTERN_LIST_OFFSET + 167) & 0xFF,
+                                int(PATTERN_LIST_OFFSET + 167) >> 8, 16, 0, 0x6E, 0x02, 0xEE,
+                                0xEE, 0xEE, 0x00}));
     const FixedPartBytes::const_iterator attrs = bytes.begin() + OFFSET_TEXT_ATTR;
     EXPECT_EQ(std::vector<int>(attrs, attrs + 9), (std::vector<int>{0xF0, 0x3F, 0x0B, 2, 1, 8, 0xF0, 0x3F, 0x0B}));
     EXPECT_EQ(std::vector<int>(bytes.begin() + 26, bytes.begin() + 30), (std::vector<int>{0xF0, 0x3F, 0x0B, 1}));
