@@ -184,7 +184,9 @@ TEST_F(DeliveredViewer, AsksTheColourQuestionShowsTheManualInColourAndSavesTheAn
     tmux.keys({"PageDown"});
     ASSERT_TRUE(tmux.wait_for("    24 \u2666", screen)) << screen;
     tmux.keys({"q"});
-    for (int i = 0; i < 100 && tmux.session_alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The save reads and rewrites a program file of megabytes: give it time.
+    for (int i = 0; i < 500 && tmux.session_alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(tmux.session_alive());
 
     std::vector<std::uint8_t> after = bytes_of(folder_ / "tintary");
     ASSERT_EQ(after.size(), before.size());
@@ -192,6 +194,49 @@ TEST_F(DeliveredViewer, AsksTheColourQuestionShowsTheManualInColourAndSavesTheAn
     ASSERT_TRUE(marker);
     EXPECT_EQ(after[*marker + 7], 1) << "hue_state saved as on";
     EXPECT_EQ(before[*marker + 7], 2);
+}
+
+// An empty file, then a file of long tabbed lines: what the user sees, and
+// a run that changes nothing leaves the program file as it was.
+TEST_F(DeliveredViewer, ShowsAnEmptyFileAndCutsLongLinesAndAQuitAloneWritesNothing) {
+    {
+        std::ofstream empty(folder_ / "empty.txt");
+        std::ofstream wide(folder_ / "wide.txt", std::ios::binary);
+        for (int i = 0; i < 100; ++i) wide << "L" << i << "\t" << std::string(200, 'x') << "\r\n";
+    }
+    Tmux tmux(folder_);
+    tmux.start("./tintary empty.txt");
+    std::string screen;
+    ASSERT_TRUE(tmux.wait_for("Do you have a color monitor? Y or N", screen)) << screen;
+    tmux.keys({"n"});
+    ASSERT_TRUE(tmux.wait_for("EMPTY.TXT", screen)) << screen;
+    auto rows = parse_capture(screen);
+    ASSERT_GE(rows.size(), 25u);
+    const std::string empty_title = " Tintaray \u2666      1 \u2666 100% \u2666 EMPTY.TXT ";
+    EXPECT_EQ(row_text(rows[0]).substr(0, empty_title.size()), empty_title);
+    // Hues off after the answer n: "!" in the legend.
+    EXPECT_NE(row_text(rows[24]).find("H(ues!)   B(ookmark)"), std::string::npos) << row_text(rows[24]);
+    for (int row = 1; row <= 23; ++row) EXPECT_EQ(row_text(rows[static_cast<std::size_t>(row)]), std::string(80, ' '));
+    tmux.keys({"Down", "PageDown", "End", "Escape"});
+    for (int i = 0; i < 500 && tmux.session_alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(tmux.session_alive());
+
+    std::vector<std::uint8_t> answered = bytes_of(folder_ / "tintary");
+    Tmux second(folder_);
+    second.start("./tintary wide.txt");
+    ASSERT_TRUE(second.wait_for("WIDE.TXT", screen)) << screen;  // not asked again
+    rows = parse_capture(screen);
+    ASSERT_GE(rows.size(), 25u);
+    // Column 0 blank (start column 1), "L0" then the tab to column 8, cut at column 79.
+    EXPECT_EQ(row_text(rows[1]), " L0" + std::string(6, ' ') + std::string(71, 'x'));
+    const std::string wide_title = " Tintaray \u2666      1 \u2666  23% \u2666 WIDE.TXT ";
+    EXPECT_EQ(row_text(rows[0]).substr(0, wide_title.size()), wide_title);
+    second.keys({"Right"});
+    ASSERT_TRUE(second.wait_for(" " + std::string(79, 'x'), screen)) << screen;
+    second.keys({"q"});
+    for (int i = 0; i < 500 && second.session_alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(second.session_alive());
+    EXPECT_EQ(bytes_of(folder_ / "tintary"), answered);
 }
 
 TEST_F(DeliveredViewer, RefusesToRunWithoutATerminal) {
