@@ -2,6 +2,8 @@
 // and never crashes, hangs or harms its program file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "viewer_harness.h"
 
 namespace viewer_test {
@@ -88,6 +90,18 @@ TEST(BadInput, AProgramFileWithoutSettingsIsReportedAndLeftAlone) {
             << run.last_screen().text(24);
         EXPECT_EQ(run.program_bytes(), std::vector<std::uint8_t>(program.begin(), program.end()));
     }
+}
+
+TEST(BadInput, AFileSlotTableSpoiltInTheProgramFileIsClearedAtLoad) {
+    ViewerRun run;
+    run.write_file("t.txt", "still opens\r\n");
+    run.write_program();
+    std::vector<std::uint8_t> program = run.program_bytes();
+    // The table is the last thing in the file: twenty slots of four bytes.
+    std::fill(program.end() - 80, program.end(), std::uint8_t{0xFF});
+    run.write_file("tintary", std::string(program.begin(), program.end()));
+    ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, {letter('q')}));
+    EXPECT_EQ(run.last_screen().text(1, 0, 13), " still opens ");
 }
 
 TEST(BadInput, ALowerCaseNameIsShownInCapitalsAndStillOpens) {

@@ -2,6 +2,7 @@
 // back into it.
 #include "viewer/core/program_file.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/command_line.h"
@@ -122,6 +123,9 @@ bool load_data_image(Viewer& viewer, std::vector<std::uint8_t>& image) {
     viewer.settings = *block;
     viewer.patterns = settings::image_pattern_list(image, viewer.settings);
     if (slots_usable) {
+        // The table is all zero at load, whatever a hand-edited file holds
+        // there: a slot that looked taken would refuse the text file.
+        std::fill_n(image.begin() + *slots, settings::FILE_SLOT_TABLE_SIZE, std::uint8_t{0});
         viewer.file_slots = console::FileSlots(image.data() + *slots);
     }
     return true;
