@@ -1,6 +1,9 @@
 // The title line's numbers, the frame's texts and what the first screen shows.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
+#include "viewer/core/screen_frame.h"
 #include "viewer_harness.h"
 
 namespace viewer_test {
@@ -109,6 +112,17 @@ TEST(Frame, DrawsTheFirstPageFromStartColumnInTheTextAttribute) {
     }
 }
 
+TEST(Title, FiveDigitLineNumbersFillColumnsThirteenToSeventeen) {
+    // 40,022 lines: the last page begins at line 40,021.
+    ViewerRun run;
+    std::string text;
+    for (int i = 0; i < 40022; ++i) text += "x\r\n";
+    run.write_file("t.txt", text);
+    ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, {END, letter('q')}));
+    EXPECT_EQ(run.last_screen().text(0, 11, 9), std::string("  40021 \x04"));
+    EXPECT_EQ(run.last_screen().text(0, 20, 5), " 100%");
+}
+
 TEST(Title, ShowsLineNumbersWiderThanSixColumnsWhole) {
     // 1,000,050 short lines: End reaches a line number of seven digits.
     ViewerRun run;
@@ -125,6 +139,38 @@ TEST(Title, ShowsLineNumbersWiderThanSixColumnsWhole) {
     EXPECT_EQ(screen.text(0, 19, 2), std::string(" \x04"));
     EXPECT_EQ(screen.text(0, 21, 4), " 100");
     EXPECT_EQ(screen.text(0, 25, 4), std::string("% \x04 "));
+}
+
+}  // namespace
+}  // namespace viewer_test
+
+namespace viewer_test {
+namespace {
+
+// pad_text: blanks up to the width; a zero byte behind them only with end
+// flag 0; a text already as long is neither cut nor re-ended.
+TEST(PadText, FillsToTheWidthAndEndsOnlyWhenAsked) {
+    struct PadCase {
+        const char* text;
+        unsigned width;
+        std::uint8_t end_flag;
+        std::string expected;  // the 12 buffer bytes afterwards
+    };
+    const PadCase cases[] = {
+        {"ab", 5, 0, std::string("ab   \0######", 12)},
+        {"ab", 5, 1, std::string("ab   #######", 12)},
+        {"abcdef", 5, 0, std::string("abcdef\0#####", 12)},
+        {"abcde", 5, 1, std::string("abcde\0######", 12)},
+        {"", 3, 0, std::string("   \0########", 12)},
+    };
+    for (const PadCase& c : cases) {
+        std::uint8_t buffer[12];
+        std::memset(buffer, '#', sizeof buffer);
+        std::memcpy(buffer, c.text, std::strlen(c.text) + 1);
+        viewer::pad_text(buffer, c.width, c.end_flag);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), sizeof buffer), c.expected)
+            << c.text << " " << c.width << " " << int{c.end_flag};
+    }
 }
 
 }  // namespace
