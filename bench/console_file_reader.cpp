@@ -84,6 +84,30 @@ void read_lines(benchmark::State& state, const std::string& line_end)
     state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
 }
 
+// The floor beneath the line reader: the same file in 4,096-byte DOS reads.
+void dos_reads(benchmark::State& state, const std::string& line_end)
+{
+    std::string name = make_file(line_end);
+    uint64_t bytes = std::filesystem::file_size(name);
+    static uint8_t block[4096];
+    for (auto _ : state) {
+        pc::Machine machine;
+        pc::HandleResult file = machine.dos_open(name.c_str(), 0);
+        uint64_t total = 0;
+        for (;;) {
+            pc::CountResult got = machine.dos_read(file.handle, block, sizeof block);
+            if (!got.ok() || got.count == 0)
+                break;
+            total += got.count;
+        }
+        benchmark::DoNotOptimize(block);
+        if (total != bytes)
+            state.SkipWithError("the reads did not add up to the file");
+        machine.dos_close(file.handle);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
+}
+
 void search(benchmark::State& state, const std::string& line_end)
 {
     std::string name = make_file(line_end);
@@ -101,6 +125,7 @@ void search(benchmark::State& state, const std::string& line_end)
 
 void BM_ReadBufferedLineCrLf(benchmark::State& state) { read_lines(state, "\r\n"); }
 void BM_ReadBufferedLineLf(benchmark::State& state) { read_lines(state, "\n"); }
+void BM_DosReadCrLf(benchmark::State& state) { dos_reads(state, "\r\n"); }
 void BM_SearchFileCrLf(benchmark::State& state) { search(state, "\r\n"); }
 void BM_SearchFileLf(benchmark::State& state) { search(state, "\n"); }
 
@@ -108,6 +133,7 @@ void BM_SearchFileLf(benchmark::State& state) { search(state, "\n"); }
 
 BENCHMARK(BM_ReadBufferedLineCrLf)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadBufferedLineLf)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DosReadCrLf)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchFileCrLf)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchFileLf)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -5,6 +5,7 @@
 
 #include "console/line_scan.h"
 
+#include <bit>
 #include <cstring>
 
 namespace console {
@@ -15,17 +16,27 @@ constexpr uint8_t CR = 0x0D;
 constexpr uint8_t LF = 0x0A;
 constexpr uint8_t CTRL_Z = 0x1A;
 
-// The FileBuffer's header: unread count at +0, read position at +2.
+// The FileBuffer's header: unread count at +0, read position at +2, both
+// little-endian. The header is written and read as one word, so the next
+// call's read is served straight from the last call's store.
 struct BufferView {
     uint8_t* base;
-    uint16_t unread() const { return static_cast<uint16_t>(base[0] | (base[1] << 8)); }
-    uint16_t read_position() const { return static_cast<uint16_t>(base[2] | (base[3] << 8)); }
+    uint32_t word() const
+    {
+        uint32_t value;
+        std::memcpy(&value, base, 4);
+        if constexpr (std::endian::native == std::endian::big)
+            value = __builtin_bswap32(value);
+        return value;
+    }
+    uint16_t unread() const { return static_cast<uint16_t>(word()); }
+    uint16_t read_position() const { return static_cast<uint16_t>(word() >> 16); }
     void set(uint16_t unread_count, uint16_t position)
     {
-        base[0] = static_cast<uint8_t>(unread_count & 0xFF);
-        base[1] = static_cast<uint8_t>(unread_count >> 8);
-        base[2] = static_cast<uint8_t>(position & 0xFF);
-        base[3] = static_cast<uint8_t>(position >> 8);
+        uint32_t word = uint32_t{unread_count} | uint32_t{position} << 16;
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap32(word);
+        std::memcpy(base, &word, 4);
     }
     void empty() { set(0, FILE_BUFFER_HEADER); }
 };
@@ -71,8 +82,10 @@ bool next_file_byte_is_lf(pc::Machine& machine, uint16_t handle)
     return false;
 }
 
-LineResult deliver(BufferView& buffer, uint16_t segment, uint16_t length, uint16_t line_end,
-                   uint16_t dropped)
+// Inlined so that the result is written once, where the caller wants it.
+[[gnu::always_inline]] inline LineResult deliver(BufferView& buffer, uint16_t segment,
+                                                 uint16_t length, uint16_t line_end,
+                                                 uint16_t dropped)
 {
     LineResult line;
     line.end_of_file = false;
@@ -87,20 +100,75 @@ LineResult deliver(BufferView& buffer, uint16_t segment, uint16_t length, uint16
 }
 
 // The common case without a refill: a line end among the held bytes that
-// needs no look at the next byte. End of file in the result means "not so".
-LineResult take_held_line(BufferView& buffer, uint16_t segment)
+// needs no look at the next byte. The scan may look at (never take) the
+// rest of the data area behind the held bytes. Gives the line's length and
+// the line end's (1 or 2), or false when there is no such line.
+[[gnu::always_inline]] inline bool find_held_line(const BufferView& buffer, uint16_t& length,
+                                                  uint16_t& line_end)
 {
     uint16_t count = buffer.unread();
+    uint16_t position = buffer.read_position();
+    const uint8_t* unread = buffer.base + position;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixty-four bytes a step, the CR and the LF bits apart: whether a CR
+    // has its LF is then read from the bits, so the next line's start
+    // waits on no byte load.
+    size_t readable = FILE_BUFFER_HEADER + FILE_BUFFER_DATA - position;
+    for (; i < count && i + 64 <= readable; i += 64) {
+        CrLfBits bits = cr_lf_bits_64(unread + i);
+        uint64_t ends = bits.cr | bits.lf;
+        if (ends == 0)
+            continue;
+        unsigned bit = static_cast<unsigned>(std::countr_zero(ends));
+        size_t end = i + bit;
+        if (end >= count || (((bits.lf >> bit) & 1) == 0 && end + 1 >= count))
+            return false;
+        length = static_cast<uint16_t>(end);
+        if (((bits.lf >> bit) & 1) != 0)
+            line_end = 1; // a lone LF ends a line too
+        else if (bit < 63)
+            line_end = static_cast<uint16_t>(1 + ((bits.lf >> (bit + 1)) & 1));
+        else
+            line_end = unread[end + 1] == LF ? 2 : 1;
+        return true;
+    }
+#endif
+    size_t end = i + find_line_end_byte(unread + i, count > i ? count - i : 0);
+    if (end >= count || (unread[end] != LF && end + 1 >= count))
+        return false;
+    length = static_cast<uint16_t>(end);
+    // A lone LF ends a line too.
+    line_end = (unread[end] == CR && unread[end + 1] == LF) ? 2 : 1;
+    return true;
+}
+
+// Everything after the held bytes gave no line: refill, then a line end
+// found, a CR whose LF may be the file's next byte, or the rest of the
+// buffer as one piece.
+[[gnu::noinline]] LineResult read_after_refill(pc::Machine& machine, uint16_t handle,
+                                               BufferView& buffer, uint16_t segment)
+{
+    refill(machine, handle, buffer);
+    uint16_t length = 0;
+    uint16_t line_end = 0;
+    if (find_held_line(buffer, length, line_end))
+        return deliver(buffer, segment, length, line_end, 0);
     const uint8_t* unread = buffer.base + buffer.read_position();
+    uint16_t count = buffer.unread();
     size_t end = find_line_end_byte(unread, count);
-    if (end >= count)
+    if (end < count) {
+        // The CR is the last byte held: its LF, if any, is the file's next byte.
+        LineResult line = deliver(buffer, segment, static_cast<uint16_t>(end), 1, 0);
+        if (next_file_byte_is_lf(machine, handle))
+            ++line.consumed;
+        return line;
+    }
+    if (count == 0)
         return {};
-    uint16_t length = static_cast<uint16_t>(end);
-    if (unread[end] == LF)
-        return deliver(buffer, segment, length, 1, 0); // a lone LF ends a line too
-    if (end + 1 < count)
-        return deliver(buffer, segment, length, unread[end + 1] == LF ? 2 : 1, 0);
-    return {};
+    bool ctrl_z = unread[count - 1] == CTRL_Z;
+    return deliver(buffer, segment, static_cast<uint16_t>(count - (ctrl_z ? 1 : 0)), 0,
+                   ctrl_z ? 1 : 0);
 }
 
 } // namespace
@@ -208,28 +276,13 @@ LineResult read_buffered_line(pc::Machine& machine, FileSlots& slots, uint16_t h
     BufferView buffer{machine.memory(segment)};
     if (!header_sane(buffer))
         buffer.empty();
-    if (LineResult line = take_held_line(buffer, segment); !line.end_of_file)
-        return line;
-
-    refill(machine, handle, buffer);
-    if (LineResult line = take_held_line(buffer, segment); !line.end_of_file)
-        return line;
-    const uint8_t* unread = buffer.base + buffer.read_position();
-    uint16_t count = buffer.unread();
-    size_t end = find_line_end_byte(unread, count);
-    if (end < count) {
-        uint16_t length = static_cast<uint16_t>(end);
-        // The CR is the last byte held: its LF, if any, is the file's next byte.
-        LineResult line = deliver(buffer, segment, length, 1, 0);
-        if (next_file_byte_is_lf(machine, handle))
-            ++line.consumed;
-        return line;
-    }
-    if (count == 0)
-        return {};
-    bool ctrl_z = unread[count - 1] == CTRL_Z;
-    return deliver(buffer, segment, static_cast<uint16_t>(count - (ctrl_z ? 1 : 0)), 0,
-                   ctrl_z ? 1 : 0);
+    // Each path builds its result where the caller wants it: a result
+    // copied on the way out is read back before its parts are stored.
+    uint16_t length = 0;
+    uint16_t line_end = 0;
+    if (find_held_line(buffer, length, line_end))
+        return deliver(buffer, segment, length, line_end, 0);
+    return read_after_refill(machine, handle, buffer, segment);
 }
 
 } // namespace console

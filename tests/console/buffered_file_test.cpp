@@ -291,3 +291,41 @@ TEST_F(BufferedFile, RandomFilesFollowTheLineEndRules)
         close_buffered(machine, slots, h);
     }
 }
+
+// Short lines put line ends at every place within the reader's 64-byte
+// steps (a CR as the step's last byte with its LF in the next step, a CR LF
+// at the data area's end) and near the end of what the buffer holds.
+TEST_F(BufferedFile, RandomShortLinesFollowTheLineEndRules)
+{
+    uint32_t seed = 11;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    const char ends[] = {'\r', '\n', '\x1a'};
+    for (int file = 0; file < 80; ++file) {
+        size_t size = 3000 + next() % 14000;
+        uint32_t line_chance = 1 + next() % 140;
+        std::string bytes;
+        for (size_t i = 0; i < size; ++i) {
+            if (next() % line_chance == 0) {
+                bool crlf = next() % 2 == 0;
+                bytes += crlf ? std::string("\r\n") : std::string(1, ends[next() % 3]);
+            } else {
+                bytes += static_cast<char>('a' + next() % 3);
+            }
+        }
+        SCOPED_TRACE(file);
+        uint16_t h = open(bytes);
+        std::vector<Line> lines = all_lines(h);
+        std::vector<std::string> expected = reference_lines(bytes);
+        ASSERT_EQ(lines.size(), expected.size());
+        size_t consumed = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(lines[i].text, expected[i]) << "line " << i;
+            consumed += lines[i].consumed;
+        }
+        EXPECT_EQ(consumed, bytes.size());
+        close_buffered(machine, slots, h);
+    }
+}
