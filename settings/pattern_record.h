@@ -86,8 +86,6 @@ struct PatternList {
 
 // True when codes is a sound code sequence: every class code has its count
 // byte and no count is 0. (Literal 0x00 never occurs: it is the line end.)
-// (Inline: the viewer checks every record of its list for every line it
-// draws, so this and the reader's next are on the matcher's hot path.)
 inline bool codes_well_formed(std::span<const std::uint8_t> codes) {
     const std::size_t n = codes.size();
     bool bad = false;
