@@ -40,11 +40,6 @@ MzLengthFields mz_length_fields(std::size_t length) {
   return fields;
 }
 
-std::uint16_t keep_paragraphs_for(std::size_t length) {
-  const std::size_t paragraphs = length / 16 + 2;
-  return paragraphs > 0xFFFF ? std::uint16_t{0xFFFF} : static_cast<std::uint16_t>(paragraphs);
-}
-
 PatchPlan plan_patch(const std::uint8_t* skeleton, std::size_t skeleton_length,
                      std::size_t block_start, std::size_t reference_at,
                      std::uint16_t new_pattern_bytes) {
@@ -83,7 +78,7 @@ PatchPlan plan_patch(const std::uint8_t* skeleton, std::size_t skeleton_length,
       (skeleton_length < MZ_HEADER_BYTES || plan.new_length > MZ_LONGEST)) {
     return refuse(plan, SKELETON_NOT_UNDERSTOOD);
   }
-  plan.keep_paragraphs = keep_paragraphs_for(plan.new_length);
+  plan.keep_paragraphs = settings::keep_paragraphs_for(plan.new_length);
   return plan;
 }
 

@@ -64,7 +64,4 @@ struct MzLengthFields {
 };
 MzLengthFields mz_length_fields(std::size_t length);
 
-// new_length / 16 + 2, held at the largest 16-bit value for a longer file.
-std::uint16_t keep_paragraphs_for(std::size_t length);
-
 }  // namespace customizer

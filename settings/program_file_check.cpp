@@ -129,8 +129,8 @@ ProgramFileCheck check_program_file(std::span<const std::uint8_t> file, ProgramK
         return refuse("the file ends before the end of the FileSlot table");
     if (!pattern_list_sound(data.subspan(PATTERN_LIST_OFFSET, block->pattern_bytes), block->pattern_count))
         return refuse("the pattern list does not hold pattern_count sound records of pattern_bytes");
-    const std::size_t paragraphs = std::min<std::size_t>(file.size() / 16 + 2, 0xFFFF);
-    if (block->keep_paragraphs != paragraphs) return refuse("keep_paragraphs is not the file length / 16 + 2");
+    if (block->keep_paragraphs != keep_paragraphs_for(file.size()))
+        return refuse("keep_paragraphs is not the file length / 16 + 2");
     check.ok = true;
     return check;
 }

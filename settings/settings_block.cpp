@@ -96,6 +96,11 @@ std::array<std::uint8_t, SETTINGS_MARKER_SIZE> settings_marker() {
     return {byte, byte, byte};
 }
 
+std::uint16_t keep_paragraphs_for(std::size_t file_length) {
+    const std::size_t paragraphs = file_length / 16 + 2;
+    return paragraphs > 0xFFFF ? std::uint16_t{0xFFFF} : static_cast<std::uint16_t>(paragraphs);
+}
+
 std::span<const std::uint8_t> default_file_name_text(const SettingsBlock& block) {
     std::size_t length = 0;
     while (length < DEFAULT_FILE_NAME_SIZE && block.default_file_name[length] != 0) ++length;

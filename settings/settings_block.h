@@ -142,6 +142,10 @@ SettingsBlock template_settings();
 // keep_paragraphs its program file as made on DOS.
 SettingsBlock delivered_settings();
 
+// keep_paragraphs for a program file of file_length bytes: the length / 16
+// + 2, held at the largest 16-bit value for a longer file.
+std::uint16_t keep_paragraphs_for(std::size_t file_length);
+
 // The name in default_file_name as text: up to 12 bytes, up to its first
 // zero byte. Empty when there is no default file.
 std::span<const std::uint8_t> default_file_name_text(const SettingsBlock& block);

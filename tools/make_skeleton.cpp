@@ -41,9 +41,7 @@ int main(int argc, char** argv) {
 
     settings::SettingsBlock block = settings::template_settings();
     const std::vector<std::uint8_t> image = settings::make_data_image(block, settings::PatternList{});
-    const std::size_t length = file.size() + image.size();
-    const std::size_t paragraphs = length / 16 + 2;
-    block.keep_paragraphs = static_cast<std::uint16_t>(paragraphs > 0xFFFF ? 0xFFFF : paragraphs);
+    block.keep_paragraphs = settings::keep_paragraphs_for(file.size() + image.size());
     const std::vector<std::uint8_t> sized = settings::make_data_image(block, settings::PatternList{});
     file.insert(file.end(), sized.begin(), sized.end());
     file[0] = 'T';

@@ -91,7 +91,7 @@ TEST(MzHeader, DeliveredViewerArithmetic) {
   EXPECT_EQ(fields.last_page_bytes, 201);
   EXPECT_EQ(fields.page_count, 20);
   EXPECT_EQ(fields.stack_segment, 0x24D);
-  EXPECT_EQ(keep_paragraphs_for(9929), 622);
+  EXPECT_EQ(settings::keep_paragraphs_for(9929), 622);
 }
 
 TEST(MzHeader, LengthOfWholePages) {
@@ -102,8 +102,8 @@ TEST(MzHeader, LengthOfWholePages) {
 }
 
 TEST(KeepParagraphs, HeldAtTheLargestWordForLongFiles) {
-  EXPECT_EQ(keep_paragraphs_for(0xFFFD * 16), 0xFFFF);
-  EXPECT_EQ(keep_paragraphs_for(50u * 1024 * 1024), 0xFFFF);
+  EXPECT_EQ(settings::keep_paragraphs_for(0xFFFD * 16), 0xFFFF);
+  EXPECT_EQ(settings::keep_paragraphs_for(50u * 1024 * 1024), 0xFFFF);
 }
 
 TEST(SkeletonPatch, MzResultOf9929BytesHasTheDeliveredHeader) {
@@ -179,7 +179,7 @@ TEST(SkeletonPatch, ElfSkeletonGetsItsSignatureBackAndNoHeaderChange) {
   EXPECT_EQ(p.bytes[2], 'L');
   EXPECT_EQ(p.bytes[3], 'F');
   EXPECT_TRUE(std::equal(s.bytes.begin() + 4, s.bytes.begin() + 512, p.bytes.begin() + 4));
-  EXPECT_EQ(word_at(p.bytes, s.block_start + 6), keep_paragraphs_for(p.bytes.size()));
+  EXPECT_EQ(word_at(p.bytes, s.block_start + 6), settings::keep_paragraphs_for(p.bytes.size()));
 }
 
 TEST(SkeletonPatch, TqIsASkeletonLikeTk) {
