@@ -74,8 +74,11 @@ PatchPlan plan_patch(const std::uint8_t* skeleton, std::size_t skeleton_length,
       static_cast<std::uint16_t>(old_table - plan.old_pattern_bytes + new_pattern_bytes);
   plan.new_length =
       block_start + settings::FIXED_PART_SIZE + new_pattern_bytes + (skeleton_length - plan.old_end);
+  // An MZ result must hold its whole header, and its stack segment must fit
+  // the header's 16-bit field.
   if (plan.format == SkeletonFormat::MZ &&
-      (skeleton_length < MZ_HEADER_BYTES || plan.new_length > MZ_LONGEST)) {
+      (skeleton_length < MZ_HEADER_BYTES || plan.new_length < MZ_HEADER_BYTES ||
+       plan.new_length > MZ_LONGEST)) {
     return refuse(plan, SKELETON_NOT_UNDERSTOOD);
   }
   plan.keep_paragraphs = settings::keep_paragraphs_for(plan.new_length);

@@ -237,6 +237,23 @@ TEST(SkeletonPatch, MzSkeletonShorterThanItsHeaderIsRefused) {
   EXPECT_TRUE(patch(s, 0).plan.result.ok);
 }
 
+TEST(SkeletonPatch, MzResultShorterThanItsHeaderIsRefused) {
+  // A block inside the header with a long old pattern list: dropping the list
+  // would leave a file shorter than its header, whose stack segment,
+  // (length - 512) / 16 + 1, has no value.
+  FakeSkeleton s;
+  s.bytes.assign(600, 0);
+  s.bytes[0] = 'T';
+  s.bytes[1] = 'K';
+  s.reference_at = 30;
+  s.block_start = 100;
+  put_word(s.bytes, s.block_start, 400);
+  EXPECT_STREQ(patch(s, 0).plan.result.message, SKELETON_NOT_UNDERSTOOD);
+  const Patched whole = patch(s, 400);
+  ASSERT_TRUE(whole.plan.result.ok);
+  EXPECT_EQ(word_at(whole.bytes, 14), (600 - 512) / 16 + 1);
+}
+
 TEST(SkeletonPatch, MzResultWhoseStackSegmentWouldNotFitIsRefused) {
   // The stack segment field holds (length - 512) / 16 + 1 in 16 bits.
   const std::size_t longest = 512 + 0xFFFFu * 16u - 1u;
