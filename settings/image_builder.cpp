@@ -29,8 +29,7 @@ std::vector<std::uint8_t> make_data_image(const SettingsBlock& block, const Patt
     written.pattern_bytes = pattern_bytes;
     written.pattern_count = patterns.pattern_count;
     written.file_slot_table_offset = file_slot_table_offset_for(pattern_bytes);
-    const auto marker = settings_marker();
-    written.save_marker = {marker[0], marker[1], marker[2], 0};
+    written.save_marker = fresh_save_marker();
 
     std::vector<std::uint8_t> image(PATTERN_LIST_OFFSET + pattern_bytes + FILE_SLOT_TABLE_SIZE, 0);
     for (std::size_t i = 0; i < FILE_SLOT_REFERENCE_CODE.size(); ++i) image[i] = FILE_SLOT_REFERENCE_CODE[i];

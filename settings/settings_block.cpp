@@ -14,7 +14,7 @@ void put_word(std::span<std::uint8_t, FIXED_PART_SIZE> bytes, std::size_t at, st
 
 // A volatile piece keeps the compiler from folding the marker into one
 // immediate constant in the code.
-volatile std::uint8_t marker_half = 0x77;
+volatile std::uint8_t marker_half = SETTINGS_MARKER_BYTE / 2;
 
 }  // namespace
 
@@ -94,6 +94,11 @@ void apply_saved_span(SettingsBlock& block, std::span<const std::uint8_t, SAVED_
 std::array<std::uint8_t, SETTINGS_MARKER_SIZE> settings_marker() {
     const auto byte = static_cast<std::uint8_t>(marker_half * 2);
     return {byte, byte, byte};
+}
+
+std::array<std::uint8_t, SAVE_MARKER_SIZE> fresh_save_marker() {
+    const auto marker = settings_marker();
+    return {marker[0], marker[1], marker[2], 0};
 }
 
 std::uint16_t keep_paragraphs_for(std::size_t file_length) {

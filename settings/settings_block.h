@@ -133,6 +133,10 @@ void apply_saved_span(SettingsBlock& block, std::span<const std::uint8_t, SAVED_
 // searches its own program file for their first occurrence.
 std::array<std::uint8_t, SETTINGS_MARKER_SIZE> settings_marker();
 
+// The save_marker field of a fresh block: the three marker bytes and their
+// zero byte, built the same way.
+std::array<std::uint8_t, SAVE_MARKER_SIZE> fresh_save_marker();
+
 // The customizer's settings template: the block before any customization
 // line is applied.
 SettingsBlock template_settings();

@@ -6,13 +6,6 @@
 namespace settings {
 namespace {
 
-// The save marker is put in at run time (see settings_marker) so that no
-// constant of the viewer's code holds it.
-std::array<std::uint8_t, SAVE_MARKER_SIZE> fresh_save_marker() {
-    const auto marker = settings_marker();
-    return {marker[0], marker[1], marker[2], 0};
-}
-
 constexpr std::uint16_t DELIVERED_PATTERN_BYTES = 167;
 
 }  // namespace
