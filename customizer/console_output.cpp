@@ -10,8 +10,6 @@ void write_bytes(pc::Machine& machine, const void* bytes, std::size_t count) {
   if (count > 0) machine.dos_write(pc::DOS_STANDARD_OUTPUT, bytes, static_cast<std::uint32_t>(count));
 }
 
-void write_text(pc::Machine& machine, const char* text) { write_bytes(machine, text, std::strlen(text)); }
-
 void write_line(pc::Machine& machine, const char* text) { ConsoleLine(machine).add(text).end(); }
 
 void write_empty_line(pc::Machine& machine) { write_bytes(machine, "\r\n", 2); }

@@ -10,8 +10,6 @@
 namespace customizer {
 
 void write_bytes(pc::Machine& machine, const void* bytes, std::size_t count);
-// A zero-ended text without a line end.
-void write_text(pc::Machine& machine, const char* text);
 // A zero-ended text followed by CR LF.
 void write_line(pc::Machine& machine, const char* text);
 void write_empty_line(pc::Machine& machine);
