@@ -12,6 +12,13 @@ namespace customizer {
 inline constexpr std::size_t LINE_CAPACITY = 201;
 inline constexpr std::size_t LINE_BUFFER_SIZE = LINE_CAPACITY + 2;
 
+// The position one character on, held at the buffer's last byte: the
+// parsers consume the character that ends an element, a zero byte included,
+// and must never step outside the buffer.
+constexpr std::size_t step_over(std::size_t position) {
+  return position + 1 < LINE_BUFFER_SIZE ? position + 1 : position;
+}
+
 // A line as the steps see it: its text, ended by two zero bytes, and the
 // length before them. Reads past the buffer give a zero byte, so a hostile
 // line can never lead a parser outside it.

@@ -11,12 +11,6 @@ namespace {
 constexpr std::uint16_t MAX_WINDOW_VALUE = 255;
 constexpr std::uint16_t MAX_CODE_VALUE = 239;
 
-// The separator after an element is one character of any kind; past the
-// line's end it stays on the second zero byte.
-std::size_t after_separator(std::size_t position) {
-  return position + 1 < LINE_BUFFER_SIZE ? position + 1 : position;
-}
-
 // The codes being written, with room for the byte that may pass the limit
 // before it is noticed.
 struct CodeWriter {
@@ -125,7 +119,8 @@ CompiledPattern compile_pattern_line(const LineText& line, PatternCompilerState&
     return compiled;
   }
   record.colour = colour.attributes[0];
-  position = after_separator(colour.next);
+  // The separator after an element is one character of any kind.
+  position = step_over(colour.next);
 
   compiled.result = read_flags(line, position, record.flags);
   if (!compiled.result.ok) return compiled;
@@ -135,7 +130,7 @@ CompiledPattern compile_pattern_line(const LineText& line, PatternCompilerState&
     return compiled;
   }
   if (!whole_line) state.partial_seen = true;
-  position = after_separator(position);
+  position = step_over(position);
 
   CodeWriter writer;
   compiled.result = compile_search_text(line, position, writer);

@@ -40,9 +40,9 @@ IntegerReading read_integer(const LineText& line, std::size_t position) {
   reading.overflow = sum >= OVERFLOW_AT;
   const auto magnitude = static_cast<std::uint16_t>(reading.overflow ? 0 : sum);
   reading.value = negative ? static_cast<std::uint16_t>(0u - magnitude) : magnitude;
-  // The ending character is consumed, but never past the buffer's end.
+  // The ending character is consumed.
   reading.stop = at;
-  reading.next = at + 1 < LINE_BUFFER_SIZE ? at + 1 : at;
+  reading.next = step_over(at);
   return reading;
 }
 
