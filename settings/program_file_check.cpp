@@ -1,7 +1,6 @@
 #include "settings/program_file_check.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "settings/image_builder.h"
 
@@ -92,11 +91,9 @@ ProgramFileCheck check_program_file(std::span<const std::uint8_t> file, ProgramK
     if (!signature_fits(file, kind))
         return refuse(kind == ProgramKind::VIEWER ? "the file does not start with an ELF signature"
                                                   : "the file does not start with TK or TQ and LF");
-    // A skeleton's ELF headers are read with its signature restored.
-    std::vector<std::uint8_t> restored(file.begin(), file.end());
-    restored[0] = 0x7F;
-    restored[1] = 'E';
-    const auto elf_end = elf_image_end(restored);
+    // The ELF header's fields are read, not its signature, so a skeleton's
+    // "TK" needs no restoring first.
+    const auto elf_end = elf_image_end(file);
     if (!elf_end) return refuse("the ELF headers are not understood");
 
     const auto reference = find_bytes(file, FILE_SLOT_REFERENCE_CODE);

@@ -15,7 +15,8 @@ enum class ProgramKind { VIEWER, SKELETON };
 // Where an ELF file's own contents end: past its headers, program segments,
 // sections and section header table, whichever reaches furthest. Nothing
 // when bytes is no whole 64-bit little-endian ELF header, or the tables it
-// names lie outside bytes.
+// names lie outside bytes. The signature (the first four bytes) is left to
+// the caller, so a skeleton's headers read as they stand.
 std::optional<std::size_t> elf_image_end(std::span<const std::uint8_t> bytes);
 
 struct ProgramFileCheck {
