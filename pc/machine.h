@@ -243,7 +243,6 @@ private:
 
     void lay_out_bios_data();
     void apply_initial_rows();
-    bool crtc_answers_at(uint16_t index_port) const;
     uint16_t crtc_index_port() const;
     uint16_t video_segment() const;
     uint8_t* video_cell(int row, int column);

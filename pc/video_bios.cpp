@@ -57,8 +57,6 @@ uint16_t Machine::crtc_index_port() const
     }
 }
 
-bool Machine::crtc_answers_at(uint16_t index_port) const { return index_port == crtc_index_port(); }
-
 void Machine::bios_set_mode(uint8_t mode)
 {
     // An MDA knows only mode 7 and a CGA has no mode 7; other modes are not
