@@ -47,8 +47,12 @@ OpenFile* Machine::file_of(uint16_t handle)
     return files_[handle].get();
 }
 
-HandleResult Machine::install_file(std::unique_ptr<OpenFile> file)
+HandleResult Machine::install_file(int fd, uint8_t access_mode)
 {
+    // Owned from here on: a refused file closes its descriptor as it goes.
+    auto file = std::make_unique<OpenFile>();
+    file->fd = fd;
+    file->access_mode = access_mode;
     for (size_t h = DOS_STANDARD_PRINTER + 1; h < MAX_HANDLES; ++h) {
         if (h == files_.size())
             files_.emplace_back();
@@ -90,10 +94,7 @@ HandleResult Machine::dos_open(const char* path, uint8_t access_mode)
     HandleResult opened = open_regular(name.path, flags, fd);
     if (!opened.ok())
         return opened;
-    auto file = std::make_unique<OpenFile>();
-    file->fd = fd;
-    file->access_mode = access;
-    return install_file(std::move(file));
+    return install_file(fd, access);
 }
 
 HandleResult Machine::dos_create(const char* path, uint16_t /*attributes*/)
@@ -108,11 +109,7 @@ HandleResult Machine::dos_create(const char* path, uint16_t /*attributes*/)
     HandleResult opened = open_regular(name.path, O_RDWR | O_CREAT | O_TRUNC, fd);
     if (!opened.ok())
         return opened;
-    auto file = std::make_unique<OpenFile>();
-    file->fd = fd;
-    file->access_mode = DOS_ACCESS_READ_WRITE;
-    HandleResult installed = install_file(std::move(file));
-    return installed;
+    return install_file(fd, DOS_ACCESS_READ_WRITE);
 }
 
 HandleResult Machine::dos_create_new(const char* path, uint16_t /*attributes*/)
@@ -124,10 +121,7 @@ HandleResult Machine::dos_create_new(const char* path, uint16_t /*attributes*/)
     HandleResult opened = open_regular(name.path, O_RDWR | O_CREAT | O_EXCL, fd);
     if (!opened.ok())
         return opened;
-    auto file = std::make_unique<OpenFile>();
-    file->fd = fd;
-    file->access_mode = DOS_ACCESS_READ_WRITE;
-    return install_file(std::move(file));
+    return install_file(fd, DOS_ACCESS_READ_WRITE);
 }
 
 HandleResult Machine::dos_create_temporary(const char* directory, std::string& name)
@@ -145,10 +139,7 @@ HandleResult Machine::dos_create_temporary(const char* directory, std::string& n
     int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
     if (fd < 0)
         return {0, dos_error_of_errno(errno)};
-    auto file = std::make_unique<OpenFile>();
-    file->fd = fd;
-    file->access_mode = DOS_ACCESS_READ_WRITE;
-    HandleResult installed = install_file(std::move(file));
+    HandleResult installed = install_file(fd, DOS_ACCESS_READ_WRITE);
     if (!installed.ok()) {
         ::unlink(buffer.data()); // the handle closed with the refused file
         return installed;

@@ -252,7 +252,8 @@ private:
     bool fill_from_key_source(bool wait);
     uint16_t ring_next(uint16_t offset) const;
     OpenFile* file_of(uint16_t handle);
-    HandleResult install_file(std::unique_ptr<OpenFile> file);
+    // A new handle for a Linux descriptor, which it then owns.
+    HandleResult install_file(int fd, uint8_t access_mode);
     CountResult write_to_sink(const OutputSink& sink, const void* source, uint32_t count);
     uint16_t arena_floor() const;
     bool block_range_free(uint32_t start, uint32_t end, const MemoryBlock* ignore) const;
