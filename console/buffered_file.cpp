@@ -239,9 +239,8 @@ pc::DosError close_buffered(pc::Machine& machine, FileSlots& slots, uint16_t han
         return ERROR_INVALID_HANDLE;
     int slot = handle <= 0xFF ? find_slot(slots, static_cast<uint8_t>(handle)) : -1;
     if (slot >= 0) {
-        uint16_t segment = slots.buffer_segment(slot);
-        slots.set(slot, 0, 0, segment);
-        machine.dos_free(segment);
+        machine.dos_free(slots.buffer_segment(slot));
+        slots.clear(slot);
     }
     return machine.dos_close(handle);
 }

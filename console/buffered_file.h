@@ -31,6 +31,7 @@ public:
     uint8_t access_mode(int slot) const { return table_[slot * FILE_SLOT_SIZE + 1]; }
     uint16_t buffer_segment(int slot) const;
     void set(int slot, uint8_t handle, uint8_t access_mode, uint16_t buffer_segment);
+    // A freed slot has handle and access mode 0; its segment word is left.
     void clear(int slot) { set(slot, 0, 0, buffer_segment(slot)); }
 
 private:
