@@ -9,7 +9,6 @@
 
 namespace console {
 
-constexpr uint8_t EXTRA_ROWS_NONE = 0;
 constexpr uint8_t STANDARD_TEXT_ROWS = 23;
 
 // The row state kept between row set-ups.
