@@ -2,6 +2,7 @@
 
 #include "host/clock.h"
 #include "host/terminal_text.h"
+#include "host/write_all.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -9,21 +10,6 @@
 #include <vector>
 
 namespace host {
-
-namespace {
-
-bool write_all(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t n = write(fd, bytes, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
 
 Console::Console(int input_fd, int output_fd, int error_fd)
     : in_fd_(input_fd), out_fd_(output_fd), err_fd_(error_fd) {
@@ -63,7 +49,7 @@ void Console::attach(pc::Machine& machine) {
 }
 
 bool Console::write_out(int fd, bool translate, TerminalText& text, const std::uint8_t* bytes, std::size_t count) {
-    if (!translate) return write_all(fd, reinterpret_cast<const char*>(bytes), count);
+    if (!translate) return write_all(fd, bytes, count);
     std::string shown;
     text.translate(bytes, count, shown);
     return write_all(fd, shown.data(), shown.size());

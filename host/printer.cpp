@@ -1,6 +1,7 @@
 #include "host/printer.h"
 
 #include "host/clock.h"
+#include "host/write_all.h"
 
 #include <cerrno>
 #include <csignal>
@@ -69,14 +70,7 @@ bool Printer::open() {
 bool Printer::write(const std::uint8_t* bytes, std::size_t count) {
     if (fd_ < 0 && !open()) return false;
     last_write_ms_ = monotonic_ms();
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(fd_, bytes + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return write_all(fd_, bytes, count);
 }
 
 int Printer::close_idle_job(std::uint64_t now_ms) {

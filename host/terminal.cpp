@@ -2,6 +2,7 @@
 
 #include "host/adapter_choice.h"
 #include "host/clock.h"
+#include "host/write_all.h"
 #include "pc/bios_data.h"
 
 #include <cerrno>
@@ -37,16 +38,6 @@ struct SavedTerminal {
     struct sigaction previous_winch = {};
 };
 SavedTerminal saved;
-
-void write_all(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t n = write(fd, bytes, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-    }
-}
 
 // Async-signal-safe: write(2) and tcsetattr(3) only.
 void restore_terminal() {
