@@ -55,7 +55,7 @@ bool Console::write_out(int fd, bool translate, TerminalText& text, const std::u
     return write_all(fd, shown.data(), shown.size());
 }
 
-bool Console::read_input(bool wait) {
+void Console::read_input(bool wait) {
     const std::uint64_t now = monotonic_ms();
     if (!input_ended_) {
         pollfd fd{in_fd_, POLLIN, 0};
@@ -78,7 +78,6 @@ bool Console::read_input(bool wait) {
     const std::uint64_t later = monotonic_ms();
     decoder_.take_keys(input_ended_ ? later + ESC_TIMEOUT_MS : later, keys);
     backlog_.insert(backlog_.end(), keys.begin(), keys.end());
-    return true;
 }
 
 bool Console::fill_keys(pc::Machine& machine, bool wait) {

@@ -50,7 +50,7 @@ public:
 private:
     bool write_out(int fd, bool translate, TerminalText& text, const std::uint8_t* bytes, std::size_t count);
     bool fill_keys(pc::Machine& machine, bool wait);
-    bool read_input(bool wait);
+    void read_input(bool wait);
 
     int in_fd_, out_fd_, err_fd_;
     bool stdin_terminal_ = false;

@@ -184,12 +184,12 @@ void Terminal::push_backlog(pc::Machine& machine) {
     while (!backlog_.empty() && push_bios_key(machine, backlog_.front())) backlog_.pop_front();
 }
 
-bool Terminal::read_input(pc::Machine& machine, int timeout_ms) {
+void Terminal::read_input(pc::Machine& machine, int timeout_ms) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {saved.resize_pipe[0], POLLIN, 0}};
     const int ready = poll(fds, 2, timeout_ms);
     if (ready < 0 && errno != EINTR) {
         input_ended_ = true;
-        return false;
+        return;
     }
     if (ready > 0 && (fds[1].revents & POLLIN)) follow_resize(machine);
     const std::uint64_t now = monotonic_ms();
@@ -205,7 +205,6 @@ bool Terminal::read_input(pc::Machine& machine, int timeout_ms) {
     std::vector<std::uint16_t> keys;
     decoder_.take_keys(input_ended_ ? now + ESC_TIMEOUT_MS : now, keys);
     backlog_.insert(backlog_.end(), keys.begin(), keys.end());
-    return true;
 }
 
 bool Terminal::fill_keys(pc::Machine& machine, bool wait) {

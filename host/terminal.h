@@ -64,7 +64,7 @@ public:
 private:
     void present(pc::Machine& machine);
     bool fill_keys(pc::Machine& machine, bool wait);
-    bool read_input(pc::Machine& machine, int timeout_ms);
+    void read_input(pc::Machine& machine, int timeout_ms);
     void push_backlog(pc::Machine& machine);
     void follow_resize(pc::Machine& machine);
 
