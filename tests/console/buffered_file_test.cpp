@@ -8,6 +8,28 @@ using namespace console;
 
 namespace {
 
+// The line-end rules stated on the byte stream, for comparison.
+std::vector<std::string> reference_lines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t window_end = std::min(pos + FILE_BUFFER_DATA, bytes.size());
+        size_t end = bytes.find_first_of("\r\n", pos);
+        if (end != std::string::npos && end < window_end) {
+            lines.push_back(bytes.substr(pos, end - pos));
+            bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+            pos = end + (crlf ? 2 : 1);
+            continue;
+        }
+        size_t piece = window_end - pos;
+        size_t length = bytes[window_end - 1] == '\x1a' ? piece - 1 : piece;
+        lines.push_back(bytes.substr(pos, length));
+        pos = window_end;
+    }
+    return lines;
+}
+
 // A machine, a FileSlot table and one file opened through it.
 class BufferedFile : public ::testing::Test {
 protected:
@@ -45,6 +67,22 @@ protected:
         for (const Line& l : all_lines(handle))
             out.push_back(l.text);
         return out;
+    }
+    // Opens bytes and reads every line, comparing with reference_lines and
+    // the bytes consumed with the file's length.
+    void expect_reference_lines(const std::string& bytes)
+    {
+        uint16_t h = open(bytes);
+        std::vector<Line> lines = all_lines(h);
+        std::vector<std::string> expected = reference_lines(bytes);
+        close_buffered(machine, slots, h);
+        ASSERT_EQ(lines.size(), expected.size());
+        size_t consumed = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(lines[i].text, expected[i]) << "line " << i;
+            consumed += lines[i].consumed;
+        }
+        EXPECT_EQ(consumed, bytes.size());
     }
 };
 
@@ -237,32 +275,6 @@ TEST(AllocateBytes, RoundsToParagraphsAndRefusesSixtyFourKilobyteParagraphs)
     EXPECT_EQ(allocate_bytes(small, 1000).error, pc::DOS_NOT_ENOUGH_MEMORY);
 }
 
-namespace {
-
-// The line-end rules stated on the byte stream, for comparison.
-std::vector<std::string> reference_lines(const std::string& bytes)
-{
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t window_end = std::min(pos + FILE_BUFFER_DATA, bytes.size());
-        size_t end = bytes.find_first_of("\r\n", pos);
-        if (end != std::string::npos && end < window_end) {
-            lines.push_back(bytes.substr(pos, end - pos));
-            bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
-            pos = end + (crlf ? 2 : 1);
-            continue;
-        }
-        size_t piece = window_end - pos;
-        size_t length = bytes[window_end - 1] == '\x1a' ? piece - 1 : piece;
-        lines.push_back(bytes.substr(pos, length));
-        pos = window_end;
-    }
-    return lines;
-}
-
-} // namespace
-
 TEST_F(BufferedFile, RandomFilesFollowTheLineEndRules)
 {
     uint32_t seed = 7;
@@ -278,17 +290,7 @@ TEST_F(BufferedFile, RandomFilesFollowTheLineEndRules)
         for (size_t i = 0; i < size; ++i)
             bytes += (next() % line_chance == 0) ? alphabet[2 + next() % 3] : alphabet[next() % 6 == 0 ? 1 : 0];
         SCOPED_TRACE(file);
-        uint16_t h = open(bytes);
-        std::vector<Line> lines = all_lines(h);
-        std::vector<std::string> expected = reference_lines(bytes);
-        ASSERT_EQ(lines.size(), expected.size());
-        size_t consumed = 0;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            ASSERT_EQ(lines[i].text, expected[i]) << "line " << i;
-            consumed += lines[i].consumed;
-        }
-        EXPECT_EQ(consumed, bytes.size());
-        close_buffered(machine, slots, h);
+        expect_reference_lines(bytes);
     }
 }
 
@@ -316,16 +318,6 @@ TEST_F(BufferedFile, RandomShortLinesFollowTheLineEndRules)
             }
         }
         SCOPED_TRACE(file);
-        uint16_t h = open(bytes);
-        std::vector<Line> lines = all_lines(h);
-        std::vector<std::string> expected = reference_lines(bytes);
-        ASSERT_EQ(lines.size(), expected.size());
-        size_t consumed = 0;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            ASSERT_EQ(lines[i].text, expected[i]) << "line " << i;
-            consumed += lines[i].consumed;
-        }
-        EXPECT_EQ(consumed, bytes.size());
-        close_buffered(machine, slots, h);
+        expect_reference_lines(bytes);
     }
 }
