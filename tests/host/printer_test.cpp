@@ -1,14 +1,14 @@
 #include "host/printer.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <filesystem>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,17 +19,13 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
-std::string temp_path(const char* name) {
-    return std::string(TINTARAY_BUILD_DIR) + "/host_printer_" + name + "_" + std::to_string(getpid());
-}
-
 bool write_text(host::Printer& printer, const std::string& text) {
     return printer.write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
 TEST(Printer, FileSettingCollectsTheBytesInOrder) {
-    const std::string path = temp_path("collect");
-    std::remove(path.c_str());
+    TempFolder dir;
+    const std::string path = dir.file("printer.txt");
     {
         host::Printer printer(path);
         EXPECT_TRUE(write_text(printer, "first line"));
@@ -42,18 +38,18 @@ TEST(Printer, FileSettingCollectsTheBytesInOrder) {
         EXPECT_TRUE(write_text(again, "more\r\n"));
     }
     EXPECT_EQ(read_file(path).substr(17), "more\r\n");
-    std::remove(path.c_str());
 }
 
 TEST(Printer, UnwritableFileIsAWriteFault) {
-    host::Printer printer(std::string(TINTARAY_BUILD_DIR) + "/no-such-folder/printer.txt");
+    TempFolder dir;
+    host::Printer printer(dir.file("no-such-folder/printer.txt"));
     EXPECT_FALSE(write_text(printer, "x"));
     EXPECT_EQ(printer.close_idle_job(0), -1);
 }
 
 TEST(Printer, EnvironmentNamesTheFile) {
-    const std::string path = temp_path("env");
-    std::remove(path.c_str());
+    TempFolder dir;
+    const std::string path = dir.file("printer.txt");
     setenv("TINTARY_PRINTER", path.c_str(), 1);
     {
         host::Printer printer;
@@ -61,7 +57,6 @@ TEST(Printer, EnvironmentNamesTheFile) {
     }
     unsetenv("TINTARY_PRINTER");
     EXPECT_EQ(read_file(path), "via environment\r\n");
-    std::remove(path.c_str());
 }
 
 }  // namespace
@@ -71,24 +66,19 @@ namespace {
 // A stand-in spooler on PATH: records its arguments and the job it reads.
 class FakeSpooler {
 public:
-    FakeSpooler() : folder_(temp_path("spooler")) {
-        mkdir(folder_.c_str(), 0755);
-        const std::string script = folder_ + "/lp";
-        std::ofstream(script) << "#!/bin/sh\necho \"$@\" >> " << folder_ << "/args\ncat >> " << folder_
-                              << "/jobs\necho end >> " << folder_ << "/jobs\n";
+    FakeSpooler() {
+        const std::string script = dir_.write("lp", "#!/bin/sh\necho \"$@\" >> " + dir_.file("args") + "\ncat >> " +
+                                                         dir_.file("jobs") + "\necho end >> " + dir_.file("jobs") + "\n");
         chmod(script.c_str(), 0755);
         const char* path = std::getenv("PATH");
         old_path_ = path ? path : "";
-        setenv("PATH", (folder_ + ":" + old_path_).c_str(), 1);
+        setenv("PATH", (dir_.path() + ":" + old_path_).c_str(), 1);
     }
-    ~FakeSpooler() {
-        setenv("PATH", old_path_.c_str(), 1);
-        std::filesystem::remove_all(folder_);
-    }
-    std::string file(const char* name) const { return read_file(folder_ + "/" + name); }
+    ~FakeSpooler() { setenv("PATH", old_path_.c_str(), 1); }
+    std::string file(const char* name) const { return read_file(dir_.file(name)); }
 
 private:
-    std::string folder_;
+    TempFolder dir_;
     std::string old_path_;
 };
 
