@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "console/keyboard.h"
+#include "console/text.h"
 #include "settings/settings_block.h"
 #include "viewer/commands/commands.h"
 #include "viewer/commands/prompt_editor.h"
@@ -23,18 +24,13 @@ constexpr unsigned FIND_FIELD_COLUMN = 34;
 constexpr std::uint8_t FIND_FIELD_LENGTH = 30;
 constexpr char NOT_FOUND_MESSAGE[] = " Text Not Found!";
 
-// Trailing blanks are never searched for; leading blanks are.
+// Trailing blanks are never searched for; leading blanks are. The prompt
+// fills at most 30 bytes and L at most 79, so the last byte is always the
+// end; it is written anyway so that the trim can never run past the text.
 std::uint32_t trim_find_text(Viewer& viewer) {
     auto& text = viewer.commands.find_text;
-    std::uint32_t length = 0;
-    while (length < text.size() - 1 && text[length] != 0) {
-        ++length;
-    }
-    while (length > 0 && text[length - 1] == ' ') {
-        --length;
-    }
-    text[length] = 0;
-    return length;
+    text.back() = 0;
+    return console::clear_if_blank(text.data());
 }
 
 // Walks the lines of top_page until the one that holds find_position; the
