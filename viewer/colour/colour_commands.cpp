@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "console/keyboard.h"
 #include "settings/settings_block.h"
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"
@@ -10,8 +11,6 @@
 namespace viewer {
 
 namespace {
-
-constexpr std::uint16_t KEY_F1 = 0x13B;
 
 void redraw_all(Viewer& viewer) {
     redraw_frame_lines(viewer);
@@ -47,7 +46,7 @@ void step_colour(Viewer& viewer, std::uint16_t key_code) {
     if ((block.hue_state & block.colour_change_disabled) != 0) {
         return;  // refused silently: no message, no redraw
     }
-    unsigned step = static_cast<unsigned>(key_code - KEY_F1);  // 0 to 5
+    unsigned step = static_cast<unsigned>(key_code - console::KEY_F1);  // 0 to 5
     std::uint8_t* targets[3] = {&block.text_attr, &block.message_attr, &block.find_attr};
     std::uint8_t& attr = *targets[(step / 2) % 3];
     attr = step_nibble(attr, step % 2 == 1);
