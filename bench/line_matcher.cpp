@@ -3,7 +3,7 @@
 // bullets, numbered items, key names and notes within lines) over generated
 // prose, and the delivered customization file's patterns, compiled by the
 // customizer, over the delivered manual. The list is prepared once, as the
-// viewer does when it takes its data image; BM_match_line_unprepared shows
+// viewer does before it first draws with it; BM_match_line_unprepared shows
 // what a line costs when the list is checked and decoded for every line.
 #include "viewer/colour/line_matcher.h"
 

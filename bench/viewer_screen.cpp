@@ -52,7 +52,7 @@ struct OpenViewer {
 void BM_RedrawPage(benchmark::State& state) {
     OpenViewer open;
     for (auto _ : state) {
-        // Pages of the first few hundred lines, so the matcher sees varied text.
+        // Page after page through the file, so the matcher sees varied text.
         open.v.view.top_page = static_cast<std::uint32_t>(state.iterations() % (open.v.last_page + 1));
         viewer::recompute_top_line(open.v);
         viewer::redraw_page(open.v);

@@ -56,14 +56,15 @@ struct PreparedRecord {
 inline constexpr std::size_t PREPARED_RECORD_CAPACITY = 32;
 inline constexpr std::size_t PREPARED_BYTE_CAPACITY = PREPARED_RECORD_CAPACITY * settings::MAX_RECORD_LENGTH;
 
-// The pattern list checked and decoded once, when the viewer takes its data
-// image, instead of for every line it draws; fixed storage, a copy of the
-// records it holds. Record k owns bit k of the two character tables, which
-// say at which characters a match of it can begin: first[c] has the bit when
-// its first code accepts c, second[c] when its second code accepts c as the
-// next character (c = 0: the end of the text). Sound records beyond the
-// prepared ones (only a hand-edited list has them) are read from the list
-// itself, rest, as stored (so the list must outlive the prepared form).
+// The pattern list checked and decoded once, when rows are first drawn with
+// it (draw_rows makes it again only for another list), instead of for every
+// line drawn; fixed storage, a copy of the records it holds. Record k owns
+// bit k of the two character tables, which say at which characters a match
+// of it can begin: first[c] has the bit when its first code accepts c,
+// second[c] when its second code accepts c as the next character (c = 0:
+// the end of the text). Sound records beyond the prepared ones (only a
+// hand-edited list has them) are read from the list itself, rest, as stored
+// (so the list must outlive the prepared form).
 struct PreparedPatterns {
     settings::PatternList source;
     std::array<std::uint8_t, PREPARED_BYTE_CAPACITY> bytes{};

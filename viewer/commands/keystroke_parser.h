@@ -3,7 +3,7 @@
 //
 // The parser is a pure function from the parameter's bytes to BIOS key words
 // (scan code in the high byte, character in the low byte); queue_keystrokes
-// (keystrokes.h) puts its result into the BIOS keyboard buffer.
+// (declared in commands.h) puts its result into the BIOS keyboard buffer.
 #pragma once
 
 #include <cstddef>

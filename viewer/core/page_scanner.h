@@ -33,8 +33,8 @@ public:
     std::uint64_t line_start() const { return line_start_; }
 
 private:
-    // The scan of whole 64-byte strides, with the widest compare the
-    // processor has; returns how many bytes it took.
+    // The scan of whole 64-byte strides, one byte compare at a time (the
+    // SSE2 and AVX2 forms give the same bits); returns how many bytes it took.
     std::size_t scan_strides_plain(const std::uint8_t* data, std::size_t size);
 #if defined(__x86_64__)
     std::size_t scan_strides_sse2(const std::uint8_t* data, std::size_t size);
