@@ -2,7 +2,6 @@
 // sent to it and the captured screen is checked. A find typed at the prompt,
 // one given whole on the command line (quoted as a shell user would), the
 // help page, and R on a 50-row terminal.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,40 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string run_program(const std::vector<std::string>& argv) {
-    int ends[2];
-    if (pipe(ends) != 0) {
-        return {};
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(ends[1], 1);
-        close(ends[0]);
-        close(ends[1]);
-        std::vector<char*> args;
-        for (const std::string& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
-        }
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    close(ends[1]);
-    std::string out;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(ends[0], buffer, sizeof buffer)) > 0) {
-        out.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return out;
-}
+using e2e::run_program;
 
 // The pane's rows as plain UTF-8 text (capture-pane without -e).
 class Pane {

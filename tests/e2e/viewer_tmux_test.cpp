@@ -1,6 +1,5 @@
 // The delivered viewer in a real terminal: tmux runs build/tintary, keys are
 // sent to it, and the captured screen (characters and colours) is checked.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -16,37 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include "run_program.h"
 #include "settings/data_image.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs a command without a shell and gives its standard output.
-std::string run_program(const std::vector<std::string>& argv) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return {};
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(pipe_ends[1], 1);
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    close(pipe_ends[1]);
-    std::string out;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(pipe_ends[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(got));
-    close(pipe_ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return out;
-}
+using e2e::run_program;
 
 // One cell of a captured pane: its UTF-8 text and SGR colours.
 struct Cell {
@@ -131,6 +107,11 @@ public:
     bool session_alive() {
         return run_program({"tmux", "-L", socket_, "list-panes", "-F", "#{pane_dead}"}).find('0') != std::string::npos;
     }
+    // The save at exit reads and rewrites a program file of megabytes: up
+    // to 10 s are given for the viewer to end.
+    void wait_until_ended() {
+        for (int i = 0; i < 500 && session_alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 
 private:
     std::string socket_;
@@ -184,8 +165,7 @@ TEST_F(DeliveredViewer, AsksTheColourQuestionShowsTheManualInColourAndSavesTheAn
     tmux.keys({"PageDown"});
     ASSERT_TRUE(tmux.wait_for("    24 \u2666", screen)) << screen;
     tmux.keys({"q"});
-    // The save reads and rewrites a program file of megabytes: give it time.
-    for (int i = 0; i < 500 && tmux.session_alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    tmux.wait_until_ended();
     ASSERT_FALSE(tmux.session_alive());
 
     std::vector<std::uint8_t> after = bytes_of(folder_ / "tintary");
@@ -218,7 +198,7 @@ TEST_F(DeliveredViewer, ShowsAnEmptyFileAndCutsLongLinesAndAQuitAloneWritesNothi
     EXPECT_NE(row_text(rows[24]).find("H(ues!)   B(ookmark)"), std::string::npos) << row_text(rows[24]);
     for (int row = 1; row <= 23; ++row) EXPECT_EQ(row_text(rows[static_cast<std::size_t>(row)]), std::string(80, ' '));
     tmux.keys({"Down", "PageDown", "End", "Escape"});
-    for (int i = 0; i < 500 && tmux.session_alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    tmux.wait_until_ended();
     ASSERT_FALSE(tmux.session_alive());
 
     std::vector<std::uint8_t> answered = bytes_of(folder_ / "tintary");
@@ -234,7 +214,7 @@ TEST_F(DeliveredViewer, ShowsAnEmptyFileAndCutsLongLinesAndAQuitAloneWritesNothi
     second.keys({"Right"});
     ASSERT_TRUE(second.wait_for(" " + std::string(79, 'x'), screen)) << screen;
     second.keys({"q"});
-    for (int i = 0; i < 500 && second.session_alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    second.wait_until_ended();
     ASSERT_FALSE(second.session_alive());
     EXPECT_EQ(bytes_of(folder_ / "tintary"), answered);
 }
