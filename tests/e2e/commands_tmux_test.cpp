@@ -73,8 +73,10 @@ public:
         return run_program({"tmux", "-L", socket_, "list-panes", "-F", "#{pane_dead}"}).find('0') !=
                std::string::npos;
     }
+    // The save at exit reads and rewrites a program file of megabytes: up
+    // to 10 s are given for the viewer to end.
     void wait_until_ended() {
-        for (int i = 0; i < 150 && alive(); ++i) {
+        for (int i = 0; i < 500 && alive(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
@@ -130,6 +132,8 @@ protected:
         ASSERT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
         pane.keys({"q"});
         pane.wait_until_ended();
+        // The next run must find the answer saved, not ask again.
+        ASSERT_FALSE(pane.alive()) << "the answering run did not end";
     }
 
     fs::path folder_;
