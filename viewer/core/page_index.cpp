@@ -93,8 +93,6 @@ void reset_page_index(Viewer& viewer) {
     viewer.last_page = 0;
     viewer.index_offset = 0;
     viewer.page_index.assign(1, 0);
-    console::seek_file(viewer.machine, viewer.file_slots, viewer.text_handle,
-                       pc::DOS_SEEK_FROM_START, 0);
 }
 
 }  // namespace viewer

@@ -29,8 +29,8 @@ void seek_top_line(Viewer& viewer);
 // The greatest page whose first line starts at or before offset.
 std::uint32_t page_of_offset(const Viewer& viewer, std::uint64_t offset);
 
-// Empties the index and the view and moves the reader to the start of the
-// file, ready for build_page_index again (the row count changed).
+// Empties the index and the view, ready for build_page_index again (the row
+// count changed); the build itself reads the file from its start.
 void reset_page_index(Viewer& viewer);
 
 }  // namespace viewer
