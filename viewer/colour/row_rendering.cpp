@@ -125,7 +125,6 @@ unsigned write_text(Viewer& viewer, const std::uint8_t* text, std::size_t count,
             break;
         }
     }
-    writer.screen_column = screen_column;
     return screen_column;
 }
 

@@ -55,10 +55,10 @@ constexpr unsigned BOOKMARK_INDICATOR_COLUMN = 52;
 constexpr std::uint8_t HUES_ON_INDICATOR = 0x13;
 constexpr std::uint8_t HUES_OFF_INDICATOR = '!';
 
-// State of the row text writer (write_text).
+// State of the row text writer (write_text); the screen column it ends at is
+// its result, not kept.
 struct TextWriter {
     std::uint32_t logical_column = 0;  // display column within the line, tabs expanded
-    unsigned screen_column = 0;        // the screen column after the last cell written
     bool has_graphics_attr = false;    // graphic characters take graphics_attr while set
     std::uint8_t graphics_attr = 0;
 };
