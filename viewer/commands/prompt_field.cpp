@@ -1,5 +1,7 @@
 #include "viewer/commands/prompt_field.h"
 
+#include "viewer/core/screen_frame.h"
+
 namespace viewer {
 
 namespace {
@@ -102,10 +104,10 @@ PromptField open_prompt_field(std::uint8_t* buffer, std::uint8_t max_length,
 }
 
 void pad_prompt_field(PromptField& field) {
-    for (std::uint8_t p = static_cast<std::uint8_t>(field.text_length + 1);
-         p >= 1 && p <= field.max_length; ++p) {
-        at(field, p) = BLANK;
-    }
+    // The frame's pad in its form that writes no new end: the text is ended
+    // at text_length for it, and the terminator after max_length stays.
+    field.buffer[field.text_length] = 0;
+    pad_text(field.buffer, field.max_length, 1);
 }
 
 PromptStep apply_prompt_key(PromptField& field, std::uint16_t key, bool insert_on) {
