@@ -18,7 +18,7 @@ constexpr DecodeStep incomplete() { return {}; }
 constexpr DecodeStep dropped(std::size_t length) { return {length, false, 0}; }
 constexpr DecodeStep key(std::size_t length, std::uint16_t w) { return {length, true, w}; }
 
-// Up to two numeric parameters of a CSI or SS3 sequence ("1;5", "27;2;97").
+// Up to three numeric parameters of a CSI or SS3 sequence ("1;5", "27;2;97").
 struct Params {
     std::array<unsigned, 3> value{};
     int count = 0;
