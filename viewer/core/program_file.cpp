@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <string>
 
+#include "console/buffered_file.h"
 #include "console/command_line.h"
 #include "settings/data_image.h"
 #include "viewer/core/viewer_state.h"
 
 namespace viewer {
+
+// The reader's table (console) lies in the data image's room for it
+// (settings): the two layers must agree on its size.
+static_assert(static_cast<std::size_t>(console::FILE_SLOT_TABLE_SIZE) == settings::FILE_SLOT_TABLE_SIZE);
 
 namespace {
 
