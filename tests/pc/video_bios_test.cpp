@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace pc;
 
 TEST(VideoBios, BufferLengthAndRowsByteAsTheBiosesKeepThem)
@@ -77,8 +80,13 @@ TEST(VideoBios, WriteWithRepeatCountStaysAtTheCursorAndClipsAtTheEnd)
     m.bios_set_cursor_position(0, 3, 79);
     m.bios_write_char_attr('y', 0x70, 2); // runs on into the next row
     EXPECT_EQ(m.cell(4, 0).character, 'y');
+    std::vector<std::string> before;
+    for (int row = 0; row < m.screen_rows(); ++row)
+        before.push_back(m.row_text(row));
     m.bios_set_cursor_position(0, 60, 0);
     m.bios_write_char_attr('z', 0x70, 100); // off the screen: nothing
+    for (int row = 0; row < m.screen_rows(); ++row)
+        EXPECT_EQ(m.row_text(row), before[static_cast<size_t>(row)]) << "row " << row;
 }
 
 TEST(VideoBios, ScrollUpDownAndBlank)
