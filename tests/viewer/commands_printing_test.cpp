@@ -84,6 +84,24 @@ TEST_F(Printing, MessageLineSaysPrintingWhileThePrinterIsWritten) {
     }
 }
 
+TEST_F(Printing, TheTerminalIsShownPrintingBeforeTheDocumentGoesOut) {
+    // The terminal draws the screen when it is presented, and otherwise only
+    // when the viewer waits for a key.
+    start(numbered_lines(30));
+    std::string presented = "(nothing presented)";
+    std::vector<std::string> shown_while_printing;
+    machine().set_presenter([&](pc::Machine&) { presented = row_trimmed(24); });
+    machine().set_printer([&](const std::uint8_t*, std::size_t) {
+        shown_while_printing.push_back(presented);
+        return true;
+    });
+    press({ALT_P});
+    ASSERT_FALSE(shown_while_printing.empty());
+    EXPECT_EQ(shown_while_printing.front(), " Printing...");
+    EXPECT_EQ(shown_while_printing.back(), " Printing...");
+    EXPECT_EQ(presented.substr(0, 2), " <");
+}
+
 TEST_F(Printing, AFailedPrinterIsSaidSoAndTheScreenComesBack) {
     start(numbered_lines(60));
     break_printer();

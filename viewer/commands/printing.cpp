@@ -47,6 +47,10 @@ PrintResult print_line(Viewer& viewer) {
 void print_document_command(Viewer& viewer) {
     rewind_text_file(viewer);
     show_message(viewer, PRINTING_MESSAGE);
+    // The terminal shows the screen when the viewer waits for a key; a long
+    // document would otherwise print behind the legend, the viewer looking
+    // idle until it is done.
+    viewer.machine.present();
     PrintResult result = PrintResult::PRINTED;
     while (result == PrintResult::PRINTED) {
         result = print_line(viewer);
