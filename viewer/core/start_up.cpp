@@ -2,6 +2,7 @@
 // and shutdown.
 #include "viewer/core/start_up.h"
 
+#include <array>
 #include <vector>
 
 #include "console/command_line.h"
@@ -75,8 +76,10 @@ void fail_start_up(Viewer& viewer, const char* message) {
 }
 
 // The file named on the command line, else default_file_name; false when
-// there is neither.
-bool take_file_name(Viewer& viewer) {
+// there is neither. The title shows the name in capitals, but it is opened as
+// given: on Linux notes.txt and NOTES.TXT may be two files, and the case-folding
+// file layer still finds readme.txt for README.TXT.
+bool take_file_name(Viewer& viewer, std::array<std::uint8_t, FILE_NAME_SIZE>& given) {
     console::TextSpan argument = console::get_argument(viewer.machine, 0, viewer.machine.psp_segment());
     const std::uint8_t* name = argument.text;
     std::uint32_t length = argument.text != nullptr ? argument.length : 0;
@@ -91,6 +94,7 @@ bool take_file_name(Viewer& viewer) {
     if (length > FILE_NAME_SIZE - 1) {
         length = FILE_NAME_SIZE - 1;
     }
+    console::copy_text(name, given.data(), length);
     console::copy_text(name, viewer.file_name.data(), length);
     console::upper_case_text(viewer.file_name.data());
     return true;
@@ -137,13 +141,13 @@ void initialise_viewer(Viewer& viewer) {
         return;
     }
     viewer.work_segment = work.segment;
-    if (!take_file_name(viewer)) {
+    std::array<std::uint8_t, FILE_NAME_SIZE> given_name{};
+    if (!take_file_name(viewer, given_name)) {
         fail_start_up(viewer, MESSAGE_NO_FILE);
         return;
     }
     console::OpenResult opened = console::open_buffered(
-        machine, viewer.file_slots, reinterpret_cast<const char*>(viewer.file_name.data()),
-        pc::DOS_ACCESS_READ);
+        machine, viewer.file_slots, reinterpret_cast<const char*>(given_name.data()), pc::DOS_ACCESS_READ);
     if (!opened.ok) {
         fail_start_up(viewer, MESSAGE_NO_FILE);
         return;
