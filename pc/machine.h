@@ -138,6 +138,9 @@ public:
     uint8_t bios_shift_flags() const;
     // Keys waiting in the ring buffer.
     int keys_waiting() const;
+    // True once the key source has said that input has ended for good: every
+    // waiting read gives Escape from then on.
+    bool input_ended() const { return input_ended_; }
 
     // Hardware interrupts: the system disables them around direct writes to
     // the keyboard buffer. The key source is not asked while they are off.

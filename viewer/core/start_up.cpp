@@ -56,6 +56,13 @@ void ask_colour_question(Viewer& viewer) {
             block.colour_change_disabled = 0;
             return;
         }
+        if (viewer.machine.input_ended()) {
+            // The terminal is gone: nobody can answer, and every further read
+            // gives Escape at once, so asking on would spin for ever. The
+            // question stays for the next start; the main loop then quits.
+            viewer.settings_changed = 0;
+            return;
+        }
     }
 }
 
