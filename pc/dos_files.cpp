@@ -247,6 +247,12 @@ DosError Machine::file_permissions(const char* path, uint32_t& mode)
     return DOS_OK;
 }
 
+bool Machine::may_write(const char* path) const
+{
+    ResolvedName name = resolve_existing(path);
+    return name.error == DOS_OK && ::faccessat(AT_FDCWD, name.path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 DosError Machine::set_file_permissions(const char* path, uint32_t mode)
 {
     ResolvedName name = resolve_existing(path);

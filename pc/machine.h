@@ -208,6 +208,9 @@ public:
     // must keep them, and setting them (the customizer's executable output).
     DosError file_permissions(const char* path, uint32_t& mode);
     DosError set_file_permissions(const char* path, uint32_t mode);
+    // Whether this process may write to the file or folder: its owner, group
+    // and mode bits taken together, as the kernel judges them.
+    bool may_write(const char* path) const;
     // The Linux path a DOS name resolves to ("" when it resolves nowhere).
     std::string resolve_name(const char* path) const;
     // Handles open on the model (not counting the predefined 0 to 4).

@@ -67,10 +67,14 @@ std::string folder_of(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// A file without write bits is left alone, even by root. Write bits alone are
+// not enough either: a file of root's with mode 755, in a folder anyone may
+// write to, would be replaced by another user's copy.
 bool writable(pc::Machine& machine, const std::string& path, std::uint32_t& mode) {
     const std::uint32_t ANY_WRITE_BIT = 0222;
-    return machine.file_permissions(path.empty() ? "." : path.c_str(), mode) == pc::DOS_OK &&
-           (mode & ANY_WRITE_BIT) != 0;
+    const char* name = path.empty() ? "." : path.c_str();
+    return machine.file_permissions(name, mode) == pc::DOS_OK && (mode & ANY_WRITE_BIT) != 0 &&
+           machine.may_write(name);
 }
 
 // Writes bytes to a new file beside path and renames it over path.
