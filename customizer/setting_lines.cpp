@@ -22,14 +22,20 @@ StepResult take_find_row(const BoundedInteger& row, std::uint16_t& field) {
   return StepResult::success();
 }
 
+// A line holding one number up to max, stored whole in a byte field.
+StepResult read_byte_setting(CustomizationState& state, const char* label, std::uint16_t max,
+                             const char* range_message, std::uint8_t& field) {
+  state.reader.set_echo_label(label);
+  const BoundedInteger number = state.reader.read_bounded_integer(max, range_message);
+  if (!number.result.ok) return number.result;
+  field = static_cast<std::uint8_t>(number.value);
+  return StepResult::success();
+}
+
 }  // namespace
 
 StepResult hueing_state_line(CustomizationState& state) {
-  state.reader.set_echo_label("HU");
-  const BoundedInteger hue = state.reader.read_bounded_integer(MAX_HUE_STATE, HUE_RANGE);
-  if (!hue.result.ok) return hue.result;
-  state.settings.hue_state = static_cast<std::uint8_t>(hue.value);
-  return StepResult::success();
+  return read_byte_setting(state, "HU", MAX_HUE_STATE, HUE_RANGE, state.settings.hue_state);
 }
 
 StepResult default_colours_line(CustomizationState& state) {
@@ -74,11 +80,7 @@ StepResult find_rows_line(CustomizationState& state) {
 }
 
 StepResult tab_size_line(CustomizationState& state) {
-  state.reader.set_echo_label("TS");
-  const BoundedInteger tab = state.reader.read_bounded_integer(MAX_TAB_SIZE, TAB_SIZE_RANGE);
-  if (!tab.result.ok) return tab.result;
-  state.settings.tab_size = static_cast<std::uint8_t>(tab.value);
-  return StepResult::success();
+  return read_byte_setting(state, "TS", MAX_TAB_SIZE, TAB_SIZE_RANGE, state.settings.tab_size);
 }
 
 StepResult start_column_line(CustomizationState& state) {
