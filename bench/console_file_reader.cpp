@@ -18,22 +18,20 @@ namespace {
 constexpr uint64_t FILE_BYTES = 256ull << 20;
 const char* const ABSENT_TEXT = "quixotic zebra";
 
-std::string bench_dir()
-{
+std::string bench_dir() {
     const char* dir = std::getenv("TINTARAY_BENCH_DIR");
     return dir != nullptr ? dir : "/tmp/tintaray-bench";
 }
 
 // Words of varying length, lines of 0 to about 120 characters.
-std::string make_file(const std::string& line_end)
-{
+std::string make_file(const std::string& line_end) {
     std::string name = bench_dir() + (line_end == "\r\n" ? "/crlf.txt" : "/lf.txt");
     if (std::filesystem::exists(name) && std::filesystem::file_size(name) >= FILE_BYTES)
         return name;
     std::filesystem::create_directories(bench_dir());
-    static const char* const words[] = {"the", "viewer", "shows", "a", "page", "of",
-                                        "Text", "in", "colour", "while", "IT", "reads",
-                                        "lines", "through", "its", "buffer", "and", "window"};
+    static const char* const words[] = {"the",   "viewer",  "shows",  "a",      "page", "of",
+                                        "Text",  "in",      "colour", "while",  "IT",   "reads",
+                                        "lines", "through", "its",    "buffer", "and",  "window"};
     std::string chunk;
     uint32_t seed = 12345;
     uint64_t written = 0;
@@ -57,8 +55,7 @@ std::string make_file(const std::string& line_end)
     return name;
 }
 
-void read_lines(benchmark::State& state, const std::string& line_end)
-{
+void read_lines(benchmark::State& state, const std::string& line_end) {
     std::string name = make_file(line_end);
     uint64_t bytes = std::filesystem::file_size(name);
     for (auto _ : state) {
@@ -85,8 +82,7 @@ void read_lines(benchmark::State& state, const std::string& line_end)
 }
 
 // The floor beneath the line reader: the same file in 4,096-byte DOS reads.
-void dos_reads(benchmark::State& state, const std::string& line_end)
-{
+void dos_reads(benchmark::State& state, const std::string& line_end) {
     std::string name = make_file(line_end);
     uint64_t bytes = std::filesystem::file_size(name);
     static uint8_t block[4096];
@@ -108,8 +104,7 @@ void dos_reads(benchmark::State& state, const std::string& line_end)
     state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
 }
 
-void search(benchmark::State& state, const std::string& line_end)
-{
+void search(benchmark::State& state, const std::string& line_end) {
     std::string name = make_file(line_end);
     uint64_t bytes = std::filesystem::file_size(name);
     for (auto _ : state) {
@@ -129,7 +124,7 @@ void BM_DosReadCrLf(benchmark::State& state) { dos_reads(state, "\r\n"); }
 void BM_SearchFileCrLf(benchmark::State& state) { search(state, "\r\n"); }
 void BM_SearchFileLf(benchmark::State& state) { search(state, "\n"); }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_ReadBufferedLineCrLf)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadBufferedLineLf)->Unit(benchmark::kMillisecond)->Iterations(5);

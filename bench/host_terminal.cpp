@@ -43,7 +43,8 @@ BENCHMARK(BM_PaintFullFrame)->Arg(25)->Arg(50);
 // A one-row scroll redraws every text row in the model; this changes all of them.
 void BM_PaintScrolledFrame(benchmark::State& state) {
     host::ScreenImage a = sample_image(25), b = sample_image(25);
-    for (int r = 1; r < 24; ++r) b.cells[r] = a.cells[r + 1 < 24 ? r + 1 : 1];
+    for (int r = 1; r < 24; ++r)
+        b.cells[r] = a.cells[r + 1 < 24 ? r + 1 : 1];
     host::ScreenPainter painter;
     std::string out;
     painter.paint(a, {25, 80}, out);
@@ -73,7 +74,10 @@ BENCHMARK(BM_PaintUnchangedFrame);
 
 void BM_DecodeKeys(benchmark::State& state) {
     std::string input;
-    for (int i = 0; i < 100; ++i) input += "abc\x1b[A\x1b[1;5F\x1bOP\xc3\xa9\x1b" "f\x1b[6~";
+    for (int i = 0; i < 100; ++i)
+        input +=
+            "abc\x1b[A\x1b[1;5F\x1bOP\xc3\xa9\x1b"
+            "f\x1b[6~";
     const std::vector<std::uint8_t> bytes(input.begin(), input.end());
     std::vector<std::uint16_t> keys;
     for (auto _ : state) {
@@ -83,7 +87,8 @@ void BM_DecodeKeys(benchmark::State& state) {
         decoder.take_keys(0, keys);
         benchmark::DoNotOptimize(keys.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_DecodeKeys);
 

@@ -62,25 +62,33 @@ Bytes sixteen_patterns() {
 // Ordinary prose, 80 characters a line on average, with now and then a key
 // name, a note, a bullet or a numbered item.
 std::vector<Bytes> corpus() {
-    const char* words[] = {"the", "viewer", "shows", "a", "file", "page", "at", "time", "and", "colours",
-                           "each", "line", "as", "it", "draws", "with", "patterns", "from", "its", "own",
-                           "program", "press", "key", "to", "move", "down", "one", "row", "of", "text",
-                           "Alt+F", "F3", "<Enter>", "note:", "Esc", "1995", "screen", "settings"};
+    const char* words[] = {"the",      "viewer",  "shows", "a",    "file",    "page",    "at",    "time",
+                           "and",      "colours", "each",  "line", "as",      "it",      "draws", "with",
+                           "patterns", "from",    "its",   "own",  "program", "press",   "key",   "to",
+                           "move",     "down",    "one",   "row",  "of",      "text",    "Alt+F", "F3",
+                           "<Enter>",  "note:",   "Esc",   "1995", "screen",  "settings"};
     const std::size_t word_count = sizeof(words) / sizeof(words[0]);
     std::uint32_t seed = 7;
-    auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
     std::vector<Bytes> lines;
     for (int i = 0; i < 4096; ++i) {
         Bytes line;
         const std::uint32_t kind = next() % 20;
-        if (kind == 0) line = text("  * ");
-        if (kind == 1) line = text("  12. ");
-        if (kind == 2) line = text("\t");
+        if (kind == 0)
+            line = text("  * ");
+        if (kind == 1)
+            line = text("  12. ");
+        if (kind == 2)
+            line = text("\t");
         const std::size_t target = 50 + next() % 61;  // 50 to 110
         while (line.size() < target) {
             // Key names and notes are rarer than plain words.
             std::uint32_t pick = next() % (word_count * 4);
-            if (pick >= 30) pick = next() % 30;
+            if (pick >= 30)
+                pick = next() % 30;
             const Bytes word = text(words[pick]);
             line.insert(line.end(), word.begin(), word.end());
             line.push_back(' ');
@@ -106,10 +114,13 @@ std::vector<Bytes> read_lines(const std::string& path) {
     std::size_t begin = 0;
     while (begin < all.size()) {
         std::size_t end = all.find('\n', begin);
-        if (end == std::string::npos) end = all.size();
+        if (end == std::string::npos)
+            end = all.size();
         std::size_t text_end = end;
-        if (text_end > begin && all[text_end - 1] == '\r') --text_end;
-        Bytes line(all.begin() + static_cast<std::ptrdiff_t>(begin), all.begin() + static_cast<std::ptrdiff_t>(text_end));
+        if (text_end > begin && all[text_end - 1] == '\r')
+            --text_end;
+        Bytes line(all.begin() + static_cast<std::ptrdiff_t>(begin),
+                   all.begin() + static_cast<std::ptrdiff_t>(text_end));
         line.push_back(0);  // the NUL behind the line, as the reader gives it
         lines.push_back(line);
         begin = end + 1;
@@ -125,27 +136,35 @@ Bytes delivered_patterns(std::uint16_t& count) {
     customizer::PatternCompilerState state;
     for (Bytes line : read_lines(delivered_file("TINTARY.CUS"))) {
         line.pop_back();
-        if (line.size() < 3 || line[0] != '>' || line[1] != 'P' || line[2] < '0' || line[2] > '9') continue;
+        if (line.size() < 3 || line[0] != '>' || line[1] != 'P' || line[2] < '0' || line[2] > '9')
+            continue;
         std::size_t at = 0;
-        while (at < line.size() && line[at] != ':') ++at;
+        while (at < line.size() && line[at] != ':')
+            ++at;
         ++at;
-        while (at < line.size() && line[at] == ' ') ++at;
+        while (at < line.size() && line[at] == ' ')
+            ++at;
         std::size_t end = line.size();
-        while (end > at && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+        while (end > at && (line[end - 1] == ' ' || line[end - 1] == '\t'))
+            --end;
         customizer::LineText text;
         text.assign(line.data() + at, end - at);
         const customizer::CompiledPattern compiled = customizer::compile_pattern_line(text, state);
-        if (!compiled.result.ok) continue;
-        list.insert(list.end(), compiled.bytes.begin(), compiled.bytes.begin() + static_cast<std::ptrdiff_t>(compiled.length));
+        if (!compiled.result.ok)
+            continue;
+        list.insert(list.end(), compiled.bytes.begin(),
+                    compiled.bytes.begin() + static_cast<std::ptrdiff_t>(compiled.length));
         ++count;
     }
     return list;
 }
 
 template <typename Patterns>
-void run(benchmark::State& state, const Patterns& patterns, const std::vector<Bytes>& lines, std::uint8_t text_attr) {
+void run(benchmark::State& state, const Patterns& patterns, const std::vector<Bytes>& lines,
+         std::uint8_t text_attr) {
     std::size_t characters = 0;
-    for (const Bytes& line : lines) characters += line.size() - 1;
+    for (const Bytes& line : lines)
+        characters += line.size() - 1;
     std::size_t i = 0;
     for (auto _ : state) {
         const Bytes& line = lines[i];
@@ -169,7 +188,8 @@ BENCHMARK(BM_match_line);
 void BM_match_line_delivered(benchmark::State& state) {
     std::uint16_t count = 0;
     const Bytes list = delivered_patterns(count);
-    if (count != 16) state.SkipWithError("the delivered customization file did not give 16 patterns");
+    if (count != 16)
+        state.SkipWithError("the delivered customization file did not give 16 patterns");
     viewer::PreparedPatterns prepared;
     viewer::prepare_patterns(PatternList{list, count}, prepared);
     run(state, prepared, read_lines(delivered_file("TINTARY.DOC")), 0x07);

@@ -44,7 +44,8 @@ struct ScratchFolder {
     }
     ~ScratchFolder() {
         std::error_code ignored;
-        if (remove) fs::remove_all(path, ignored);
+        if (remove)
+            fs::remove_all(path, ignored);
     }
 };
 
@@ -92,8 +93,10 @@ inline fs::path make_program_copy() {
 inline void script_keys(pc::Machine& machine, std::vector<std::uint16_t> keys) {
     std::size_t next = 0;
     machine.set_key_source([keys, next](pc::Machine& m, bool wait) mutable {
-        if (!wait) return true;
-        if (next == keys.size()) throw KeysUsedUp{};
+        if (!wait)
+            return true;
+        if (next == keys.size())
+            throw KeysUsedUp{};
         m.push_key(keys[next++]);
         return true;
     });

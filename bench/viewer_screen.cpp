@@ -20,7 +20,8 @@ using namespace viewer_bench;
 fs::path manual() {
     const char* named = std::getenv("TINTARY_DOC");
     fs::path path = named != nullptr ? fs::path(named) : fs::path("TINTARY.DOC");
-    if (fs::exists(path)) return path;
+    if (fs::exists(path))
+        return path;
     path = scratch_folder() / "manual.txt";
     std::ofstream out(path, std::ios::binary);
     for (int i = 0; i < 2000; ++i) {

@@ -15,14 +15,16 @@ using namespace viewer_bench;
 // Lines of 20 to 99 characters, ended by CR LF or LF.
 fs::path generated_file(const char* name, std::uint64_t bytes, bool crlf) {
     fs::path path = scratch_folder() / name;
-    if (fs::exists(path) && fs::file_size(path) >= bytes) return path;
+    if (fs::exists(path) && fs::file_size(path) >= bytes)
+        return path;
     std::ofstream out(path, std::ios::binary);
     std::string chunk;
     std::uint32_t seed = 12345;
     while (chunk.size() < (1u << 20)) {
         seed = seed * 1103515245u + 12345u;
         std::size_t length = 20 + (seed >> 16) % 80;
-        for (std::size_t i = 0; i < length; ++i) chunk.push_back(static_cast<char>('a' + (i * 7 + seed) % 26));
+        for (std::size_t i = 0; i < length; ++i)
+            chunk.push_back(static_cast<char>('a' + (i * 7 + seed) % 26));
         chunk += crlf ? "\r\n" : "\n";
     }
     for (std::uint64_t written = 0; written < bytes; written += chunk.size()) {
@@ -43,8 +45,8 @@ void start_up(benchmark::State& state, bool crlf) {
     fs::path program = program_file();
     const char* named = std::getenv("TINTARY_BENCH_FILE");
     std::uint64_t size = static_cast<std::uint64_t>(state.range(0)) << 20;
-    fs::path text = named != nullptr ? fs::path(named)
-                                     : generated_file(crlf ? "crlf.txt" : "lf.txt", size, crlf);
+    fs::path text =
+        named != nullptr ? fs::path(named) : generated_file(crlf ? "crlf.txt" : "lf.txt", size, crlf);
     for (auto _ : state) {
         run_once(program, text);
     }

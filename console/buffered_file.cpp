@@ -21,8 +21,7 @@ constexpr uint8_t CTRL_Z = 0x1A;
 // call's read is served straight from the last call's store.
 struct BufferView {
     uint8_t* base;
-    uint32_t word() const
-    {
+    uint32_t word() const {
         uint32_t value;
         std::memcpy(&value, base, 4);
         if constexpr (std::endian::native == std::endian::big)
@@ -31,8 +30,7 @@ struct BufferView {
     }
     uint16_t unread() const { return static_cast<uint16_t>(word()); }
     uint16_t read_position() const { return static_cast<uint16_t>(word() >> 16); }
-    void set(uint16_t unread_count, uint16_t position)
-    {
+    void set(uint16_t unread_count, uint16_t position) {
         uint32_t word = uint32_t{unread_count} | uint32_t{position} << 16;
         if constexpr (std::endian::native == std::endian::big)
             word = __builtin_bswap32(word);
@@ -43,8 +41,7 @@ struct BufferView {
 
 // A header written wrong (by anyone) must not send the reader outside
 // its buffer: such a buffer is taken as empty.
-bool header_sane(const BufferView& buffer)
-{
+bool header_sane(const BufferView& buffer) {
     uint32_t end = uint32_t{buffer.read_position()} + buffer.unread();
     return buffer.read_position() >= FILE_BUFFER_HEADER && buffer.unread() <= FILE_BUFFER_DATA &&
            end <= FILE_BUFFER_HEADER + FILE_BUFFER_DATA;
@@ -52,8 +49,7 @@ bool header_sane(const BufferView& buffer)
 
 // Moves the unread bytes to the start of the data area and reads as many
 // more as fit behind them. A read error adds nothing.
-void refill(pc::Machine& machine, uint16_t handle, BufferView& buffer)
-{
+void refill(pc::Machine& machine, uint16_t handle, BufferView& buffer) {
     uint16_t unread = buffer.unread();
     uint8_t* data = buffer.base + FILE_BUFFER_HEADER;
     if (unread != 0 && buffer.read_position() != FILE_BUFFER_HEADER)
@@ -70,8 +66,7 @@ void refill(pc::Machine& machine, uint16_t handle, BufferView& buffer)
 
 // Whether the file's next byte is LF; takes it when so, and puts DOS's
 // position back when not.
-bool next_file_byte_is_lf(pc::Machine& machine, uint16_t handle)
-{
+bool next_file_byte_is_lf(pc::Machine& machine, uint16_t handle) {
     uint8_t next = 0;
     pc::CountResult got = machine.dos_read(handle, &next, 1);
     if (!got.ok() || got.count == 0)
@@ -83,10 +78,8 @@ bool next_file_byte_is_lf(pc::Machine& machine, uint16_t handle)
 }
 
 // Inlined so that the result is written once, where the caller wants it.
-[[gnu::always_inline]] inline LineResult deliver(BufferView& buffer, uint16_t segment,
-                                                 uint16_t length, uint16_t line_end,
-                                                 uint16_t dropped)
-{
+[[gnu::always_inline]] inline LineResult deliver(BufferView& buffer, uint16_t segment, uint16_t length,
+                                                 uint16_t line_end, uint16_t dropped) {
     LineResult line;
     line.end_of_file = false;
     line.segment = segment;
@@ -104,8 +97,7 @@ bool next_file_byte_is_lf(pc::Machine& machine, uint16_t handle)
 // rest of the data area behind the held bytes. Gives the line's length and
 // the line end's (1 or 2), or false when there is no such line.
 [[gnu::always_inline]] inline bool find_held_line(const BufferView& buffer, uint16_t& length,
-                                                  uint16_t& line_end)
-{
+                                                  uint16_t& line_end) {
     uint16_t count = buffer.unread();
     uint16_t position = buffer.read_position();
     const uint8_t* unread = buffer.base + position;
@@ -126,7 +118,7 @@ bool next_file_byte_is_lf(pc::Machine& machine, uint16_t handle)
             return false;
         length = static_cast<uint16_t>(end);
         if (((bits.lf >> bit) & 1) != 0)
-            line_end = 1; // a lone LF ends a line too
+            line_end = 1;  // a lone LF ends a line too
         else if (bit < 63)
             line_end = static_cast<uint16_t>(1 + ((bits.lf >> (bit + 1)) & 1));
         else
@@ -146,9 +138,8 @@ bool next_file_byte_is_lf(pc::Machine& machine, uint16_t handle)
 // Everything after the held bytes gave no line: refill, then a line end
 // found, a CR whose LF may be the file's next byte, or the rest of the
 // buffer as one piece.
-[[gnu::noinline]] LineResult read_after_refill(pc::Machine& machine, uint16_t handle,
-                                               BufferView& buffer, uint16_t segment)
-{
+[[gnu::noinline]] LineResult read_after_refill(pc::Machine& machine, uint16_t handle, BufferView& buffer,
+                                               uint16_t segment) {
     refill(machine, handle, buffer);
     uint16_t length = 0;
     uint16_t line_end = 0;
@@ -167,20 +158,17 @@ bool next_file_byte_is_lf(pc::Machine& machine, uint16_t handle)
     if (count == 0)
         return {};
     bool ctrl_z = unread[count - 1] == CTRL_Z;
-    return deliver(buffer, segment, static_cast<uint16_t>(count - (ctrl_z ? 1 : 0)), 0,
-                   ctrl_z ? 1 : 0);
+    return deliver(buffer, segment, static_cast<uint16_t>(count - (ctrl_z ? 1 : 0)), 0, ctrl_z ? 1 : 0);
 }
 
-} // namespace
+}  // namespace
 
-uint16_t FileSlots::buffer_segment(int slot) const
-{
+uint16_t FileSlots::buffer_segment(int slot) const {
     const uint8_t* p = table_ + slot * FILE_SLOT_SIZE;
     return static_cast<uint16_t>(p[2] | (p[3] << 8));
 }
 
-void FileSlots::set(int slot, uint8_t handle, uint8_t access_mode, uint16_t buffer_segment)
-{
+void FileSlots::set(int slot, uint8_t handle, uint8_t access_mode, uint16_t buffer_segment) {
     uint8_t* p = table_ + slot * FILE_SLOT_SIZE;
     p[0] = handle;
     p[1] = access_mode;
@@ -188,16 +176,14 @@ void FileSlots::set(int slot, uint8_t handle, uint8_t access_mode, uint16_t buff
     p[3] = static_cast<uint8_t>(buffer_segment >> 8);
 }
 
-int find_slot(const FileSlots& slots, uint8_t handle)
-{
+int find_slot(const FileSlots& slots, uint8_t handle) {
     for (int slot = 0; slot < FILE_SLOT_COUNT; ++slot)
         if (slots.handle(slot) == handle)
             return slot;
     return -1;
 }
 
-AllocateResult allocate_bytes(pc::Machine& machine, uint32_t count)
-{
+AllocateResult allocate_bytes(pc::Machine& machine, uint32_t count) {
     uint64_t paragraphs = (uint64_t{count} + 15) / 16;
     if (paragraphs >= 65536)
         return {0, ERROR_NO_MEMORY, false};
@@ -207,9 +193,7 @@ AllocateResult allocate_bytes(pc::Machine& machine, uint32_t count)
     return {block.segment, 0, true};
 }
 
-OpenResult open_buffered(pc::Machine& machine, FileSlots& slots, const char* path,
-                         uint8_t access_mode)
-{
+OpenResult open_buffered(pc::Machine& machine, FileSlots& slots, const char* path, uint8_t access_mode) {
     int slot = find_slot(slots, 0);
     if (slot < 0)
         return {0, ERROR_NO_FREE_SLOT, false};
@@ -233,8 +217,7 @@ OpenResult open_buffered(pc::Machine& machine, FileSlots& slots, const char* pat
     return {opened.handle, 0, true};
 }
 
-pc::DosError close_buffered(pc::Machine& machine, FileSlots& slots, uint16_t handle)
-{
+pc::DosError close_buffered(pc::Machine& machine, FileSlots& slots, uint16_t handle) {
     if (handle == 0)
         return ERROR_INVALID_HANDLE;
     int slot = handle <= 0xFF ? find_slot(slots, static_cast<uint8_t>(handle)) : -1;
@@ -245,9 +228,8 @@ pc::DosError close_buffered(pc::Machine& machine, FileSlots& slots, uint16_t han
     return machine.dos_close(handle);
 }
 
-pc::SeekResult seek_file(pc::Machine& machine, FileSlots& slots, uint16_t handle,
-                         uint8_t method, int64_t distance)
-{
+pc::SeekResult seek_file(pc::Machine& machine, FileSlots& slots, uint16_t handle, uint8_t method,
+                         int64_t distance) {
     int slot = (handle != 0 && handle <= 0xFF) ? find_slot(slots, static_cast<uint8_t>(handle)) : -1;
     if (slot < 0)
         return machine.dos_seek(handle, method, distance);
@@ -264,8 +246,7 @@ pc::SeekResult seek_file(pc::Machine& machine, FileSlots& slots, uint16_t handle
     return moved;
 }
 
-LineResult read_buffered_line(pc::Machine& machine, FileSlots& slots, uint16_t handle)
-{
+LineResult read_buffered_line(pc::Machine& machine, FileSlots& slots, uint16_t handle) {
     if (handle == 0 || handle > 0xFF)
         return {};
     int slot = find_slot(slots, static_cast<uint8_t>(handle));
@@ -284,4 +265,4 @@ LineResult read_buffered_line(pc::Machine& machine, FileSlots& slots, uint16_t h
     return read_after_refill(machine, handle, buffer, segment);
 }
 
-} // namespace console
+}  // namespace console

@@ -10,8 +10,7 @@ constexpr uint8_t BLANK = 0x20;
 constexpr uint8_t CR = 0x0D;
 constexpr uint32_t SEGMENT_BYTES = 0x10000;
 
-TextSpan span_at(pc::Machine& machine, uint16_t segment, uint32_t offset, uint32_t length)
-{
+TextSpan span_at(pc::Machine& machine, uint16_t segment, uint32_t offset, uint32_t length) {
     TextSpan span;
     span.segment = segment;
     span.offset = static_cast<uint16_t>(offset);
@@ -22,9 +21,7 @@ TextSpan span_at(pc::Machine& machine, uint16_t segment, uint32_t offset, uint32
 
 // When a word starts where a shell argument with blanks in it starts, the
 // word is that argument (to the CR at most), so such a file name opens.
-uint32_t whole_argument_end(pc::Machine& machine, uint16_t psp_segment, uint32_t start,
-                            const uint8_t* psp)
-{
+uint32_t whole_argument_end(pc::Machine& machine, uint16_t psp_segment, uint32_t start, const uint8_t* psp) {
     if (psp_segment != machine.psp_segment())
         return 0;
     for (const pc::ArgumentSpan& argument : machine.arguments()) {
@@ -38,10 +35,9 @@ uint32_t whole_argument_end(pc::Machine& machine, uint16_t psp_segment, uint32_t
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-TextSpan get_argument(pc::Machine& machine, uint16_t n, uint16_t psp_segment)
-{
+TextSpan get_argument(pc::Machine& machine, uint16_t n, uint16_t psp_segment) {
     const uint8_t* psp = machine.memory(psp_segment);
     uint32_t at = PSP_TAIL_OFFSET;
     for (uint32_t word = 0;; ++word) {
@@ -60,11 +56,10 @@ TextSpan get_argument(pc::Machine& machine, uint16_t n, uint16_t psp_segment)
     }
 }
 
-TextSpan program_path(pc::Machine& machine, uint16_t psp_segment)
-{
+TextSpan program_path(pc::Machine& machine, uint16_t psp_segment) {
     const uint8_t* psp = machine.memory(psp_segment);
-    uint16_t environment = static_cast<uint16_t>(psp[PSP_ENVIRONMENT_OFFSET] |
-                                                 (psp[PSP_ENVIRONMENT_OFFSET + 1] << 8));
+    uint16_t environment =
+        static_cast<uint16_t>(psp[PSP_ENVIRONMENT_OFFSET] | (psp[PSP_ENVIRONMENT_OFFSET + 1] << 8));
     const uint8_t* env = machine.memory(environment);
     uint32_t at = 0;
     // Skip the strings up to the empty one that closes them; an environment
@@ -74,7 +69,7 @@ TextSpan program_path(pc::Machine& machine, uint16_t psp_segment)
             ++at;
         ++at;
     }
-    at += 1 + 2; // the closing zero, the string count
+    at += 1 + 2;  // the closing zero, the string count
     if (at >= SEGMENT_BYTES)
         return span_at(machine, environment, 0, 0);
     uint32_t end = at;
@@ -83,4 +78,4 @@ TextSpan program_path(pc::Machine& machine, uint16_t psp_segment)
     return span_at(machine, environment, at, end - at);
 }
 
-} // namespace console
+}  // namespace console

@@ -16,7 +16,7 @@ constexpr uint16_t PSP_ENVIRONMENT_OFFSET = 0x2C;
 struct TextSpan {
     uint16_t segment = 0;
     uint16_t offset = 0;
-    uint16_t length = 0;     // 0 when there is no such word
+    uint16_t length = 0;  // 0 when there is no such word
     const uint8_t* text = nullptr;
 };
 
@@ -28,4 +28,4 @@ TextSpan get_argument(pc::Machine& machine, uint16_t n, uint16_t psp_segment);
 // The program's own full path behind the environment strings.
 TextSpan program_path(pc::Machine& machine, uint16_t psp_segment);
 
-} // namespace console
+}  // namespace console

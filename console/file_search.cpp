@@ -9,8 +9,7 @@
 namespace console {
 
 WindowHit find_in_window(const uint8_t* text, uint32_t text_length, const uint8_t* data,
-                         uint32_t data_length)
-{
+                         uint32_t data_length) {
     if (text_length == 0 || data_length < text_length)
         return {};
     uint32_t last_start = data_length - text_length;
@@ -27,8 +26,7 @@ WindowHit find_in_window(const uint8_t* text, uint32_t text_length, const uint8_
     return {};
 }
 
-SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text)
-{
+SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text) {
     uint32_t length = measure_text(text);
     // The text and at least as much data must fit in the window.
     if (length == 0 || length > SEARCH_WINDOW_SIZE / 2)
@@ -57,7 +55,7 @@ SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text
             break;
         }
         if (held < room)
-            break; // the file has ended
+            break;  // the file has ended
         carried = length - 1;
         std::memmove(data, data + held - carried, carried);
         base += room - carried;
@@ -66,4 +64,4 @@ SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text
     return result;
 }
 
-} // namespace console
+}  // namespace console

@@ -10,11 +10,11 @@
 namespace console {
 
 constexpr uint32_t SEARCH_WINDOW_PARAGRAPHS = 0x1000;
-constexpr uint32_t SEARCH_WINDOW_SIZE = 65535; // text plus data area
+constexpr uint32_t SEARCH_WINDOW_SIZE = 65535;  // text plus data area
 
 struct SearchResult {
     bool found = false;
-    uint64_t distance = 0; // from the search start to the occurrence
+    uint64_t distance = 0;  // from the search start to the occurrence
 };
 
 // Searches handle from DOS's current position for text (zero-ended, at
@@ -30,4 +30,4 @@ struct WindowHit {
 WindowHit find_in_window(const uint8_t* text, uint32_t text_length, const uint8_t* data,
                          uint32_t data_length);
 
-} // namespace console
+}  // namespace console

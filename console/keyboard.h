@@ -45,9 +45,9 @@ constexpr KeyCode KEY_TAB = 0x09;
 
 // The BIOS keyboard functions to use and the grey-key marker.
 struct KeyFunctions {
-    uint8_t read_function = 0x00;  // 00h or 10h
-    uint8_t check_function = 0x01; // 01h or 11h
-    uint8_t grey_marker = 0x00;    // 0 or E0h
+    uint8_t read_function = 0x00;   // 00h or 10h
+    uint8_t check_function = 0x01;  // 01h or 11h
+    uint8_t grey_marker = 0x00;     // 0 or E0h
 };
 
 // Enhanced pair (10h/11h, marker E0h) when bit 4 of 0040h:0096h is set,
@@ -71,13 +71,11 @@ KeyCode key_code_of_word(uint16_t word, uint8_t grey_marker);
 
 // Tests on the whole 16-bit value, so no extended key is a digit or letter.
 constexpr bool is_digit_key(KeyCode code) { return code >= 48 && code <= 57; }
-constexpr bool is_letter_key(KeyCode code)
-{
+constexpr bool is_letter_key(KeyCode code) {
     return (code >= 65 && code <= 90) || (code >= 97 && code <= 122);
 }
-constexpr KeyCode lower_key(KeyCode code)
-{
+constexpr KeyCode lower_key(KeyCode code) {
     return (code >= 65 && code <= 90) ? static_cast<KeyCode>(code + 32) : code;
 }
 
-} // namespace console
+}  // namespace console

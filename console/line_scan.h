@@ -14,14 +14,12 @@ namespace console {
 
 #if defined(__SSE2__)
 // One bit a byte, set for each of the sixteen bytes that equals wanted's.
-inline uint32_t byte_bits_16(const uint8_t* bytes, __m128i wanted)
-{
+inline uint32_t byte_bits_16(const uint8_t* bytes, __m128i wanted) {
     __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
 }
 
-inline uint64_t byte_bits_64(const uint8_t* bytes, __m128i wanted)
-{
+inline uint64_t byte_bits_64(const uint8_t* bytes, __m128i wanted) {
     return uint64_t{byte_bits_16(bytes, wanted)} | uint64_t{byte_bits_16(bytes + 16, wanted)} << 16 |
            uint64_t{byte_bits_16(bytes + 32, wanted)} << 32 |
            uint64_t{byte_bits_16(bytes + 48, wanted)} << 48;
@@ -32,20 +30,18 @@ struct CrLfBits {
     uint64_t cr;
     uint64_t lf;
 };
-inline CrLfBits cr_lf_bits_64(const uint8_t* bytes)
-{
+inline CrLfBits cr_lf_bits_64(const uint8_t* bytes) {
     return {byte_bits_64(bytes, _mm_set1_epi8(0x0D)), byte_bits_64(bytes, _mm_set1_epi8(0x0A))};
 }
 #endif
 
 // Index of the first CR or LF in the count bytes, or count.
-inline size_t find_line_end_byte(const uint8_t* bytes, size_t count)
-{
+inline size_t find_line_end_byte(const uint8_t* bytes, size_t count) {
     size_t i = 0;
 #if defined(__SSE2__)
     for (; i + 16 <= count; i += 16) {
-        uint32_t bits = byte_bits_16(bytes + i, _mm_set1_epi8(0x0D)) |
-                        byte_bits_16(bytes + i, _mm_set1_epi8(0x0A));
+        uint32_t bits =
+            byte_bits_16(bytes + i, _mm_set1_epi8(0x0D)) | byte_bits_16(bytes + i, _mm_set1_epi8(0x0A));
         if (bits != 0)
             return i + static_cast<size_t>(std::countr_zero(bits));
     }
@@ -56,4 +52,4 @@ inline size_t find_line_end_byte(const uint8_t* bytes, size_t count)
     return count;
 }
 
-} // namespace console
+}  // namespace console

@@ -8,37 +8,32 @@ namespace console {
 
 namespace {
 
-inline uint8_t upper(uint8_t c)
-{
+inline uint8_t upper(uint8_t c) {
     // Written without a branch so that long areas fold quickly.
     return static_cast<uint8_t>(c - (static_cast<uint8_t>(c - 'a') < 26 ? 32 : 0));
 }
 
-} // namespace
+}  // namespace
 
-uint32_t measure_text(const uint8_t* text)
-{
+uint32_t measure_text(const uint8_t* text) {
     return static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(text)));
 }
 
 uint32_t measure_text(const char* text) { return static_cast<uint32_t>(std::strlen(text)); }
 
-void upper_case_text(uint8_t* text)
-{
+void upper_case_text(uint8_t* text) {
     for (; *text != 0; ++text)
         *text = upper(*text);
 }
 
 void upper_case_text(char* text) { upper_case_text(reinterpret_cast<uint8_t*>(text)); }
 
-void upper_case_bytes(uint8_t* area, uint32_t count)
-{
+void upper_case_bytes(uint8_t* area, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i)
         area[i] = upper(area[i]);
 }
 
-uint32_t clear_if_blank(uint8_t* text)
-{
+uint32_t clear_if_blank(uint8_t* text) {
     uint32_t length = measure_text(text);
     while (length > 0 && text[length - 1] == 0x20)
         --length;
@@ -48,20 +43,17 @@ uint32_t clear_if_blank(uint8_t* text)
 
 uint32_t clear_if_blank(char* text) { return clear_if_blank(reinterpret_cast<uint8_t*>(text)); }
 
-void copy_bytes(const uint8_t* source, uint8_t* destination, uint32_t count)
-{
+void copy_bytes(const uint8_t* source, uint8_t* destination, uint32_t count) {
     if (count != 0)
         std::memmove(destination, source, count);
 }
 
-void copy_text(const uint8_t* source, uint8_t* destination, uint32_t count)
-{
+void copy_text(const uint8_t* source, uint8_t* destination, uint32_t count) {
     copy_bytes(source, destination, count);
     destination[count] = 0;
 }
 
-void swap_bytes(uint8_t* first, uint8_t* second, uint32_t count)
-{
+void swap_bytes(uint8_t* first, uint8_t* second, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t held = first[i];
         first[i] = second[i];
@@ -69,14 +61,9 @@ void swap_bytes(uint8_t* first, uint8_t* second, uint32_t count)
     }
 }
 
-void format_number(uint16_t value, uint8_t* destination)
-{
-    format_wide_number(value, destination, 6, 7);
-}
+void format_number(uint16_t value, uint8_t* destination) { format_wide_number(value, destination, 6, 7); }
 
-uint32_t format_wide_number(uint64_t value, uint8_t* destination, uint32_t width,
-                            uint32_t capacity)
-{
+uint32_t format_wide_number(uint64_t value, uint8_t* destination, uint32_t width, uint32_t capacity) {
     if (capacity == 0)
         return 0;
     uint8_t digits[20];
@@ -87,7 +74,7 @@ uint32_t format_wide_number(uint64_t value, uint8_t* destination, uint32_t width
     } while (value != 0);
     uint32_t length = count > width ? count : width;
     if (length > capacity - 1)
-        length = capacity - 1; // the leading digits give way, never the zero byte
+        length = capacity - 1;  // the leading digits give way, never the zero byte
     for (uint32_t i = 0; i < length; ++i)
         destination[i] = 0x20;
     for (uint32_t i = 0; i < count && i < length; ++i)
@@ -96,4 +83,4 @@ uint32_t format_wide_number(uint64_t value, uint8_t* destination, uint32_t width
     return length;
 }
 
-} // namespace console
+}  // namespace console

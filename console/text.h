@@ -32,7 +32,6 @@ void format_number(uint16_t value, uint8_t* destination);
 // The same for the wide counters of this host: at least width characters
 // (more when the value has more digits), right-aligned, then a zero byte,
 // never more than capacity bytes in all. Returns the characters written.
-uint32_t format_wide_number(uint64_t value, uint8_t* destination, uint32_t width,
-                            uint32_t capacity);
+uint32_t format_wide_number(uint64_t value, uint8_t* destination, uint32_t width, uint32_t capacity);
 
-} // namespace console
+}  // namespace console

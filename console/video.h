@@ -28,8 +28,7 @@ uint8_t extra_rows_for_buffer_length(uint16_t length);
 // Chooses extra_rows (standard_video_mode 1 forces 25 rows on the first
 // set-up of a run, otherwise the buffer length decides), puts the screen into
 // the matching mode and blanks the text window in text_attr.
-void select_rows(pc::Machine& machine, RowState& rows, uint8_t standard_video_mode,
-                 uint8_t text_attr);
+void select_rows(pc::Machine& machine, RowState& rows, uint8_t standard_video_mode, uint8_t text_attr);
 
 // Standard or extended-rows mode followed by the common tail (cursor hidden,
 // blinking off, rows_per_page set, text window blanked); extra_rows stays.
@@ -62,4 +61,4 @@ void restore_screen_at_exit(pc::Machine& machine, const RowState& rows);
 // Screen rows as the BIOS rows byte tells (84h + 1 when above 10), else 25.
 int screen_rows_of(pc::Machine& machine);
 
-} // namespace console
+}  // namespace console

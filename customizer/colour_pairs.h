@@ -14,9 +14,9 @@ inline constexpr char COLOUR_LETTERS[] = "NBGCRMYW";
 inline constexpr std::size_t MAX_COLOUR_PAIRS = 3;
 
 struct ColourPairs {
-  bool ok = false;
-  std::array<std::uint8_t, MAX_COLOUR_PAIRS> attributes{};  // background * 16 + foreground
-  std::size_t next = 0;  // the first character after the last pair
+    bool ok = false;
+    std::array<std::uint8_t, MAX_COLOUR_PAIRS> attributes{};  // background * 16 + foreground
+    std::size_t next = 0;                                     // the first character after the last pair
 };
 
 // Reads count (1 to 3) pairs foreground/background, separated by commas,

@@ -18,23 +18,23 @@ void write_empty_line(pc::Machine& machine);
 // that a redirected console gets a few large writes rather than many small
 // ones. A line longer than its buffer is written as it fills.
 class ConsoleLine {
- public:
-  explicit ConsoleLine(pc::Machine& machine) : machine_(machine) {}
-  ~ConsoleLine() { flush(); }
-  ConsoleLine(const ConsoleLine&) = delete;
-  ConsoleLine& operator=(const ConsoleLine&) = delete;
+  public:
+    explicit ConsoleLine(pc::Machine& machine) : machine_(machine) {}
+    ~ConsoleLine() { flush(); }
+    ConsoleLine(const ConsoleLine&) = delete;
+    ConsoleLine& operator=(const ConsoleLine&) = delete;
 
-  ConsoleLine& add(const void* bytes, std::size_t count);
-  ConsoleLine& add(const char* text);
-  // Adds CR LF and writes the line.
-  void end();
+    ConsoleLine& add(const void* bytes, std::size_t count);
+    ConsoleLine& add(const char* text);
+    // Adds CR LF and writes the line.
+    void end();
 
- private:
-  void flush();
+  private:
+    void flush();
 
-  pc::Machine& machine_;
-  std::uint8_t bytes_[256] = {};
-  std::size_t used_ = 0;
+    pc::Machine& machine_;
+    std::uint8_t bytes_[256] = {};
+    std::size_t used_ = 0;
 };
 
 }  // namespace customizer

@@ -21,60 +21,70 @@ Buffer allocate(std::size_t count) { return Buffer(new (std::nothrow) std::uint8
 // Where the skeleton's block and file slot reference lie: the first block
 // marker and the first 51 8D 36, searched exactly in the whole skeleton.
 struct SkeletonPlaces {
-  bool found = false;
-  std::size_t block_start = 0;
-  std::size_t reference_at = 0;
+    bool found = false;
+    std::size_t block_start = 0;
+    std::size_t reference_at = 0;
 };
 
 SkeletonPlaces find_places(const std::uint8_t* skeleton, std::size_t length) {
-  SkeletonPlaces places;
-  const std::uint32_t searched = static_cast<std::uint32_t>(length);
-  const console::WindowHit marker =
-      console::find_in_window(settings::BLOCK_MARKER.data(), settings::BLOCK_MARKER.size(), skeleton, searched);
-  if (!marker.found) return places;
-  const console::WindowHit reference = console::find_in_window(
-      settings::FILE_SLOT_REFERENCE_CODE.data(), settings::FILE_SLOT_REFERENCE_CODE.size(), skeleton, searched);
-  if (!reference.found) return places;
-  places.found = true;
-  places.block_start = marker.position + settings::BLOCK_MARKER_DISTANCE;
-  places.reference_at = reference.position + settings::FILE_SLOT_REFERENCE_CODE.size();
-  return places;
+    SkeletonPlaces places;
+    const std::uint32_t searched = static_cast<std::uint32_t>(length);
+    const console::WindowHit marker = console::find_in_window(
+        settings::BLOCK_MARKER.data(), settings::BLOCK_MARKER.size(), skeleton, searched);
+    if (!marker.found)
+        return places;
+    const console::WindowHit reference =
+        console::find_in_window(settings::FILE_SLOT_REFERENCE_CODE.data(),
+                                settings::FILE_SLOT_REFERENCE_CODE.size(), skeleton, searched);
+    if (!reference.found)
+        return places;
+    places.found = true;
+    places.block_start = marker.position + settings::BLOCK_MARKER_DISTANCE;
+    places.reference_at = reference.position + settings::FILE_SLOT_REFERENCE_CODE.size();
+    return places;
 }
 
 // Reads the whole skeleton; false on a read error.
 bool read_all(pc::Machine& machine, std::uint16_t handle, std::uint8_t* into, std::size_t wanted,
               std::size_t& got) {
-  got = 0;
-  if (!machine.dos_seek(handle, pc::DOS_SEEK_FROM_START, 0).ok()) return false;
-  while (got < wanted) {
-    const std::size_t chunk = wanted - got < 0x10000 ? wanted - got : 0x10000;
-    const pc::CountResult read = machine.dos_read(handle, into + got, static_cast<std::uint32_t>(chunk));
-    if (!read.ok()) return false;
-    if (read.count == 0) break;
-    got += read.count;
-  }
-  return true;
+    got = 0;
+    if (!machine.dos_seek(handle, pc::DOS_SEEK_FROM_START, 0).ok())
+        return false;
+    while (got < wanted) {
+        const std::size_t chunk = wanted - got < 0x10000 ? wanted - got : 0x10000;
+        const pc::CountResult read = machine.dos_read(handle, into + got, static_cast<std::uint32_t>(chunk));
+        if (!read.ok())
+            return false;
+        if (read.count == 0)
+            break;
+        got += read.count;
+    }
+    return true;
 }
 
 // The folder part of a file name, "" for the current folder.
 std::string folder_of(const char* name) {
-  const char* slash = std::strrchr(name, '/');
-  if (slash == nullptr) return "";
-  if (slash == name) return "/";
-  return std::string(name, static_cast<std::size_t>(slash - name));
+    const char* slash = std::strrchr(name, '/');
+    if (slash == nullptr)
+        return "";
+    if (slash == name)
+        return "/";
+    return std::string(name, static_cast<std::size_t>(slash - name));
 }
 
 bool write_temporary(pc::Machine& machine, std::uint16_t handle, const std::uint8_t* bytes,
                      std::size_t count) {
-  std::size_t written = 0;
-  while (written < count) {
-    const std::size_t chunk = count - written < 0x10000 ? count - written : 0x10000;
-    const pc::CountResult write = machine.dos_write(handle, bytes + written, static_cast<std::uint32_t>(chunk));
-    // A write that stores fewer bytes than asked (a full disk) has failed.
-    if (!write.ok() || write.count != chunk) return false;
-    written += chunk;
-  }
-  return true;
+    std::size_t written = 0;
+    while (written < count) {
+        const std::size_t chunk = count - written < 0x10000 ? count - written : 0x10000;
+        const pc::CountResult write =
+            machine.dos_write(handle, bytes + written, static_cast<std::uint32_t>(chunk));
+        // A write that stores fewer bytes than asked (a full disk) has failed.
+        if (!write.ok() || write.count != chunk)
+            return false;
+        written += chunk;
+    }
+    return true;
 }
 
 // A file already standing under the name is replaced only where creating
@@ -82,28 +92,33 @@ bool write_temporary(pc::Machine& machine, std::uint16_t handle, const std::uint
 // pipe, a folder or a read-only file is left as it is, although a rename
 // could put the new viewer in its place.
 bool may_replace(pc::Machine& machine, const char* name) {
-  std::uint32_t mode = 0;
-  if (machine.file_permissions(name, mode) != pc::DOS_OK) return true;  // nothing there yet
-  const pc::HandleResult opened = machine.dos_open(name, pc::DOS_ACCESS_WRITE);
-  if (!opened.ok()) return false;
-  machine.dos_close(opened.handle);
-  return true;
+    std::uint32_t mode = 0;
+    if (machine.file_permissions(name, mode) != pc::DOS_OK)
+        return true;  // nothing there yet
+    const pc::HandleResult opened = machine.dos_open(name, pc::DOS_ACCESS_WRITE);
+    if (!opened.ok())
+        return false;
+    machine.dos_close(opened.handle);
+    return true;
 }
 
 }  // namespace
 
 bool write_file_in_place(pc::Machine& machine, const char* name, const std::uint8_t* bytes,
                          std::size_t count) {
-  if (!may_replace(machine, name)) return false;
-  std::string temporary;
-  const pc::HandleResult created = machine.dos_create_temporary(folder_of(name).c_str(), temporary);
-  if (!created.ok()) return false;
-  bool ok = write_temporary(machine, created.handle, bytes, count);
-  ok = machine.dos_close(created.handle) == pc::DOS_OK && ok;
-  ok = ok && machine.set_file_permissions(temporary.c_str(), NEW_VIEWER_MODE) == pc::DOS_OK;
-  ok = ok && machine.dos_rename(temporary.c_str(), name) == pc::DOS_OK;
-  if (!ok) machine.dos_delete(temporary.c_str());
-  return ok;
+    if (!may_replace(machine, name))
+        return false;
+    std::string temporary;
+    const pc::HandleResult created = machine.dos_create_temporary(folder_of(name).c_str(), temporary);
+    if (!created.ok())
+        return false;
+    bool ok = write_temporary(machine, created.handle, bytes, count);
+    ok = machine.dos_close(created.handle) == pc::DOS_OK && ok;
+    ok = ok && machine.set_file_permissions(temporary.c_str(), NEW_VIEWER_MODE) == pc::DOS_OK;
+    ok = ok && machine.dos_rename(temporary.c_str(), name) == pc::DOS_OK;
+    if (!ok)
+        machine.dos_delete(temporary.c_str());
+    return ok;
 }
 
 namespace {
@@ -111,46 +126,54 @@ namespace {
 // The whole skeleton, read once into memory, where it is searched and
 // patched.
 StepResult read_skeleton(pc::Machine& machine, std::uint16_t skeleton, Buffer& image, std::size_t& length) {
-  const pc::SeekResult end = machine.dos_seek(skeleton, pc::DOS_SEEK_FROM_END, 0);
-  if (!end.ok()) return StepResult::failure(READ_ERROR);
-  if (end.position > MAX_SKELETON_BYTES) return StepResult::failure(SKELETON_NOT_UNDERSTOOD);
-  const auto file_length = static_cast<std::size_t>(end.position);
-  image = allocate(file_length);
-  if (!image) return StepResult::failure(NO_MEMORY);
-  if (!read_all(machine, skeleton, image.get(), file_length, length)) return StepResult::failure(READ_ERROR);
-  return StepResult::success();
+    const pc::SeekResult end = machine.dos_seek(skeleton, pc::DOS_SEEK_FROM_END, 0);
+    if (!end.ok())
+        return StepResult::failure(READ_ERROR);
+    if (end.position > MAX_SKELETON_BYTES)
+        return StepResult::failure(SKELETON_NOT_UNDERSTOOD);
+    const auto file_length = static_cast<std::size_t>(end.position);
+    image = allocate(file_length);
+    if (!image)
+        return StepResult::failure(NO_MEMORY);
+    if (!read_all(machine, skeleton, image.get(), file_length, length))
+        return StepResult::failure(READ_ERROR);
+    return StepResult::success();
 }
 
 }  // namespace
 
 StepResult build_new_viewer(pc::Machine& machine, CustomizationState& state, std::uint16_t skeleton,
                             const char* output_name) {
-  Buffer image;
-  std::size_t skeleton_length = 0;
-  const StepResult read = read_skeleton(machine, skeleton, image, skeleton_length);
-  if (!read.ok) return read;
-  const SkeletonPlaces places = find_places(image.get(), skeleton_length);
-  if (!places.found) return StepResult::failure(SKELETON_NOT_UNDERSTOOD);
+    Buffer image;
+    std::size_t skeleton_length = 0;
+    const StepResult read = read_skeleton(machine, skeleton, image, skeleton_length);
+    if (!read.ok)
+        return read;
+    const SkeletonPlaces places = find_places(image.get(), skeleton_length);
+    if (!places.found)
+        return StepResult::failure(SKELETON_NOT_UNDERSTOOD);
 
-  settings::SettingsBlock& block = state.settings;
-  const PatchPlan plan = plan_patch(image.get(), skeleton_length, places.block_start, places.reference_at,
-                                    block.pattern_bytes);
-  if (!plan.result.ok) return plan.result;
-  block.file_slot_table_offset = plan.file_slot_table_offset;
-  block.keep_paragraphs = plan.keep_paragraphs;
+    settings::SettingsBlock& block = state.settings;
+    const PatchPlan plan = plan_patch(image.get(), skeleton_length, places.block_start, places.reference_at,
+                                      block.pattern_bytes);
+    if (!plan.result.ok)
+        return plan.result;
+    block.file_slot_table_offset = plan.file_slot_table_offset;
+    block.keep_paragraphs = plan.keep_paragraphs;
 
-  const Buffer block_bytes = allocate(settings::FIXED_PART_SIZE + block.pattern_bytes);
-  const Buffer viewer = allocate(plan.new_length);
-  if (!block_bytes || !viewer) return StepResult::failure(NO_MEMORY);
-  settings::write_block(block, std::span<std::uint8_t, settings::FIXED_PART_SIZE>(block_bytes.get(),
-                                                                                   settings::FIXED_PART_SIZE));
-  std::memcpy(block_bytes.get() + settings::FIXED_PART_SIZE, state.patterns.data(), block.pattern_bytes);
-  assemble_new_viewer(image.get(), plan, block_bytes.get(), viewer.get());
+    const Buffer block_bytes = allocate(settings::FIXED_PART_SIZE + block.pattern_bytes);
+    const Buffer viewer = allocate(plan.new_length);
+    if (!block_bytes || !viewer)
+        return StepResult::failure(NO_MEMORY);
+    settings::write_block(block, std::span<std::uint8_t, settings::FIXED_PART_SIZE>(
+                                     block_bytes.get(), settings::FIXED_PART_SIZE));
+    std::memcpy(block_bytes.get() + settings::FIXED_PART_SIZE, state.patterns.data(), block.pattern_bytes);
+    assemble_new_viewer(image.get(), plan, block_bytes.get(), viewer.get());
 
-  if (!write_file_in_place(machine, output_name, viewer.get(), plan.new_length)) {
-    return StepResult::failure(OUTPUT_FAILED);
-  }
-  return StepResult::success();
+    if (!write_file_in_place(machine, output_name, viewer.get(), plan.new_length)) {
+        return StepResult::failure(OUTPUT_FAILED);
+    }
+    return StepResult::success();
 }
 
 }  // namespace customizer

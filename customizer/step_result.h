@@ -6,11 +6,11 @@ namespace customizer {
 // message that ends the run (a failure may carry no message, as the reader's
 // end of file does before the calling step names its own).
 struct StepResult {
-  bool ok = true;
-  const char* message = nullptr;
+    bool ok = true;
+    const char* message = nullptr;
 
-  static constexpr StepResult success() { return {true, nullptr}; }
-  static constexpr StepResult failure(const char* text) { return {false, text}; }
+    static constexpr StepResult success() { return {true, nullptr}; }
+    static constexpr StepResult failure(const char* text) { return {false, text}; }
 };
 
 }  // namespace customizer

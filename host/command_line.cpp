@@ -13,7 +13,8 @@ namespace host {
 std::string program_path(const char* argv0) {
     char buffer[PATH_MAX + 1];
     const ssize_t n = readlink("/proc/self/exe", buffer, PATH_MAX);
-    if (n > 0) return std::string(buffer, static_cast<std::size_t>(n));
+    if (n > 0)
+        return std::string(buffer, static_cast<std::size_t>(n));
     if (argv0 != nullptr) {
         char* resolved = realpath(argv0, nullptr);
         if (resolved != nullptr) {
@@ -26,7 +27,8 @@ std::string program_path(const char* argv0) {
 }
 
 std::string utf8_to_cp437(const std::string& text) {
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
     std::string out;
     std::size_t at = 0;
     while (at < bytes.size()) {
@@ -38,7 +40,8 @@ std::string utf8_to_cp437(const std::string& text) {
         // mapped; the control glyphs are not mapped back, so no CR or other
         // control byte can appear that the shell did not pass.
         const DecodeStep step = decode_key(bytes.subspan(at), false, true);
-        if (!step.has_key) return text;
+        if (!step.has_key)
+            return text;
         out += static_cast<char>(step.word & 0xFF);
         at += step.length;
     }

@@ -31,11 +31,14 @@ Console::Console(int input_fd, int output_fd, int error_fd)
 Console::~Console() {
     std::string rest;
     out_text_.finish(rest);
-    if (!rest.empty()) write_all(out_fd_, rest.data(), rest.size());
+    if (!rest.empty())
+        write_all(out_fd_, rest.data(), rest.size());
     rest.clear();
     err_text_.finish(rest);
-    if (!rest.empty()) write_all(err_fd_, rest.data(), rest.size());
-    if (raw_) tcsetattr(in_fd_, TCSANOW, &saved_);
+    if (!rest.empty())
+        write_all(err_fd_, rest.data(), rest.size());
+    if (raw_)
+        tcsetattr(in_fd_, TCSANOW, &saved_);
 }
 
 void Console::attach(pc::Machine& machine) {
@@ -48,8 +51,10 @@ void Console::attach(pc::Machine& machine) {
     machine.set_key_source([this](pc::Machine& m, bool wait) { return fill_keys(m, wait); });
 }
 
-bool Console::write_out(int fd, bool translate, TerminalText& text, const std::uint8_t* bytes, std::size_t count) {
-    if (!translate) return write_all(fd, bytes, count);
+bool Console::write_out(int fd, bool translate, TerminalText& text, const std::uint8_t* bytes,
+                        std::size_t count) {
+    if (!translate)
+        return write_all(fd, bytes, count);
     std::string shown;
     text.translate(bytes, count, shown);
     return write_all(fd, shown.data(), shown.size());
@@ -82,7 +87,8 @@ void Console::read_input(bool wait) {
 
 bool Console::fill_keys(pc::Machine& machine, bool wait) {
     read_input(false);
-    while (!backlog_.empty() && machine.push_key(backlog_.front())) backlog_.pop_front();
+    while (!backlog_.empty() && machine.push_key(backlog_.front()))
+        backlog_.pop_front();
     while (wait && machine.keys_waiting() == 0) {
         if (input_ended_ && backlog_.empty()) {
             // Standard input has ended: the answer to every question is N.
@@ -90,7 +96,8 @@ bool Console::fill_keys(pc::Machine& machine, bool wait) {
             break;
         }
         read_input(true);
-        while (!backlog_.empty() && machine.push_key(backlog_.front())) backlog_.pop_front();
+        while (!backlog_.empty() && machine.push_key(backlog_.front()))
+            backlog_.pop_front();
     }
     return true;
 }

@@ -34,7 +34,7 @@ namespace host {
 constexpr std::uint16_t KEY_WORD_N = 0x314E;
 
 class Console {
-public:
+  public:
     // Looks at standard input and output (or the descriptors given, for
     // tests); puts a terminal on the input into raw mode.
     Console() : Console(0, 1, 2) {}
@@ -47,7 +47,7 @@ public:
     // Installs the standard output and error sinks and the key source.
     void attach(pc::Machine& machine);
 
-private:
+  private:
     bool write_out(int fd, bool translate, TerminalText& text, const std::uint8_t* bytes, std::size_t count);
     bool fill_keys(pc::Machine& machine, bool wait);
     void read_input(bool wait);

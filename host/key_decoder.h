@@ -21,9 +21,9 @@ constexpr std::uint64_t ESC_TIMEOUT_MS = 25;
 
 // The first key found at the front of a byte string.
 struct DecodeStep {
-    std::size_t length = 0;   // bytes used; 0 when the bytes are an unfinished prefix
-    bool has_key = false;     // false when the bytes used make no key (unknown sequence)
-    std::uint16_t word = 0;   // the BIOS key word when has_key
+    std::size_t length = 0;  // bytes used; 0 when the bytes are an unfinished prefix
+    bool has_key = false;    // false when the bytes used make no key (unknown sequence)
+    std::uint16_t word = 0;  // the BIOS key word when has_key
 };
 
 // Decodes the first key of `bytes`. `enhanced` gives the grey cursor keys
@@ -37,7 +37,7 @@ DecodeStep decode_key(std::span<const std::uint8_t> bytes, bool enhanced, bool f
 // Keeps the bytes of an unfinished sequence between reads and applies the
 // ESC timeout.
 class KeyDecoder {
-public:
+  public:
     explicit KeyDecoder(bool enhanced_keyboard) : enhanced_(enhanced_keyboard) {}
 
     // Adds bytes read at `now_ms`. Bytes still pending from a read more than
@@ -52,7 +52,7 @@ public:
     // have), or -1 when no bytes are pending: the wait to give poll().
     int timeout_ms(std::uint64_t now_ms) const;
 
-private:
+  private:
     void decode_pending(bool final);
 
     bool enhanced_;

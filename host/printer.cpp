@@ -21,7 +21,8 @@ namespace {
 // /dev/null so that it cannot write over the full-screen viewer.
 bool start_spooler(int& write_fd, pid_t& pid) {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
@@ -46,7 +47,8 @@ bool start_spooler(int& write_fd, pid_t& pid) {
 
 Printer::Printer() {
     const char* file = std::getenv("TINTARY_PRINTER");
-    if (file != nullptr) file_ = file;
+    if (file != nullptr)
+        file_ = file;
 }
 
 Printer::Printer(std::string file) : file_(std::move(file)) {}
@@ -68,15 +70,18 @@ bool Printer::open() {
 }
 
 bool Printer::write(const std::uint8_t* bytes, std::size_t count) {
-    if (fd_ < 0 && !open()) return false;
+    if (fd_ < 0 && !open())
+        return false;
     last_write_ms_ = monotonic_ms();
     return write_all(fd_, bytes, count);
 }
 
 int Printer::close_idle_job(std::uint64_t now_ms) {
-    if (spooler_ < 0) return -1;
+    if (spooler_ < 0)
+        return -1;
     const std::uint64_t due = last_write_ms_ + PRINTER_IDLE_SECONDS * 1000u;
-    if (now_ms < due) return static_cast<int>(due - now_ms);
+    if (now_ms < due)
+        return static_cast<int>(due - now_ms);
     finish();
     return -1;
 }

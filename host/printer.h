@@ -21,7 +21,7 @@ namespace host {
 constexpr int PRINTER_IDLE_SECONDS = 3;
 
 class Printer {
-public:
+  public:
     // Reads TINTARY_PRINTER once.
     Printer();
     // Uses the spooler when `file` is empty, else appends to `file`.
@@ -44,7 +44,7 @@ public:
     // Hands any open job to the spooler and closes the file.
     void finish();
 
-private:
+  private:
     bool open();
 
     std::string file_;

@@ -19,10 +19,13 @@ void append_number(int value, std::string& out) {
         digits[n++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value > 0);
-    while (n > 0) out.push_back(digits[--n]);
+    while (n > 0)
+        out.push_back(digits[--n]);
 }
 
-bool same(const pc::Cell& a, const pc::Cell& b) { return a.character == b.character && a.attribute == b.attribute; }
+bool same(const pc::Cell& a, const pc::Cell& b) {
+    return a.character == b.character && a.attribute == b.attribute;
+}
 
 // What a cell outside the model shows: a blank in the terminal's own colours
 // is what SGR 0 gives, kept apart from every PC attribute by character 0.
@@ -33,18 +36,21 @@ constexpr int OUTSIDE_ATTRIBUTE = 0x100;  // SGR 0
 // longer than the width is cut.
 std::vector<std::string> wrap_words(const std::string& text, int width) {
     std::vector<std::string> lines;
-    if (width <= 0) return lines;
+    if (width <= 0)
+        return lines;
     const std::size_t w = static_cast<std::size_t>(width);
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = std::min(text.size(), at + w);
         if (end < text.size()) {
             const std::size_t blank = text.rfind(' ', end);
-            if (blank != std::string::npos && blank > at) end = blank;
+            if (blank != std::string::npos && blank > at)
+                end = blank;
         }
         lines.push_back(text.substr(at, end - at));
         at = end;
-        while (at < text.size() && text[at] == ' ') ++at;
+        while (at < text.size() && text[at] == ' ')
+            ++at;
     }
     return lines;
 }
@@ -58,7 +64,8 @@ std::string sgr_of_attribute(std::uint8_t attribute, bool blink) {
     append_number((fg < 8 ? 30 : 90) + PC_TO_ANSI[fg & 7], out);
     out.push_back(';');
     append_number((bg < 8 ? 40 : 100) + PC_TO_ANSI[bg & 7], out);
-    if (blink) out += (attribute & 0x80) ? ";5" : ";25";
+    if (blink)
+        out += (attribute & 0x80) ? ";5" : ";25";
     return out;
 }
 
@@ -72,7 +79,8 @@ std::string small_terminal_notice(TerminalSize size) {
 }
 
 void ScreenPainter::move_to(int row, int column, std::string& out) {
-    if (row == at_row_ && column == at_column_) return;
+    if (row == at_row_ && column == at_column_)
+        return;
     out += "\x1b[";
     append_number(row + 1, out);
     if (column > 0) {
@@ -86,7 +94,8 @@ void ScreenPainter::move_to(int row, int column, std::string& out) {
 
 void ScreenPainter::set_attribute(std::uint8_t attribute, bool blink, std::string& out) {
     const int state = attribute | (blink ? 0x200 : 0);
-    if (state == attribute_) return;
+    if (state == attribute_)
+        return;
     out += "\x1b[";
     out += sgr_of_attribute(attribute, blink);
     out.push_back('m');
@@ -95,9 +104,11 @@ void ScreenPainter::set_attribute(std::uint8_t attribute, bool blink, std::strin
 
 void ScreenPainter::paint(const ScreenImage& image, TerminalSize size, std::string& out) {
     const bool resized = size.rows != size_.rows || size.columns != size_.columns;
-    if (resized || image.blink != blink_shown_) valid_ = false;
+    if (resized || image.blink != blink_shown_)
+        valid_ = false;
     if (size.rows < MIN_TERMINAL_ROWS || size.columns < MIN_TERMINAL_COLUMNS) {
-        if (!valid_ || !showing_notice_) paint_notice(size, out);
+        if (!valid_ || !showing_notice_)
+            paint_notice(size, out);
         size_ = size;
         valid_ = true;
         return;
@@ -107,10 +118,12 @@ void ScreenPainter::paint(const ScreenImage& image, TerminalSize size, std::stri
     if (image.rows > size.rows && image.cursor.visible && image.cursor.row >= size.rows) {
         first_row = std::min<int>(image.cursor.row - size.rows + 1, image.rows - size.rows);
     }
-    if (first_row != first_row_) valid_ = false;
+    if (first_row != first_row_)
+        valid_ = false;
     const bool full = !valid_ || showing_notice_;
     if (full) {
-        shadow_.assign(static_cast<std::size_t>(size.rows) * static_cast<std::size_t>(size.columns), pc::Cell{});
+        shadow_.assign(static_cast<std::size_t>(size.rows) * static_cast<std::size_t>(size.columns),
+                       pc::Cell{});
         at_row_ = at_column_ = -1;
         attribute_ = -1;
         cursor_visible_ = cursor_tall_ = -1;
@@ -132,8 +145,10 @@ void ScreenPainter::paint_cells(const ScreenImage& image, TerminalSize size, int
         for (int c = 0; c < size.columns; ++c) {
             const bool inside = model_row < image.rows && c < pc::SCREEN_COLUMNS;
             const pc::Cell cell = inside ? image.cells[model_row][c] : OUTSIDE;
-            pc::Cell& shown = shadow_[static_cast<std::size_t>(r) * static_cast<std::size_t>(size.columns) + c];
-            if (!full && same(cell, shown)) continue;
+            pc::Cell& shown =
+                shadow_[static_cast<std::size_t>(r) * static_cast<std::size_t>(size.columns) + c];
+            if (!full && same(cell, shown))
+                continue;
             if (!hid_cursor && cursor_visible_ != 0) {
                 // The cursor would flicker across the changes; it comes back below.
                 out += "\x1b[?25l";
@@ -146,7 +161,8 @@ void ScreenPainter::paint_cells(const ScreenImage& image, TerminalSize size, int
                 char glyph[4];
                 out.append(glyph, cp437_glyph_utf8(cell.character, glyph));
             } else {
-                if (attribute_ != OUTSIDE_ATTRIBUTE) out += "\x1b[0m";
+                if (attribute_ != OUTSIDE_ATTRIBUTE)
+                    out += "\x1b[0m";
                 attribute_ = OUTSIDE_ATTRIBUTE;
                 out.push_back(' ');
             }
@@ -157,21 +173,25 @@ void ScreenPainter::paint_cells(const ScreenImage& image, TerminalSize size, int
     }
 }
 
-void ScreenPainter::place_cursor(const ScreenImage& image, TerminalSize size, int first_row, std::string& out) {
+void ScreenPainter::place_cursor(const ScreenImage& image, TerminalSize size, int first_row,
+                                 std::string& out) {
     const int row = image.cursor.row - first_row;
     const int column = image.cursor.column;
     const bool visible = image.cursor.visible && row >= 0 && row < size.rows && row < image.rows &&
                          column < size.columns && column < pc::SCREEN_COLUMNS;
     if (!visible) {
-        if (cursor_visible_ != 0) out += "\x1b[?25l";
+        if (cursor_visible_ != 0)
+            out += "\x1b[?25l";
         cursor_visible_ = 0;
         return;
     }
     move_to(row, column, out);
     const int tall = image.cursor.tall ? 1 : 0;
-    if (tall != cursor_tall_) out += tall ? "\x1b[1 q" : "\x1b[3 q";
+    if (tall != cursor_tall_)
+        out += tall ? "\x1b[1 q" : "\x1b[3 q";
     cursor_tall_ = tall;
-    if (cursor_visible_ != 1) out += "\x1b[?25h";
+    if (cursor_visible_ != 1)
+        out += "\x1b[?25h";
     cursor_visible_ = 1;
 }
 
@@ -184,7 +204,8 @@ void ScreenPainter::paint_notice(TerminalSize size, std::string& out) {
         out += "\x1b[";
         append_number(r + 1, out);
         out += "H";
-        const std::string& line = r < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(r)] : std::string();
+        const std::string& line =
+            r < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(r)] : std::string();
         out += line;
         out.append(static_cast<std::size_t>(size.columns) - line.size(), ' ');
     }

@@ -45,7 +45,7 @@ std::string sgr_of_attribute(std::uint8_t attribute, bool blink);
 std::string small_terminal_notice(TerminalSize size);
 
 class ScreenPainter {
-public:
+  public:
     // Appends to `out` what brings the terminal from its last frame to
     // `image`. The first frame, and every frame after a size change or
     // invalidate(), redraws every cell of the terminal. A model taller than
@@ -56,7 +56,7 @@ public:
     // Forgets the shadow: the next frame redraws everything.
     void invalidate() { valid_ = false; }
 
-private:
+  private:
     void paint_cells(const ScreenImage& image, TerminalSize size, int first_row, bool full, std::string& out);
     void paint_notice(TerminalSize size, std::string& out);
     void move_to(int row, int column, std::string& out);
@@ -67,12 +67,12 @@ private:
     bool showing_notice_ = false;
     TerminalSize size_;
     int first_row_ = 0;
-    std::vector<pc::Cell> shadow_;   // size_.rows x size_.columns, as shown
+    std::vector<pc::Cell> shadow_;  // size_.rows x size_.columns, as shown
     bool blink_shown_ = false;
     // Where the terminal's cursor is while drawing; -1 when unknown.
     int at_row_ = -1, at_column_ = -1;
-    int attribute_ = -1;             // the SGR state sent last; -1 unknown
-    int cursor_visible_ = -1;        // -1 unknown, else 0 or 1
+    int attribute_ = -1;       // the SGR state sent last; -1 unknown
+    int cursor_visible_ = -1;  // -1 unknown, else 0 or 1
     int cursor_tall_ = -1;
 };
 

@@ -41,7 +41,8 @@ SavedTerminal saved;
 
 // Async-signal-safe: write(2) and tcsetattr(3) only.
 void restore_terminal() {
-    if (!saved.active) return;
+    if (!saved.active)
+        return;
     saved.active = 0;
     write_all(STDOUT_FILENO, LEAVE_SEQUENCE, sizeof LEAVE_SEQUENCE - 1);
     tcsetattr(STDIN_FILENO, TCSANOW, &saved.attributes);
@@ -57,18 +58,21 @@ void on_fatal_signal(int signal_number) {
 void on_resize(int) {
     const int saved_errno = errno;
     const char byte = 1;
-    if (saved.resize_pipe[1] >= 0) (void)!write(saved.resize_pipe[1], &byte, 1);
+    if (saved.resize_pipe[1] >= 0)
+        (void)!write(saved.resize_pipe[1], &byte, 1);
     errno = saved_errno;
 }
 
 TerminalSize query_size() {
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return TerminalSize{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0)
+        return TerminalSize{};
     return TerminalSize{ws.ws_row, ws.ws_col};
 }
 
 bool enter_raw_mode() {
-    if (tcgetattr(STDIN_FILENO, &saved.attributes) != 0) return false;
+    if (tcgetattr(STDIN_FILENO, &saved.attributes) != 0)
+        return false;
     termios raw = saved.attributes;
     raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -80,11 +84,12 @@ bool enter_raw_mode() {
 }
 
 void install_handlers() {
-    struct sigaction action{};
+    struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = on_fatal_signal;
-    for (int i = 0; i < RESTORING_SIGNAL_COUNT; ++i) sigaction(RESTORING_SIGNALS[i], &action, &saved.previous[i]);
-    struct sigaction winch{};
+    for (int i = 0; i < RESTORING_SIGNAL_COUNT; ++i)
+        sigaction(RESTORING_SIGNALS[i], &action, &saved.previous[i]);
+    struct sigaction winch {};
     sigemptyset(&winch.sa_mask);
     winch.sa_handler = on_resize;
     winch.sa_flags = SA_RESTART;
@@ -92,13 +97,16 @@ void install_handlers() {
 }
 
 void remove_handlers() {
-    for (int i = 0; i < RESTORING_SIGNAL_COUNT; ++i) sigaction(RESTORING_SIGNALS[i], &saved.previous[i], nullptr);
+    for (int i = 0; i < RESTORING_SIGNAL_COUNT; ++i)
+        sigaction(RESTORING_SIGNALS[i], &saved.previous[i], nullptr);
     sigaction(SIGWINCH, &saved.previous_winch, nullptr);
 }
 
 int earliest(int a, int b) {
-    if (a < 0) return b;
-    if (b < 0) return a;
+    if (a < 0)
+        return b;
+    if (b < 0)
+        return a;
     return a < b ? a : b;
 }
 
@@ -108,8 +116,9 @@ bool stdio_is_terminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FIL
 
 std::string not_a_terminal_message(const char* program) {
     std::string text = program;
-    text += ": this full-screen viewer needs a terminal; run it with standard input and standard output "
-            "connected to a terminal, not redirected to a file or a pipe.\n";
+    text +=
+        ": this full-screen viewer needs a terminal; run it with standard input and standard output "
+        "connected to a terminal, not redirected to a file or a pipe.\n";
     return text;
 }
 
@@ -119,7 +128,8 @@ void refuse_without_terminal(const char* program) {
 }
 
 bool push_bios_key(pc::Machine& machine, std::uint16_t word) {
-    if (!machine.push_key(word)) return false;
+    if (!machine.push_key(word))
+        return false;
     const std::uint8_t low = word & 0xFF;
     if ((word >> 8) == 0x52 && (low == 0x00 || low == 0xE0)) {
         const std::uint8_t flags = machine.bios_byte(pc::BDA_KEYBOARD_FLAGS);
@@ -129,8 +139,10 @@ bool push_bios_key(pc::Machine& machine, std::uint16_t word) {
 }
 
 Terminal::Terminal() : decoder_(true) {
-    if (!stdio_is_terminal() || saved.active) return;
-    if (pipe2(saved.resize_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    if (!stdio_is_terminal() || saved.active)
+        return;
+    if (pipe2(saved.resize_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
+        return;
     if (!enter_raw_mode()) {
         close(saved.resize_pipe[0]);
         close(saved.resize_pipe[1]);
@@ -145,7 +157,8 @@ Terminal::Terminal() : decoder_(true) {
 }
 
 Terminal::~Terminal() {
-    if (!ok_) return;
+    if (!ok_)
+        return;
     printer_.finish();
     restore_terminal();
     remove_handlers();
@@ -165,7 +178,8 @@ void Terminal::attach(pc::Machine& machine) {
 }
 
 void Terminal::present(pc::Machine& machine) {
-    if (!ok_) return;
+    if (!ok_)
+        return;
     std::string out;
     painter_.paint(capture_screen(machine), size_, out);
     write_all(STDOUT_FILENO, out.data(), out.size());
@@ -181,7 +195,8 @@ void Terminal::follow_resize(pc::Machine& machine) {
 }
 
 void Terminal::push_backlog(pc::Machine& machine) {
-    while (!backlog_.empty() && push_bios_key(machine, backlog_.front())) backlog_.pop_front();
+    while (!backlog_.empty() && push_bios_key(machine, backlog_.front()))
+        backlog_.pop_front();
 }
 
 void Terminal::read_input(pc::Machine& machine, int timeout_ms) {
@@ -191,7 +206,8 @@ void Terminal::read_input(pc::Machine& machine, int timeout_ms) {
         input_ended_ = true;
         return;
     }
-    if (ready > 0 && (fds[1].revents & POLLIN)) follow_resize(machine);
+    if (ready > 0 && (fds[1].revents & POLLIN))
+        follow_resize(machine);
     const std::uint64_t now = monotonic_ms();
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
         std::uint8_t buffer[4096];
@@ -208,10 +224,12 @@ void Terminal::read_input(pc::Machine& machine, int timeout_ms) {
 }
 
 bool Terminal::fill_keys(pc::Machine& machine, bool wait) {
-    if (!input_ended_) read_input(machine, 0);
+    if (!input_ended_)
+        read_input(machine, 0);
     push_backlog(machine);
     while (wait && machine.keys_waiting() == 0) {
-        if (input_ended_ && backlog_.empty()) return false;
+        if (input_ended_ && backlog_.empty())
+            return false;
         const std::uint64_t now = monotonic_ms();
         const int timeout = earliest(decoder_.timeout_ms(now), printer_.close_idle_job(now));
         read_input(machine, timeout);

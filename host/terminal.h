@@ -39,7 +39,7 @@ std::string not_a_terminal_message(const char* program);
 // SIGTERM, SIGHUP, SIGINT and SIGQUIT. The destructor restores the terminal
 // as it was found (the user's screen comes back).
 class Terminal {
-public:
+  public:
     Terminal();
     ~Terminal();
     Terminal(const Terminal&) = delete;
@@ -61,7 +61,7 @@ public:
     // printer (handle 4) on `machine`.
     void attach(pc::Machine& machine);
 
-private:
+  private:
     void present(pc::Machine& machine);
     bool fill_keys(pc::Machine& machine, bool wait);
     void read_input(pc::Machine& machine, int timeout_ms);

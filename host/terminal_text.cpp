@@ -16,11 +16,21 @@ void TerminalText::translate(const std::uint8_t* bytes, std::size_t count, std::
             out.push_back('\r');  // a carriage return alone goes back to the line's start
         }
         switch (b) {
-            case 0x0D: held_cr_ = true; break;
-            case 0x0A: out.push_back('\n'); break;
-            case 0x07: out.push_back('\a'); break;  // the bell rings, as on the PC
-            case 0x08: out.push_back('\b'); break;
-            case 0x09: out.push_back('\t'); break;
+            case 0x0D:
+                held_cr_ = true;
+                break;
+            case 0x0A:
+                out.push_back('\n');
+                break;
+            case 0x07:
+                out.push_back('\a');
+                break;  // the bell rings, as on the PC
+            case 0x08:
+                out.push_back('\b');
+                break;
+            case 0x09:
+                out.push_back('\t');
+                break;
             default: {
                 // Every other byte, the control bytes and ESC included, is shown as its glyph.
                 char glyph[4];
@@ -31,7 +41,8 @@ void TerminalText::translate(const std::uint8_t* bytes, std::size_t count, std::
 }
 
 void TerminalText::finish(std::string& out) {
-    if (held_cr_) out.push_back('\r');
+    if (held_cr_)
+        out.push_back('\r');
     held_cr_ = false;
 }
 

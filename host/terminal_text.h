@@ -11,13 +11,13 @@ namespace host {
 // Translates console bytes for a terminal. Keeps a carriage return that ends
 // one write until the next write shows whether a line feed follows.
 class TerminalText {
-public:
+  public:
     // Appends the terminal form of `bytes` to `out`.
     void translate(const std::uint8_t* bytes, std::size_t count, std::string& out);
     // Appends what is still held back (a last carriage return).
     void finish(std::string& out);
 
-private:
+  private:
     bool held_cr_ = false;
 };
 

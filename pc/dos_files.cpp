@@ -21,8 +21,7 @@ constexpr size_t MAX_HANDLES = 255;
 
 // Opens without blocking (a FIFO would wait for a writer) and accepts only
 // regular files: a device or folder has no place in a DOS file read.
-HandleResult open_regular(const std::string& path, int flags, int& fd)
-{
+HandleResult open_regular(const std::string& path, int flags, int& fd) {
     fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0)
         return {0, dos_error_of_errno(errno)};
@@ -38,17 +37,15 @@ HandleResult open_regular(const std::string& path, int flags, int& fd)
     return {0, DOS_OK};
 }
 
-} // namespace
+}  // namespace
 
-OpenFile* Machine::file_of(uint16_t handle)
-{
+OpenFile* Machine::file_of(uint16_t handle) {
     if (handle >= files_.size())
         return nullptr;
     return files_[handle].get();
 }
 
-HandleResult Machine::install_file(int fd, uint8_t access_mode)
-{
+HandleResult Machine::install_file(int fd, uint8_t access_mode) {
     // Owned from here on: a refused file closes its descriptor as it goes.
     auto file = std::make_unique<OpenFile>();
     file->fd = fd;
@@ -64,28 +61,30 @@ HandleResult Machine::install_file(int fd, uint8_t access_mode)
     return {0, DOS_TOO_MANY_OPEN_FILES};
 }
 
-int Machine::open_file_count() const
-{
+int Machine::open_file_count() const {
     int count = 0;
     for (const auto& f : files_)
         count += f ? 1 : 0;
     return count;
 }
 
-std::string Machine::resolve_name(const char* path) const
-{
-    return resolve_existing(path).path;
-}
+std::string Machine::resolve_name(const char* path) const { return resolve_existing(path).path; }
 
-HandleResult Machine::dos_open(const char* path, uint8_t access_mode)
-{
-    uint8_t access = access_mode & 0x07; // sharing bits have no meaning here
+HandleResult Machine::dos_open(const char* path, uint8_t access_mode) {
+    uint8_t access = access_mode & 0x07;  // sharing bits have no meaning here
     int flags = 0;
     switch (access) {
-    case DOS_ACCESS_READ: flags = O_RDONLY; break;
-    case DOS_ACCESS_WRITE: flags = O_WRONLY; break;
-    case DOS_ACCESS_READ_WRITE: flags = O_RDWR; break;
-    default: return {0, DOS_INVALID_ACCESS};
+        case DOS_ACCESS_READ:
+            flags = O_RDONLY;
+            break;
+        case DOS_ACCESS_WRITE:
+            flags = O_WRONLY;
+            break;
+        case DOS_ACCESS_READ_WRITE:
+            flags = O_RDWR;
+            break;
+        default:
+            return {0, DOS_INVALID_ACCESS};
     }
     ResolvedName name = resolve_existing(path);
     if (name.error != DOS_OK)
@@ -97,14 +96,13 @@ HandleResult Machine::dos_open(const char* path, uint8_t access_mode)
     return install_file(fd, access);
 }
 
-HandleResult Machine::dos_create(const char* path, uint16_t /*attributes*/)
-{
+HandleResult Machine::dos_create(const char* path, uint16_t /*attributes*/) {
     ResolvedName name = resolve_for_create(path);
     if (name.error != DOS_OK)
         return {0, name.error};
     for (auto& f : files_)
         if (f)
-            f->forget_ahead(); // the truncation may hit a file open elsewhere
+            f->forget_ahead();  // the truncation may hit a file open elsewhere
     int fd = -1;
     HandleResult opened = open_regular(name.path, O_RDWR | O_CREAT | O_TRUNC, fd);
     if (!opened.ok())
@@ -112,8 +110,7 @@ HandleResult Machine::dos_create(const char* path, uint16_t /*attributes*/)
     return install_file(fd, DOS_ACCESS_READ_WRITE);
 }
 
-HandleResult Machine::dos_create_new(const char* path, uint16_t /*attributes*/)
-{
+HandleResult Machine::dos_create_new(const char* path, uint16_t /*attributes*/) {
     ResolvedName name = resolve_for_create(path);
     if (name.error != DOS_OK)
         return {0, name.error};
@@ -124,8 +121,7 @@ HandleResult Machine::dos_create_new(const char* path, uint16_t /*attributes*/)
     return install_file(fd, DOS_ACCESS_READ_WRITE);
 }
 
-HandleResult Machine::dos_create_temporary(const char* directory, std::string& name)
-{
+HandleResult Machine::dos_create_temporary(const char* directory, std::string& name) {
     std::string folder = ".";
     if (directory != nullptr && directory[0] != 0) {
         ResolvedName resolved = resolve_existing(directory);
@@ -141,15 +137,14 @@ HandleResult Machine::dos_create_temporary(const char* directory, std::string& n
         return {0, dos_error_of_errno(errno)};
     HandleResult installed = install_file(fd, DOS_ACCESS_READ_WRITE);
     if (!installed.ok()) {
-        ::unlink(buffer.data()); // the handle closed with the refused file
+        ::unlink(buffer.data());  // the handle closed with the refused file
         return installed;
     }
     name = buffer.data();
     return installed;
 }
 
-DosError Machine::dos_close(uint16_t handle)
-{
+DosError Machine::dos_close(uint16_t handle) {
     if (handle <= DOS_STANDARD_PRINTER)
         return DOS_OK;
     if (file_of(handle) == nullptr)
@@ -158,8 +153,7 @@ DosError Machine::dos_close(uint16_t handle)
     return DOS_OK;
 }
 
-CountResult Machine::write_to_sink(const OutputSink& sink, const void* source, uint32_t count)
-{
+CountResult Machine::write_to_sink(const OutputSink& sink, const void* source, uint32_t count) {
     if (!sink || count == 0)
         return {count, DOS_OK};
     if (!sink(static_cast<const uint8_t*>(source), count))
@@ -167,25 +161,29 @@ CountResult Machine::write_to_sink(const OutputSink& sink, const void* source, u
     return {count, DOS_OK};
 }
 
-CountResult Machine::dos_read(uint16_t handle, void* destination, uint32_t count)
-{
+CountResult Machine::dos_read(uint16_t handle, void* destination, uint32_t count) {
     if (handle <= DOS_STANDARD_PRINTER)
-        return {0, DOS_OK}; // no character input on the model's devices
+        return {0, DOS_OK};  // no character input on the model's devices
     OpenFile* file = file_of(handle);
     if (file == nullptr)
         return {0, DOS_INVALID_HANDLE};
     return file->read(destination, count);
 }
 
-CountResult Machine::dos_write(uint16_t handle, const void* source, uint32_t count)
-{
+CountResult Machine::dos_write(uint16_t handle, const void* source, uint32_t count) {
     switch (handle) {
-    case DOS_STANDARD_INPUT: return {0, DOS_ACCESS_DENIED};
-    case DOS_STANDARD_OUTPUT: return write_to_sink(standard_output_, source, count);
-    case DOS_STANDARD_ERROR: return write_to_sink(standard_error_, source, count);
-    case DOS_STANDARD_AUX: return {count, DOS_OK};
-    case DOS_STANDARD_PRINTER: return write_to_sink(printer_, source, count);
-    default: break;
+        case DOS_STANDARD_INPUT:
+            return {0, DOS_ACCESS_DENIED};
+        case DOS_STANDARD_OUTPUT:
+            return write_to_sink(standard_output_, source, count);
+        case DOS_STANDARD_ERROR:
+            return write_to_sink(standard_error_, source, count);
+        case DOS_STANDARD_AUX:
+            return {count, DOS_OK};
+        case DOS_STANDARD_PRINTER:
+            return write_to_sink(printer_, source, count);
+        default:
+            break;
     }
     OpenFile* file = file_of(handle);
     if (file == nullptr)
@@ -197,8 +195,7 @@ CountResult Machine::dos_write(uint16_t handle, const void* source, uint32_t cou
     return file->write(source, count);
 }
 
-SeekResult Machine::dos_seek(uint16_t handle, uint8_t method, int64_t distance)
-{
+SeekResult Machine::dos_seek(uint16_t handle, uint8_t method, int64_t distance) {
     if (handle <= DOS_STANDARD_PRINTER)
         return {0, method <= DOS_SEEK_FROM_END ? DOS_OK : DOS_INVALID_FUNCTION};
     OpenFile* file = file_of(handle);
@@ -207,8 +204,7 @@ SeekResult Machine::dos_seek(uint16_t handle, uint8_t method, int64_t distance)
     return file->seek(method, distance);
 }
 
-DosError Machine::dos_delete(const char* path)
-{
+DosError Machine::dos_delete(const char* path) {
     ResolvedName name = resolve_existing(path);
     if (name.error != DOS_OK)
         return name.error;
@@ -220,8 +216,7 @@ DosError Machine::dos_delete(const char* path)
     return DOS_OK;
 }
 
-DosError Machine::dos_rename(const char* from, const char* to)
-{
+DosError Machine::dos_rename(const char* from, const char* to) {
     ResolvedName source = resolve_existing(from);
     if (source.error != DOS_OK)
         return source.error;
@@ -235,8 +230,7 @@ DosError Machine::dos_rename(const char* from, const char* to)
     return DOS_OK;
 }
 
-DosError Machine::file_permissions(const char* path, uint32_t& mode)
-{
+DosError Machine::file_permissions(const char* path, uint32_t& mode) {
     ResolvedName name = resolve_existing(path);
     if (name.error != DOS_OK)
         return name.error;
@@ -247,14 +241,12 @@ DosError Machine::file_permissions(const char* path, uint32_t& mode)
     return DOS_OK;
 }
 
-bool Machine::may_write(const char* path) const
-{
+bool Machine::may_write(const char* path) const {
     ResolvedName name = resolve_existing(path);
     return name.error == DOS_OK && ::faccessat(AT_FDCWD, name.path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-DosError Machine::set_file_permissions(const char* path, uint32_t mode)
-{
+DosError Machine::set_file_permissions(const char* path, uint32_t mode) {
     ResolvedName name = resolve_existing(path);
     if (name.error != DOS_OK)
         return name.error;
@@ -263,4 +255,4 @@ DosError Machine::set_file_permissions(const char* path, uint32_t mode)
     return DOS_OK;
 }
 
-} // namespace pc
+}  // namespace pc

@@ -12,16 +12,14 @@ namespace {
 // BX is 16 bits: no request can ask for more.
 constexpr uint32_t MAX_REQUEST = 0xFFFF;
 
-} // namespace
+}  // namespace
 
-uint16_t Machine::arena_floor() const
-{
+uint16_t Machine::arena_floor() const {
     // Blocks never cover the PSP's command tail, however long it is.
     return static_cast<uint16_t>(psp_segment_ + tail_paragraphs_);
 }
 
-bool Machine::block_range_free(uint32_t start, uint32_t end, const MemoryBlock* ignore) const
-{
+bool Machine::block_range_free(uint32_t start, uint32_t end, const MemoryBlock* ignore) const {
     if (end > arena_top_)
         return false;
     for (const MemoryBlock& b : blocks_) {
@@ -34,8 +32,7 @@ bool Machine::block_range_free(uint32_t start, uint32_t end, const MemoryBlock* 
     return true;
 }
 
-uint32_t Machine::largest_free_paragraphs() const
-{
+uint32_t Machine::largest_free_paragraphs() const {
     uint32_t cursor = arena_floor();
     uint32_t largest = 0;
     for (const MemoryBlock& b : blocks_) {
@@ -48,8 +45,7 @@ uint32_t Machine::largest_free_paragraphs() const
     return std::min(largest, MAX_REQUEST);
 }
 
-MemoryResult Machine::dos_allocate(uint32_t paragraphs)
-{
+MemoryResult Machine::dos_allocate(uint32_t paragraphs) {
     if (paragraphs > MAX_REQUEST)
         return {0, DOS_NOT_ENOUGH_MEMORY, largest_free_paragraphs()};
     uint32_t cursor = arena_floor();
@@ -66,8 +62,7 @@ MemoryResult Machine::dos_allocate(uint32_t paragraphs)
     return {0, DOS_NOT_ENOUGH_MEMORY, largest_free_paragraphs()};
 }
 
-DosError Machine::dos_free(uint16_t segment)
-{
+DosError Machine::dos_free(uint16_t segment) {
     for (size_t i = 0; i < blocks_.size(); ++i) {
         if (blocks_[i].segment == segment) {
             blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -77,8 +72,7 @@ DosError Machine::dos_free(uint16_t segment)
     return DOS_INVALID_BLOCK;
 }
 
-MemoryResult Machine::dos_resize(uint16_t segment, uint32_t paragraphs)
-{
+MemoryResult Machine::dos_resize(uint16_t segment, uint32_t paragraphs) {
     for (MemoryBlock& b : blocks_) {
         if (b.segment != segment)
             continue;
@@ -99,4 +93,4 @@ MemoryResult Machine::dos_resize(uint16_t segment, uint32_t paragraphs)
     return {segment, DOS_INVALID_BLOCK, 0};
 }
 
-} // namespace pc
+}  // namespace pc

@@ -11,16 +11,14 @@ namespace pc {
 
 namespace {
 
-bool exists(const std::string& path)
-{
+bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
 char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-std::vector<std::string> components_of(const std::string& name)
-{
+std::vector<std::string> components_of(const std::string& name) {
     std::vector<std::string> parts;
     std::string part;
     for (char c : name) {
@@ -37,8 +35,7 @@ std::vector<std::string> components_of(const std::string& name)
     return parts;
 }
 
-std::string join(const std::string& folder, const std::string& entry)
-{
+std::string join(const std::string& folder, const std::string& entry) {
     if (folder.empty())
         return entry;
     // Built by appending: g++ 12 warns falsely on a + "/" + b at -O2.
@@ -53,8 +50,7 @@ std::string join(const std::string& folder, const std::string& entry)
 
 // The entry of folder matching entry ignoring case; the first in sorted
 // order when several do, so the answer does not depend on directory order.
-bool find_folded(const std::string& folder, const std::string& entry, std::string& found)
-{
+bool find_folded(const std::string& folder, const std::string& entry, std::string& found) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr)
         return false;
@@ -73,9 +69,8 @@ bool find_folded(const std::string& folder, const std::string& entry, std::strin
 }
 
 // Resolves the first count components of name; folder gets the result.
-DosError resolve_folders(const std::string& name, const std::vector<std::string>& parts,
-                         size_t count, std::string& folder)
-{
+DosError resolve_folders(const std::string& name, const std::vector<std::string>& parts, size_t count,
+                         std::string& folder) {
     bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\');
     folder.assign(absolute ? 1 : 0, '/');
     for (size_t i = 0; i < count; ++i) {
@@ -93,10 +88,9 @@ DosError resolve_folders(const std::string& name, const std::vector<std::string>
     return DOS_OK;
 }
 
-} // namespace
+}  // namespace
 
-bool same_name_ignoring_case(const std::string& a, const std::string& b)
-{
+bool same_name_ignoring_case(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -105,8 +99,7 @@ bool same_name_ignoring_case(const std::string& a, const std::string& b)
     return true;
 }
 
-ResolvedName resolve_existing(const char* name)
-{
+ResolvedName resolve_existing(const char* name) {
     std::string given = name == nullptr ? "" : name;
     if (given.empty())
         return {"", DOS_FILE_NOT_FOUND};
@@ -128,8 +121,7 @@ ResolvedName resolve_existing(const char* name)
     return {join(folder, found), DOS_OK};
 }
 
-ResolvedName resolve_for_create(const char* name)
-{
+ResolvedName resolve_for_create(const char* name) {
     std::string given = name == nullptr ? "" : name;
     if (given.empty())
         return {"", DOS_PATH_NOT_FOUND};
@@ -148,4 +140,4 @@ ResolvedName resolve_for_create(const char* name)
     return {join(folder, leaf), DOS_OK};
 }
 
-} // namespace pc
+}  // namespace pc

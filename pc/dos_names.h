@@ -12,7 +12,7 @@ namespace pc {
 
 struct ResolvedName {
     std::string path;
-    DosError error = DOS_OK; // 2 when the file is missing, 3 when a folder is
+    DosError error = DOS_OK;  // 2 when the file is missing, 3 when a folder is
 };
 
 // An existing file or folder.
@@ -24,4 +24,4 @@ ResolvedName resolve_for_create(const char* name);
 // a to z folded, nothing else.
 bool same_name_ignoring_case(const std::string& a, const std::string& b);
 
-} // namespace pc
+}  // namespace pc

@@ -9,7 +9,7 @@ namespace pc {
 using DosError = uint16_t;
 
 constexpr DosError DOS_OK = 0;
-constexpr DosError DOS_INVALID_FUNCTION = 1;   // also: a seek method other than 0, 1, 2
+constexpr DosError DOS_INVALID_FUNCTION = 1;  // also: a seek method other than 0, 1, 2
 constexpr DosError DOS_FILE_NOT_FOUND = 2;
 constexpr DosError DOS_PATH_NOT_FOUND = 3;
 constexpr DosError DOS_TOO_MANY_OPEN_FILES = 4;
@@ -72,4 +72,4 @@ struct MemoryResult {
     bool ok() const { return error == DOS_OK; }
 };
 
-} // namespace pc
+}  // namespace pc

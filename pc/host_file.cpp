@@ -16,29 +16,35 @@ namespace {
 // 64; small enough to be cheap per open file.
 constexpr uint32_t READ_AHEAD_BYTES = 256 * 1024;
 
-} // namespace
+}  // namespace
 
-DosError dos_error_of_errno(int error)
-{
+DosError dos_error_of_errno(int error) {
     switch (error) {
-    case ENOENT: return DOS_FILE_NOT_FOUND;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return DOS_PATH_NOT_FOUND;
-    case EMFILE:
-    case ENFILE: return DOS_TOO_MANY_OPEN_FILES;
-    case EEXIST: return DOS_FILE_EXISTS;
-    case EXDEV: return DOS_NOT_SAME_DEVICE;
-    case EBADF: return DOS_INVALID_HANDLE;
-    case EIO: return DOS_READ_FAULT;
-    default: return DOS_ACCESS_DENIED;
+        case ENOENT:
+            return DOS_FILE_NOT_FOUND;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return DOS_PATH_NOT_FOUND;
+        case EMFILE:
+        case ENFILE:
+            return DOS_TOO_MANY_OPEN_FILES;
+        case EEXIST:
+            return DOS_FILE_EXISTS;
+        case EXDEV:
+            return DOS_NOT_SAME_DEVICE;
+        case EBADF:
+            return DOS_INVALID_HANDLE;
+        case EIO:
+            return DOS_READ_FAULT;
+        default:
+            return DOS_ACCESS_DENIED;
     }
 }
 
 // No bigger than the file needs (a small file gets a small block), and not
 // zero-filled: every byte used is read from the file first.
-void OpenFile::make_ahead_buffer()
-{
+void OpenFile::make_ahead_buffer() {
     struct stat st {};
     uint64_t size = (::fstat(fd, &st) == 0 && st.st_size > 0) ? uint64_t(st.st_size) : 0;
     uint64_t wanted = size + 4096 < READ_AHEAD_BYTES ? size + 4096 : READ_AHEAD_BYTES;
@@ -46,14 +52,12 @@ void OpenFile::make_ahead_buffer()
     ahead.reset(new uint8_t[ahead_capacity]);
 }
 
-OpenFile::~OpenFile()
-{
+OpenFile::~OpenFile() {
     if (fd >= 0)
         ::close(fd);
 }
 
-CountResult OpenFile::read(void* destination, uint32_t count)
-{
+CountResult OpenFile::read(void* destination, uint32_t count) {
     if (access_mode == DOS_ACCESS_WRITE)
         return {0, DOS_ACCESS_DENIED};
     uint8_t* out = static_cast<uint8_t*>(destination);
@@ -97,14 +101,13 @@ CountResult OpenFile::read(void* destination, uint32_t count)
         ahead_start = at;
         ahead_length = static_cast<uint32_t>(got);
         if (got == 0)
-            break; // end of file
+            break;  // end of file
     }
     position += done;
     return {done, DOS_OK};
 }
 
-CountResult OpenFile::write(const void* source, uint32_t count)
-{
+CountResult OpenFile::write(const void* source, uint32_t count) {
     if (access_mode == DOS_ACCESS_READ)
         return {0, DOS_ACCESS_DENIED};
     forget_ahead();
@@ -126,35 +129,38 @@ CountResult OpenFile::write(const void* source, uint32_t count)
             break;
         }
         if (put == 0)
-            break; // disk full: DOS reports the short count
+            break;  // disk full: DOS reports the short count
         done += static_cast<uint32_t>(put);
     }
     position += done;
     return {done, DOS_OK};
 }
 
-SeekResult OpenFile::seek(uint8_t method, int64_t distance)
-{
+SeekResult OpenFile::seek(uint8_t method, int64_t distance) {
     int64_t base = 0;
     switch (method) {
-    case DOS_SEEK_FROM_START: base = 0; break;
-    case DOS_SEEK_FROM_CURRENT: base = static_cast<int64_t>(position); break;
-    case DOS_SEEK_FROM_END: {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0)
-            return {position, DOS_ACCESS_DENIED};
-        base = st.st_size;
-        break;
-    }
-    default: return {position, DOS_INVALID_FUNCTION};
+        case DOS_SEEK_FROM_START:
+            base = 0;
+            break;
+        case DOS_SEEK_FROM_CURRENT:
+            base = static_cast<int64_t>(position);
+            break;
+        case DOS_SEEK_FROM_END: {
+            struct stat st {};
+            if (::fstat(fd, &st) != 0)
+                return {position, DOS_ACCESS_DENIED};
+            base = st.st_size;
+            break;
+        }
+        default:
+            return {position, DOS_INVALID_FUNCTION};
     }
     // A position before the start would wrap on DOS; here it is refused and
     // the position stays.
-    if ((distance < 0 && base + distance < 0) ||
-        (distance > 0 && base > INT64_MAX - distance))
+    if ((distance < 0 && base + distance < 0) || (distance > 0 && base > INT64_MAX - distance))
         return {position, DOS_SEEK_ERROR};
     position = static_cast<uint64_t>(base + distance);
     return {position, DOS_OK};
 }
 
-} // namespace pc
+}  // namespace pc

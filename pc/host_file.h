@@ -31,4 +31,4 @@ struct OpenFile {
 // DOS's code for a Linux errno.
 DosError dos_error_of_errno(int error);
 
-} // namespace pc
+}  // namespace pc

@@ -12,29 +12,25 @@ constexpr uint8_t GREY_KEY_MARKER = 0xE0;
 
 // Functions 00h and 01h hand an enhanced keyboard's grey keys out as the
 // keys of an 84-key keyboard; only Alt+224 (00E0h) keeps its E0h.
-uint16_t as_standard_word(uint16_t word)
-{
+uint16_t as_standard_word(uint16_t word) {
     if ((word & 0xFF) == GREY_KEY_MARKER && (word >> 8) != 0)
         return static_cast<uint16_t>(word & 0xFF00);
     return word;
 }
 
-bool valid_slot(uint16_t offset)
-{
+bool valid_slot(uint16_t offset) {
     return offset >= BDA_KEYBOARD_BUFFER && offset < BDA_KEYBOARD_BUFFER_END &&
            (offset - BDA_KEYBOARD_BUFFER) % 2 == 0;
 }
 
-} // namespace
+}  // namespace
 
-uint16_t Machine::ring_next(uint16_t offset) const
-{
+uint16_t Machine::ring_next(uint16_t offset) const {
     offset = static_cast<uint16_t>(offset + 2);
     return offset >= BDA_KEYBOARD_BUFFER_END ? BDA_KEYBOARD_BUFFER : offset;
 }
 
-int Machine::keys_waiting() const
-{
+int Machine::keys_waiting() const {
     uint16_t head = bios_word(BDA_KEYBOARD_HEAD);
     uint16_t tail = bios_word(BDA_KEYBOARD_TAIL);
     if (!valid_slot(head) || !valid_slot(tail))
@@ -43,8 +39,7 @@ int Machine::keys_waiting() const
     return ((tail - head) / 2 + slots) % slots;
 }
 
-bool Machine::push_key(uint16_t word)
-{
+bool Machine::push_key(uint16_t word) {
     uint16_t head = bios_word(BDA_KEYBOARD_HEAD);
     uint16_t tail = bios_word(BDA_KEYBOARD_TAIL);
     if (!valid_slot(head) || !valid_slot(tail)) {
@@ -54,14 +49,13 @@ bool Machine::push_key(uint16_t word)
     }
     uint16_t next = ring_next(tail);
     if (next == head)
-        return false; // full: the PC beeps and drops the key
+        return false;  // full: the PC beeps and drops the key
     set_bios_word(tail, word);
     set_bios_word(BDA_KEYBOARD_TAIL, next);
     return true;
 }
 
-bool Machine::fill_from_key_source(bool wait)
-{
+bool Machine::fill_from_key_source(bool wait) {
     if (!key_source_ || input_ended_)
         return false;
     if (!key_source_(*this, wait)) {
@@ -71,8 +65,7 @@ bool Machine::fill_from_key_source(bool wait)
     return true;
 }
 
-uint16_t Machine::bios_read_key(uint8_t function)
-{
+uint16_t Machine::bios_read_key(uint8_t function) {
     // The BIOS enables interrupts while it waits.
     interrupts_enabled_ = true;
     if (keys_waiting() == 0)
@@ -81,7 +74,7 @@ uint16_t Machine::bios_read_key(uint8_t function)
         if (!fill_from_key_source(true))
             return ESCAPE_WORD;
         if (keys_waiting() == 0)
-            present(); // woken without a key (a resize): show the screen again
+            present();  // woken without a key (a resize): show the screen again
     }
     uint16_t head = bios_word(BDA_KEYBOARD_HEAD);
     uint16_t word = bios_word(head);
@@ -89,8 +82,7 @@ uint16_t Machine::bios_read_key(uint8_t function)
     return function == 0x10 ? word : as_standard_word(word);
 }
 
-int32_t Machine::bios_check_key(uint8_t function)
-{
+int32_t Machine::bios_check_key(uint8_t function) {
     if (keys_waiting() == 0 && interrupts_enabled_)
         fill_from_key_source(false);
     if (keys_waiting() == 0)
@@ -101,4 +93,4 @@ int32_t Machine::bios_check_key(uint8_t function)
 
 uint8_t Machine::bios_shift_flags() const { return bios_byte(BDA_KEYBOARD_FLAGS); }
 
-} // namespace pc
+}  // namespace pc

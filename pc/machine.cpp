@@ -20,22 +20,21 @@ namespace {
 // the 8086 would not.
 constexpr uint32_t RAM_BYTES = 0x110000;
 constexpr uint16_t ENVIRONMENT_SEGMENT = 0x0060;
-constexpr uint16_t ENVIRONMENT_PARAGRAPHS = 0x0400; // 16 KB: strings and a long path
+constexpr uint16_t ENVIRONMENT_PARAGRAPHS = 0x0400;  // 16 KB: strings and a long path
 constexpr uint16_t PSP_SEGMENT = ENVIRONMENT_SEGMENT + ENVIRONMENT_PARAGRAPHS;
 constexpr uint32_t CONVENTIONAL_TOP = 0xA000;
 constexpr uint32_t PSP_TAIL_START = 0x81;
 // The tail may run past the PSP's 256 bytes, up to the end of its segment.
 constexpr uint32_t TAIL_LIMIT = 0xFFF0 - PSP_TAIL_START;
 
-} // namespace
+}  // namespace
 
 void Machine::FreeBytes::operator()(uint8_t* bytes) const { std::free(bytes); }
 
 Machine::Machine(const MachineConfig& config)
-    : config_(config), ram_(static_cast<uint8_t*>(std::calloc(RAM_BYTES, 1)))
-{
+    : config_(config), ram_(static_cast<uint8_t*>(std::calloc(RAM_BYTES, 1))) {
     if (!ram_)
-        std::abort(); // not even one megabyte: nothing can run
+        std::abort();  // not even one megabyte: nothing can run
     environment_segment_ = ENVIRONMENT_SEGMENT;
     psp_segment_ = PSP_SEGMENT;
     uint32_t program = std::max<uint32_t>(config_.program_paragraphs, 0x10);
@@ -49,7 +48,7 @@ Machine::Machine(const MachineConfig& config)
 
     files_.resize(DOS_STANDARD_PRINTER + 1);
     uint8_t* psp = memory(psp_segment_);
-    psp[0] = 0xCD; // INT 20h, as every PSP starts
+    psp[0] = 0xCD;  // INT 20h, as every PSP starts
     psp[1] = 0x20;
     psp[0x2C] = static_cast<uint8_t>(environment_segment_ & 0xFF);
     psp[0x2D] = static_cast<uint8_t>(environment_segment_ >> 8);
@@ -61,37 +60,27 @@ Machine::Machine(const MachineConfig& config)
 
 Machine::~Machine() = default;
 
-uint8_t Machine::bios_byte(uint16_t offset) const
-{
-    return memory(BIOS_DATA_SEGMENT)[offset];
-}
+uint8_t Machine::bios_byte(uint16_t offset) const { return memory(BIOS_DATA_SEGMENT)[offset]; }
 
-uint16_t Machine::bios_word(uint16_t offset) const
-{
+uint16_t Machine::bios_word(uint16_t offset) const {
     const uint8_t* p = memory(BIOS_DATA_SEGMENT) + offset;
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-void Machine::set_bios_byte(uint16_t offset, uint8_t value)
-{
-    memory(BIOS_DATA_SEGMENT)[offset] = value;
-}
+void Machine::set_bios_byte(uint16_t offset, uint8_t value) { memory(BIOS_DATA_SEGMENT)[offset] = value; }
 
-void Machine::set_bios_word(uint16_t offset, uint16_t value)
-{
+void Machine::set_bios_word(uint16_t offset, uint16_t value) {
     uint8_t* p = memory(BIOS_DATA_SEGMENT) + offset;
     p[0] = static_cast<uint8_t>(value & 0xFF);
     p[1] = static_cast<uint8_t>(value >> 8);
 }
 
-void Machine::present()
-{
+void Machine::present() {
     if (presenter_)
         presenter_(*this);
 }
 
-void Machine::lay_out_bios_data()
-{
+void Machine::lay_out_bios_data() {
     bool mono = config_.adapter == Adapter::MDA;
     set_bios_byte(BDA_EQUIPMENT, mono ? EQUIPMENT_VIDEO_MONOCHROME : EQUIPMENT_VIDEO_COLOUR_80);
     set_bios_byte(BDA_KEYBOARD_FLAGS, 0);
@@ -104,35 +93,32 @@ void Machine::lay_out_bios_data()
     bool ega = config_.adapter == Adapter::EGA || config_.adapter == Adapter::VGA;
     // 60h: 256 KB of adapter memory, the adapter the active display.
     set_bios_byte(BDA_EGA_INFO, ega ? 0x60 : 0);
-    set_bios_byte(BDA_EGA_SWITCHES, ega ? static_cast<uint8_t>(0xF0 | (config_.ega_switch_setting & 0x0F)) : 0);
+    set_bios_byte(BDA_EGA_SWITCHES,
+                  ega ? static_cast<uint8_t>(0xF0 | (config_.ega_switch_setting & 0x0F)) : 0);
 }
 
-void Machine::apply_initial_rows()
-{
-    bios_set_mode(config_.adapter == Adapter::MDA ? VIDEO_MODE_MONOCHROME_TEXT
-                                                  : VIDEO_MODE_COLOUR_TEXT);
+void Machine::apply_initial_rows() {
+    bios_set_mode(config_.adapter == Adapter::MDA ? VIDEO_MODE_MONOCHROME_TEXT : VIDEO_MODE_COLOUR_TEXT);
     bool tall = (config_.adapter == Adapter::EGA && config_.initial_rows == 43) ||
                 (config_.adapter == Adapter::VGA && config_.initial_rows == 50);
     if (tall)
         bios_load_8x8_font();
 }
 
-uint16_t Machine::environment_segment() const
-{
+uint16_t Machine::environment_segment() const {
     const uint8_t* psp = memory(psp_segment_);
     return static_cast<uint16_t>(psp[0x2C] | (psp[0x2D] << 8));
 }
 
-void Machine::set_command_line(const std::vector<std::string>& arguments)
-{
+void Machine::set_command_line(const std::vector<std::string>& arguments) {
     std::string tail;
     arguments_.clear();
     for (const std::string& argument : arguments) {
         if (tail.size() + 1 + argument.size() > TAIL_LIMIT)
-            break; // the rest would not fit in the PSP's segment
+            break;  // the rest would not fit in the PSP's segment
         tail += ' ';
-        arguments_.push_back({static_cast<uint16_t>(PSP_TAIL_START + tail.size()),
-                              static_cast<uint16_t>(argument.size())});
+        arguments_.push_back(
+            {static_cast<uint16_t>(PSP_TAIL_START + tail.size()), static_cast<uint16_t>(argument.size())});
         tail += argument;
     }
     uint8_t* psp = memory(psp_segment_);
@@ -144,9 +130,7 @@ void Machine::set_command_line(const std::vector<std::string>& arguments)
     tail_paragraphs_ = static_cast<uint16_t>((tail_end + 15) / 16);
 }
 
-void Machine::set_environment(const std::vector<std::string>& strings,
-                              const std::string& program_path)
-{
+void Machine::set_environment(const std::vector<std::string>& strings, const std::string& program_path) {
     uint8_t* env = memory(environment_segment_);
     const uint32_t capacity = uint32_t{ENVIRONMENT_PARAGRAPHS} * 16;
     std::memset(env, 0, capacity);
@@ -160,16 +144,15 @@ void Machine::set_environment(const std::vector<std::string>& strings,
         at += static_cast<uint32_t>(s.size()) + 1;
     }
     env[at++] = 0;
-    env[at++] = 1; // one string follows: the program's path
+    env[at++] = 1;  // one string follows: the program's path
     env[at++] = 0;
     std::memcpy(env + at, program_path.data(), path_room);
     env[at + path_room] = 0;
 }
 
-void Machine::dos_exit(uint8_t code)
-{
+void Machine::dos_exit(uint8_t code) {
     exited_ = true;
     exit_code_ = code;
 }
 
-} // namespace pc
+}  // namespace pc

@@ -51,8 +51,8 @@ struct Cell {
 struct CursorState {
     uint8_t row = 0;
     uint8_t column = 0;
-    uint8_t start_line = 6;     // CRTC register 0Ah (bit 5 set: cursor off)
-    uint8_t end_line = 7;       // CRTC register 0Bh
+    uint8_t start_line = 6;  // CRTC register 0Ah (bit 5 set: cursor off)
+    uint8_t end_line = 7;    // CRTC register 0Bh
     uint8_t character_height = 8;
     bool visible = true;
     // True when the cursor covers about half the cell or more (insert shape).
@@ -96,10 +96,10 @@ using Presenter = std::function<void(Machine&)>;
 // Receives what is written to handle 1 or 4; false reports a write fault.
 using OutputSink = std::function<bool(const uint8_t* bytes, size_t count)>;
 
-struct OpenFile; // a DOS handle's Linux file (pc/host_file.h)
+struct OpenFile;  // a DOS handle's Linux file (pc/host_file.h)
 
 class Machine {
-public:
+  public:
     explicit Machine(const MachineConfig& config = MachineConfig{});
     ~Machine();
     Machine(const Machine&) = delete;
@@ -149,26 +149,25 @@ public:
     bool interrupts_enabled() const { return interrupts_enabled_; }
 
     // ---- Video (interrupt 10h) ----------------------------------------------
-    void bios_set_mode(uint8_t mode);                            // 00h
-    void bios_set_cursor_type(uint8_t start, uint8_t end);       // 01h
-    void bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column); // 02h
+    void bios_set_mode(uint8_t mode);                                          // 00h
+    void bios_set_cursor_type(uint8_t start, uint8_t end);                     // 01h
+    void bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column);  // 02h
     // 06h / 07h: scroll the window up or down by lines (0 blanks it),
     // filling with blanks in attribute.
-    void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                        uint8_t bottom, uint8_t right);
-    void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                          uint8_t bottom, uint8_t right);
+    void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                        uint8_t right);
+    void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                          uint8_t right);
     // 09h: character and attribute count times from the cursor of page, the
     // cursor staying where it is; cells past the screen's end are dropped.
-    void bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_t count,
-                              uint8_t page = 0);
+    void bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_t count, uint8_t page = 0);
     // 08h: character and attribute at the cursor of page.
     Cell bios_read_char_attr(uint8_t page = 0) const;
-    VideoModeInfo bios_get_mode() const;                         // 0Fh
-    void bios_set_blink(bool on);                                // 10h/03h (EGA, VGA)
-    void bios_load_8x8_font();                                   // 11h/12h, BL = 0
-    EgaInfo bios_ega_info() const;                               // 12h/10h
-    void bios_select_alternate_print_screen();                   // 12h/20h
+    VideoModeInfo bios_get_mode() const;        // 0Fh
+    void bios_set_blink(bool on);               // 10h/03h (EGA, VGA)
+    void bios_load_8x8_font();                  // 11h/12h, BL = 0
+    EgaInfo bios_ega_info() const;              // 12h/10h
+    void bios_select_alternate_print_screen();  // 12h/20h
 
     // ---- Adapter ports -----------------------------------------------------
     // CRTC index/data ports answer only where the adapter has them; other
@@ -190,15 +189,15 @@ public:
     // ---- DOS files (interrupt 21h) -----------------------------------------
     // Names are resolved onto the Linux file system: exactly when the name
     // exists, else component by component ignoring the case of a to z.
-    HandleResult dos_create(const char* path, uint16_t attributes = 0); // 3Ch
-    HandleResult dos_open(const char* path, uint8_t access_mode);      // 3Dh
-    DosError dos_close(uint16_t handle);                               // 3Eh
-    CountResult dos_read(uint16_t handle, void* destination, uint32_t count); // 3Fh
+    HandleResult dos_create(const char* path, uint16_t attributes = 0);        // 3Ch
+    HandleResult dos_open(const char* path, uint8_t access_mode);              // 3Dh
+    DosError dos_close(uint16_t handle);                                       // 3Eh
+    CountResult dos_read(uint16_t handle, void* destination, uint32_t count);  // 3Fh
     // 40h; a count of 0 cuts or extends the file at its position, as on DOS.
     CountResult dos_write(uint16_t handle, const void* source, uint32_t count);
-    SeekResult dos_seek(uint16_t handle, uint8_t method, int64_t distance); // 42h
-    DosError dos_delete(const char* path);                             // 41h
-    DosError dos_rename(const char* from, const char* to);             // 56h
+    SeekResult dos_seek(uint16_t handle, uint8_t method, int64_t distance);  // 42h
+    DosError dos_delete(const char* path);                                   // 41h
+    DosError dos_rename(const char* from, const char* to);                   // 56h
     // 5Ah: a new file of a unique name, created exclusively in the folder
     // directory ("" for the current one); the full name is returned in name.
     HandleResult dos_create_temporary(const char* directory, std::string& name);
@@ -217,9 +216,9 @@ public:
     int open_file_count() const;
 
     // ---- DOS memory ----------------------------------------------------------
-    MemoryResult dos_allocate(uint32_t paragraphs);                     // 48h
-    DosError dos_free(uint16_t segment);                               // 49h
-    MemoryResult dos_resize(uint16_t segment, uint32_t paragraphs);     // 4Ah
+    MemoryResult dos_allocate(uint32_t paragraphs);                  // 48h
+    DosError dos_free(uint16_t segment);                             // 49h
+    MemoryResult dos_resize(uint16_t segment, uint32_t paragraphs);  // 4Ah
     // Paragraphs of the largest free block.
     uint32_t largest_free_paragraphs() const;
 
@@ -237,11 +236,11 @@ public:
     // Rewrites the environment block: the strings, then the count word 1 and
     // the program's full path.
     void set_environment(const std::vector<std::string>& strings, const std::string& program_path);
-    void dos_exit(uint8_t code);                                       // 4Ch
+    void dos_exit(uint8_t code);  // 4Ch
     bool exited() const { return exited_; }
     uint8_t exit_code() const { return exit_code_; }
 
-private:
+  private:
     struct MemoryBlock {
         uint16_t segment;
         uint32_t paragraphs;
@@ -253,8 +252,8 @@ private:
     uint16_t video_segment() const;
     uint8_t* video_cell(int row, int column);
     const uint8_t* video_cell(int row, int column) const;
-    void scroll_window(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                       uint8_t bottom, uint8_t right);
+    void scroll_window(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                       uint8_t right);
     bool fill_from_key_source(bool wait);
     uint16_t ring_next(uint16_t offset) const;
     OpenFile* file_of(uint16_t handle);
@@ -286,7 +285,7 @@ private:
     bool attribute_blink_ = true;
     bool alternate_print_screen_ = false;
 
-    std::vector<std::unique_ptr<OpenFile>> files_; // index = handle
+    std::vector<std::unique_ptr<OpenFile>> files_;  // index = handle
     std::vector<MemoryBlock> blocks_;               // allocated, sorted by segment
     uint16_t environment_segment_ = 0;
     uint16_t psp_segment_ = 0;
@@ -297,4 +296,4 @@ private:
     uint8_t exit_code_ = 0;
 };
 
-} // namespace pc
+}  // namespace pc

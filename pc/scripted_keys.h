@@ -17,7 +17,7 @@ namespace pc {
 struct ScriptExhausted {};
 
 class ScriptedKeys {
-public:
+  public:
     // Installs this script as machine's key source and, when capture is
     // true, a presenter that keeps a copy of the screen at every wait.
     // The ScriptedKeys must outlive the machine's use of it.
@@ -43,7 +43,7 @@ public:
     };
     const std::vector<Screen>& screens() const { return screens_; }
 
-private:
+  private:
     struct Entry {
         uint16_t word;
         bool typed_ahead;
@@ -62,4 +62,4 @@ uint16_t key_word_of(uint8_t character);
 // Snapshot of the whole screen, as ScriptedKeys keeps it.
 ScriptedKeys::Screen take_screen(const Machine& machine);
 
-} // namespace pc
+}  // namespace pc

@@ -12,4 +12,4 @@ namespace pc {
 // with Alt on the keypad.
 uint8_t us_scan_code(uint8_t character);
 
-} // namespace pc
+}  // namespace pc

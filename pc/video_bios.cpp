@@ -12,53 +12,53 @@ namespace {
 
 constexpr uint8_t BLANK = 0x20;
 constexpr uint8_t NORMAL_ATTRIBUTE = 0x07;
-constexpr uint16_t STANDARD_PAGE_BYTES = 4096; // 4Ch of an 80x25 mode
-constexpr uint8_t MODE_CONTROL_TEXT_80 = 0x29; // 80 columns, video on, blink
+constexpr uint16_t STANDARD_PAGE_BYTES = 4096;  // 4Ch of an 80x25 mode
+constexpr uint8_t MODE_CONTROL_TEXT_80 = 0x29;  // 80 columns, video on, blink
 
 bool has_ega_bios(Adapter adapter) { return adapter == Adapter::EGA || adapter == Adapter::VGA; }
 
-uint8_t standard_character_height(Adapter adapter)
-{
+uint8_t standard_character_height(Adapter adapter) {
     switch (adapter) {
-    case Adapter::MDA: return 14;
-    case Adapter::CGA: return 8;
-    case Adapter::EGA: return 14;
-    case Adapter::VGA: return 16;
+        case Adapter::MDA:
+            return 14;
+        case Adapter::CGA:
+            return 8;
+        case Adapter::EGA:
+            return 14;
+        case Adapter::VGA:
+            return 16;
     }
     return 16;
 }
 
-} // namespace
+}  // namespace
 
-uint16_t Machine::video_segment() const
-{
+uint16_t Machine::video_segment() const {
     return bios_byte(BDA_VIDEO_MODE) == VIDEO_MODE_MONOCHROME_TEXT ? MONOCHROME_VIDEO_SEGMENT
                                                                    : COLOUR_VIDEO_SEGMENT;
 }
 
-uint8_t* Machine::video_cell(int row, int column)
-{
+uint8_t* Machine::video_cell(int row, int column) {
     return memory(video_segment()) + (row * SCREEN_COLUMNS + column) * 2;
 }
 
-const uint8_t* Machine::video_cell(int row, int column) const
-{
+const uint8_t* Machine::video_cell(int row, int column) const {
     return memory(video_segment()) + (row * SCREEN_COLUMNS + column) * 2;
 }
 
-uint16_t Machine::crtc_index_port() const
-{
+uint16_t Machine::crtc_index_port() const {
     switch (config_.adapter) {
-    case Adapter::MDA: return PORT_CRTC_MONOCHROME;
-    case Adapter::CGA: return PORT_CRTC_COLOUR;
-    default:
-        return bios_byte(BDA_VIDEO_MODE) == VIDEO_MODE_MONOCHROME_TEXT ? PORT_CRTC_MONOCHROME
-                                                                       : PORT_CRTC_COLOUR;
+        case Adapter::MDA:
+            return PORT_CRTC_MONOCHROME;
+        case Adapter::CGA:
+            return PORT_CRTC_COLOUR;
+        default:
+            return bios_byte(BDA_VIDEO_MODE) == VIDEO_MODE_MONOCHROME_TEXT ? PORT_CRTC_MONOCHROME
+                                                                           : PORT_CRTC_COLOUR;
     }
 }
 
-void Machine::bios_set_mode(uint8_t mode)
-{
+void Machine::bios_set_mode(uint8_t mode) {
     // An MDA knows only mode 7 and a CGA has no mode 7; other modes are not
     // modelled and leave the screen as it is.
     if (mode != VIDEO_MODE_COLOUR_TEXT && mode != VIDEO_MODE_MONOCHROME_TEXT)
@@ -97,15 +97,13 @@ void Machine::bios_set_mode(uint8_t mode)
         bios_set_cursor_type(6, 7);
 }
 
-void Machine::bios_set_cursor_type(uint8_t start, uint8_t end)
-{
+void Machine::bios_set_cursor_type(uint8_t start, uint8_t end) {
     set_bios_word(BDA_CURSOR_TYPE, static_cast<uint16_t>((start << 8) | end));
     crtc_registers_[CRTC_CURSOR_START] = start;
     crtc_registers_[CRTC_CURSOR_END] = end;
 }
 
-void Machine::bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column)
-{
+void Machine::bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column) {
     if (page > 7)
         return;
     set_bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * page),
@@ -118,8 +116,7 @@ void Machine::bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column
 }
 
 void Machine::scroll_window(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                            uint8_t bottom, uint8_t right)
-{
+                            uint8_t bottom, uint8_t right) {
     int last_row = std::min<int>(bottom, rows_ - 1);
     int last_column = std::min<int>(right, SCREEN_COLUMNS - 1);
     if (top > last_row || left > last_column)
@@ -142,23 +139,19 @@ void Machine::scroll_window(bool up, uint8_t lines, uint8_t attribute, uint8_t t
     }
 }
 
-void Machine::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                             uint8_t bottom, uint8_t right)
-{
+void Machine::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                             uint8_t right) {
     scroll_window(true, lines, attribute, top, left, bottom, right);
 }
 
-void Machine::bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                               uint8_t bottom, uint8_t right)
-{
+void Machine::bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                               uint8_t right) {
     scroll_window(false, lines, attribute, top, left, bottom, right);
 }
 
-void Machine::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_t count,
-                                   uint8_t page)
-{
+void Machine::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_t count, uint8_t page) {
     if (page != 0)
-        return; // only page 0 is modelled
+        return;  // only page 0 is modelled
     uint16_t position = bios_word(BDA_CURSOR_POSITIONS);
     int row = position >> 8;
     int column = position & 0xFF;
@@ -173,26 +166,22 @@ void Machine::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_
     }
 }
 
-Cell Machine::bios_read_char_attr(uint8_t page) const
-{
+Cell Machine::bios_read_char_attr(uint8_t page) const {
     uint16_t position = bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * (page & 7)));
     return cell(position >> 8, position & 0xFF);
 }
 
-VideoModeInfo Machine::bios_get_mode() const
-{
+VideoModeInfo Machine::bios_get_mode() const {
     return {bios_byte(BDA_VIDEO_MODE), static_cast<uint8_t>(bios_word(BDA_COLUMNS)),
             bios_byte(BDA_ACTIVE_PAGE)};
 }
 
-void Machine::bios_set_blink(bool on)
-{
+void Machine::bios_set_blink(bool on) {
     if (has_ega_bios(config_.adapter))
         attribute_blink_ = on;
 }
 
-void Machine::bios_load_8x8_font()
-{
+void Machine::bios_load_8x8_font() {
     if (!has_ega_bios(config_.adapter))
         return;
     rows_ = config_.adapter == Adapter::EGA ? 43 : 50;
@@ -202,13 +191,12 @@ void Machine::bios_load_8x8_font()
     set_bios_word(BDA_SCREEN_BUFFER_LENGTH, static_cast<uint16_t>(rows_ * SCREEN_COLUMNS * 2));
 }
 
-EgaInfo Machine::bios_ega_info() const
-{
+EgaInfo Machine::bios_ega_info() const {
     if (!has_ega_bios(config_.adapter))
-        return {}; // BL comes back 10h: no EGA BIOS answered
+        return {};  // BL comes back 10h: no EGA BIOS answered
     EgaInfo info;
     info.bh = crtc_index_port() == PORT_CRTC_MONOCHROME ? 1 : 0;
-    info.bl = 3; // 256 KB
+    info.bl = 3;  // 256 KB
     info.ch = 0;
     info.cl = static_cast<uint8_t>(config_.ega_switch_setting & 0x0F);
     return info;
@@ -216,57 +204,52 @@ EgaInfo Machine::bios_ega_info() const
 
 void Machine::bios_select_alternate_print_screen() { alternate_print_screen_ = true; }
 
-uint8_t Machine::port_in(uint16_t port)
-{
+uint8_t Machine::port_in(uint16_t port) {
     uint16_t index_port = crtc_index_port();
     if (port == index_port + 1)
         return crtc_registers_[crtc_index_ & 0x1F];
     if (port == index_port)
         return crtc_index_;
-    return 0xFF; // nothing on the bus there
+    return 0xFF;  // nothing on the bus there
 }
 
-void Machine::port_out(uint16_t port, uint8_t value)
-{
+void Machine::port_out(uint16_t port, uint8_t value) {
     uint16_t index_port = crtc_index_port();
     if (port == index_port) {
         crtc_index_ = value & 0x1F;
     } else if (port == index_port + 1) {
         crtc_registers_[crtc_index_ & 0x1F] = value;
     } else if (port == index_port + 4 && !has_ega_bios(config_.adapter)) {
-        mode_control_ = value; // the CGA and MDA mode-control register
+        mode_control_ = value;  // the CGA and MDA mode-control register
     }
 }
 
-Cell Machine::cell(int row, int column) const
-{
+Cell Machine::cell(int row, int column) const {
     if (row < 0 || row >= rows_ || column < 0 || column >= SCREEN_COLUMNS)
         return {};
     const uint8_t* p = video_cell(row, column);
     return {p[0], p[1]};
 }
 
-std::string Machine::row_text(int row) const
-{
+std::string Machine::row_text(int row) const {
     std::string text;
     for (int c = 0; c < SCREEN_COLUMNS; ++c)
         text += static_cast<char>(cell(row, c).character);
     return text;
 }
 
-CursorState Machine::cursor() const
-{
+CursorState Machine::cursor() const {
     CursorState state;
-    uint16_t position = bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS +
-                                                        2 * (bios_byte(BDA_ACTIVE_PAGE) & 7)));
+    uint16_t position =
+        bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * (bios_byte(BDA_ACTIVE_PAGE) & 7)));
     state.row = static_cast<uint8_t>(position >> 8);
     state.column = static_cast<uint8_t>(position & 0xFF);
     state.start_line = crtc_registers_[CRTC_CURSOR_START];
     state.end_line = crtc_registers_[CRTC_CURSOR_END];
     state.character_height = character_height_;
     uint8_t start = state.start_line & 0x1F;
-    state.visible = (state.start_line & 0x20) == 0 && start <= state.end_line &&
-                    state.row < rows_ && state.column < SCREEN_COLUMNS;
+    state.visible = (state.start_line & 0x20) == 0 && start <= state.end_line && state.row < rows_ &&
+                    state.column < SCREEN_COLUMNS;
     // Shapes are set in the lines of the 8-line colour cell or the 14-line
     // monochrome cell; half of that or more is the tall insert cursor.
     int reference = crtc_index_port() == PORT_CRTC_MONOCHROME ? 14 : 8;
@@ -274,11 +257,10 @@ CursorState Machine::cursor() const
     return state;
 }
 
-bool Machine::blink_enabled() const
-{
+bool Machine::blink_enabled() const {
     if (has_ega_bios(config_.adapter))
         return attribute_blink_;
     return (mode_control_ & MODE_CONTROL_BLINK) != 0;
 }
 
-} // namespace pc
+}  // namespace pc

@@ -7,9 +7,9 @@
 #include "pc/machine.h"
 
 int main(int argc, char** argv) {
-  host::Console console;  // restores the terminal after the machine is gone
-  pc::Machine machine;
-  console.attach(machine);
-  host::set_command_line(machine, argc, argv);
-  return customizer::run_customizer(machine);
+    host::Console console;  // restores the terminal after the machine is gone
+    pc::Machine machine;
+    console.attach(machine);
+    host::set_command_line(machine, argc, argv);
+    return customizer::run_customizer(machine);
 }

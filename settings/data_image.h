@@ -28,7 +28,7 @@ inline constexpr std::size_t FILE_SLOT_COUNT = 20;
 inline constexpr std::size_t FILE_SLOT_SIZE = 4;
 inline constexpr std::size_t FILE_SLOT_TABLE_SIZE = FILE_SLOT_COUNT * FILE_SLOT_SIZE;
 
-inline constexpr std::size_t FILE_SLOT_REFERENCE_SIZE = 5;   // three code bytes + operand
+inline constexpr std::size_t FILE_SLOT_REFERENCE_SIZE = 5;     // three code bytes + operand
 inline constexpr std::size_t FILE_SLOT_REFERENCE_OPERAND = 3;  // operand offset in the image
 inline constexpr std::size_t BLOCK_MARKER_SIZE = 16;
 inline constexpr std::size_t BLOCK_MARKER_OFFSET = FILE_SLOT_REFERENCE_SIZE;

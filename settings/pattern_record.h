@@ -58,10 +58,14 @@ constexpr bool is_class_code(std::uint8_t code) { return code >= CODE_CLASS_FIRS
 
 // The class mask of one character.
 constexpr std::uint8_t class_mask(std::uint8_t c) {
-    if (c == 0x20 || c == 0x09) return CLASS_BLANK;
-    if (c >= 0x30 && c <= 0x39) return CLASS_DIGIT;
-    if ((c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A)) return CLASS_LETTER;
-    if (c < 0x20 || c >= 0x7F) return CLASS_GRAPHIC;
+    if (c == 0x20 || c == 0x09)
+        return CLASS_BLANK;
+    if (c >= 0x30 && c <= 0x39)
+        return CLASS_DIGIT;
+    if ((c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A))
+        return CLASS_LETTER;
+    if (c < 0x20 || c >= 0x7F)
+        return CLASS_GRAPHIC;
     return CLASS_PUNCTUATION;
 }
 
@@ -103,13 +107,14 @@ inline bool codes_well_formed(std::span<const std::uint8_t> codes) {
 // for good at the first malformed record (record_length below 8, running
 // past the list, or codes that are not well formed).
 class PatternListReader {
-public:
+  public:
     explicit PatternListReader(const PatternList& list) : list_(list) {}
 
     // Fills record with the next record and returns true, or returns false at
     // the end of the list or at a malformed record.
     bool next(PatternRecord& record) {
-        if (malformed_ || taken_ >= list_.pattern_count || offset_ >= list_.bytes.size()) return false;
+        if (malformed_ || taken_ >= list_.pattern_count || offset_ >= list_.bytes.size())
+            return false;
         const std::uint8_t* at = list_.bytes.data() + offset_;
         const std::uint8_t length = at[0];
         if (length < MIN_RECORD_LENGTH || length > list_.bytes.size() - offset_) {
@@ -137,7 +142,7 @@ public:
     // True when the walk stopped at a malformed record.
     bool stopped_at_malformed() const { return malformed_; }
 
-private:
+  private:
     PatternList list_;
     std::size_t offset_ = 0;
     std::uint16_t taken_ = 0;

@@ -9,7 +9,8 @@ namespace {
 
 std::uint64_t little_endian(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t width) {
     std::uint64_t value = 0;
-    for (std::size_t i = width; i > 0; --i) value = (value << 8) | bytes[at + i - 1];
+    for (std::size_t i = width; i > 0; --i)
+        value = (value << 8) | bytes[at + i - 1];
     return value;
 }
 
@@ -22,7 +23,8 @@ constexpr std::uint32_t SECTION_WITHOUT_BYTES = 8;  // SHT_NOBITS: .bss takes no
 // when it does not lie within a file of size bytes.
 std::optional<std::uint64_t> table_end(std::uint64_t offset, std::uint64_t count, std::uint64_t entry_size,
                                        std::size_t size) {
-    if (offset > size || count > (size - offset) / entry_size) return std::nullopt;
+    if (offset > size || count > (size - offset) / entry_size)
+        return std::nullopt;
     return offset + count * entry_size;
 }
 
@@ -33,15 +35,18 @@ ProgramFileCheck refuse(const char* problem) {
 }
 
 bool signature_fits(std::span<const std::uint8_t> file, ProgramKind kind) {
-    if (file.size() < 4 || file[2] != 'L' || file[3] != 'F') return false;
-    if (kind == ProgramKind::VIEWER) return file[0] == 0x7F && file[1] == 'E';
+    if (file.size() < 4 || file[2] != 'L' || file[3] != 'F')
+        return false;
+    if (kind == ProgramKind::VIEWER)
+        return file[0] == 0x7F && file[1] == 'E';
     return file[0] == 'T' && (file[1] == 'K' || file[1] == 'Q');
 }
 
 // The pattern list of the block walks to exactly pattern_count sound records
 // that fill pattern_bytes.
 bool pattern_list_sound(std::span<const std::uint8_t> list, std::uint16_t pattern_count) {
-    if (pattern_count > MAX_PATTERN_COUNT) return false;
+    if (pattern_count > MAX_PATTERN_COUNT)
+        return false;
     PatternListReader reader(PatternList{list, pattern_count});
     PatternRecord record;
     std::size_t records = 0;
@@ -56,7 +61,8 @@ bool pattern_list_sound(std::span<const std::uint8_t> list, std::uint16_t patter
 }  // namespace
 
 std::optional<std::size_t> elf_image_end(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < ELF_HEADER_SIZE || bytes[4] != 2 || bytes[5] != 1) return std::nullopt;
+    if (bytes.size() < ELF_HEADER_SIZE || bytes[4] != 2 || bytes[5] != 1)
+        return std::nullopt;
     std::uint64_t end = ELF_HEADER_SIZE;
     const std::uint64_t ph_offset = little_endian(bytes, 0x20, 8);
     const std::uint64_t ph_count = little_endian(bytes, 0x38, 2);
@@ -67,21 +73,25 @@ std::optional<std::size_t> elf_image_end(std::span<const std::uint8_t> bytes) {
         return std::nullopt;
     const auto ph_end = table_end(ph_offset, ph_count, ELF_PROGRAM_HEADER_SIZE, bytes.size());
     const auto sh_end = table_end(sh_offset, sh_count, ELF_SECTION_HEADER_SIZE, bytes.size());
-    if (!ph_end || !sh_end) return std::nullopt;
+    if (!ph_end || !sh_end)
+        return std::nullopt;
     end = std::max({end, *ph_end, *sh_end});
     for (std::uint64_t i = 0; i < ph_count; ++i) {
         const std::size_t at = ph_offset + i * ELF_PROGRAM_HEADER_SIZE;
         const std::uint64_t offset = little_endian(bytes, at + 0x08, 8);
         const std::uint64_t file_size = little_endian(bytes, at + 0x20, 8);
-        if (offset > bytes.size() || file_size > bytes.size() - offset) return std::nullopt;
+        if (offset > bytes.size() || file_size > bytes.size() - offset)
+            return std::nullopt;
         end = std::max(end, offset + file_size);
     }
     for (std::uint64_t i = 0; i < sh_count; ++i) {
         const std::size_t at = sh_offset + i * ELF_SECTION_HEADER_SIZE;
-        if (little_endian(bytes, at + 0x04, 4) == SECTION_WITHOUT_BYTES) continue;
+        if (little_endian(bytes, at + 0x04, 4) == SECTION_WITHOUT_BYTES)
+            continue;
         const std::uint64_t offset = little_endian(bytes, at + 0x18, 8);
         const std::uint64_t size = little_endian(bytes, at + 0x20, 8);
-        if (offset > bytes.size() || size > bytes.size() - offset) return std::nullopt;
+        if (offset > bytes.size() || size > bytes.size() - offset)
+            return std::nullopt;
         end = std::max(end, offset + size);
     }
     return static_cast<std::size_t>(end);
@@ -94,17 +104,24 @@ ProgramFileCheck check_program_file(std::span<const std::uint8_t> file, ProgramK
     // The ELF header's fields are read, not its signature, so a skeleton's
     // "TK" needs no restoring first.
     const auto elf_end = elf_image_end(file);
-    if (!elf_end) return refuse("the ELF headers are not understood");
+    if (!elf_end)
+        return refuse("the ELF headers are not understood");
 
     const auto reference = find_bytes(file, FILE_SLOT_REFERENCE_CODE);
-    if (!reference) return refuse("the file slot reference (51 8D 36) is missing");
-    if (*reference < *elf_end) return refuse("51 8D 36 occurs inside the ELF image");
+    if (!reference)
+        return refuse("the file slot reference (51 8D 36) is missing");
+    if (*reference < *elf_end)
+        return refuse("51 8D 36 occurs inside the ELF image");
     const auto marker = find_bytes(file, BLOCK_MARKER);
-    if (!marker) return refuse("the block marker is missing");
-    if (*marker < *elf_end) return refuse("the block marker occurs inside the ELF image");
+    if (!marker)
+        return refuse("the block marker is missing");
+    if (*marker < *elf_end)
+        return refuse("the block marker occurs inside the ELF image");
     const auto save = find_bytes(file, settings_marker());
-    if (!save) return refuse("the save marker (EE EE EE) is missing");
-    if (*save < *elf_end) return refuse("EE EE EE occurs inside the ELF image");
+    if (!save)
+        return refuse("the save marker (EE EE EE) is missing");
+    if (*save < *elf_end)
+        return refuse("EE EE EE occurs inside the ELF image");
 
     const std::size_t image = *reference;
     ProgramFileCheck check;
@@ -117,7 +134,8 @@ ProgramFileCheck check_program_file(std::span<const std::uint8_t> file, ProgramK
 
     const std::span<const std::uint8_t> data = file.subspan(image);
     const auto block = read_image_block(data);
-    if (!block) return refuse("the file ends inside the block");
+    if (!block)
+        return refuse("the file ends inside the block");
     if (file_slot_reference_value(data) != block->file_slot_table_offset)
         return refuse("the file slot reference and file_slot_table_offset differ");
     if (block->file_slot_table_offset != PATTERN_LIST_OFFSET + block->pattern_bytes)

@@ -21,9 +21,9 @@ std::optional<std::size_t> elf_image_end(std::span<const std::uint8_t> bytes);
 
 struct ProgramFileCheck {
     bool ok = false;
-    const char* problem = "";      // a sentence saying what is wrong, when not ok
-    std::size_t data_image = 0;    // file offset of the data image
-    std::size_t block = 0;         // file offset of the block
+    const char* problem = "";    // a sentence saying what is wrong, when not ok
+    std::size_t data_image = 0;  // file offset of the data image
+    std::size_t block = 0;       // file offset of the block
 };
 
 // Checks a program file:

@@ -24,7 +24,8 @@ SettingsBlock read_block(std::span<const std::uint8_t, FIXED_PART_SIZE> bytes) {
     b.file_slot_table_offset = get_word(bytes, OFFSET_FILE_SLOT_TABLE_OFFSET);
     b.pattern_count = get_word(bytes, OFFSET_PATTERN_COUNT);
     b.keep_paragraphs = get_word(bytes, OFFSET_KEEP_PARAGRAPHS);
-    for (std::size_t i = 0; i < SAVE_MARKER_SIZE; ++i) b.save_marker[i] = bytes[OFFSET_SAVE_MARKER + i];
+    for (std::size_t i = 0; i < SAVE_MARKER_SIZE; ++i)
+        b.save_marker[i] = bytes[OFFSET_SAVE_MARKER + i];
     b.text_attr = bytes[OFFSET_TEXT_ATTR];
     b.message_attr = bytes[OFFSET_MESSAGE_ATTR];
     b.find_attr = bytes[OFFSET_FIND_ATTR];
@@ -51,7 +52,8 @@ void write_block(const SettingsBlock& b, std::span<std::uint8_t, FIXED_PART_SIZE
     put_word(bytes, OFFSET_FILE_SLOT_TABLE_OFFSET, b.file_slot_table_offset);
     put_word(bytes, OFFSET_PATTERN_COUNT, b.pattern_count);
     put_word(bytes, OFFSET_KEEP_PARAGRAPHS, b.keep_paragraphs);
-    for (std::size_t i = 0; i < SAVE_MARKER_SIZE; ++i) bytes[OFFSET_SAVE_MARKER + i] = b.save_marker[i];
+    for (std::size_t i = 0; i < SAVE_MARKER_SIZE; ++i)
+        bytes[OFFSET_SAVE_MARKER + i] = b.save_marker[i];
     bytes[OFFSET_TEXT_ATTR] = b.text_attr;
     bytes[OFFSET_MESSAGE_ATTR] = b.message_attr;
     bytes[OFFSET_FIND_ATTR] = b.find_attr;
@@ -81,13 +83,15 @@ FixedPartBytes block_bytes(const SettingsBlock& block) {
 SavedSpanBytes saved_span(const SettingsBlock& block) {
     const FixedPartBytes bytes = block_bytes(block);
     SavedSpanBytes span{};
-    for (std::size_t i = 0; i < SAVED_SPAN; ++i) span[i] = bytes[OFFSET_SAVE_MARKER + i];
+    for (std::size_t i = 0; i < SAVED_SPAN; ++i)
+        span[i] = bytes[OFFSET_SAVE_MARKER + i];
     return span;
 }
 
 void apply_saved_span(SettingsBlock& block, std::span<const std::uint8_t, SAVED_SPAN> span) {
     FixedPartBytes bytes = block_bytes(block);
-    for (std::size_t i = SAVE_MARKER_SIZE; i < SAVED_SPAN; ++i) bytes[OFFSET_SAVE_MARKER + i] = span[i];
+    for (std::size_t i = SAVE_MARKER_SIZE; i < SAVED_SPAN; ++i)
+        bytes[OFFSET_SAVE_MARKER + i] = span[i];
     block = read_block(bytes);
 }
 
@@ -108,7 +112,8 @@ std::uint16_t keep_paragraphs_for(std::size_t file_length) {
 
 std::span<const std::uint8_t> default_file_name_text(const SettingsBlock& block) {
     std::size_t length = 0;
-    while (length < DEFAULT_FILE_NAME_SIZE && block.default_file_name[length] != 0) ++length;
+    while (length < DEFAULT_FILE_NAME_SIZE && block.default_file_name[length] != 0)
+        ++length;
     return std::span<const std::uint8_t>(block.default_file_name.data(), length);
 }
 

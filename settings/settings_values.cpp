@@ -62,7 +62,8 @@ SettingsBlock delivered_settings() {
     b.start_column = 1;
     const char name[] = "TINTARY.DOC";
     b.default_file_name = {};
-    for (std::size_t i = 0; name[i] != 0; ++i) b.default_file_name[i] = static_cast<std::uint8_t>(name[i]);
+    for (std::size_t i = 0; name[i] != 0; ++i)
+        b.default_file_name[i] = static_cast<std::uint8_t>(name[i]);
     return b;
 }
 

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "check_program_file: %s: %s\n", path, check.problem);
         return 1;
     }
-    std::printf("%s: sound; data image at %zu, block at %zu, %zu bytes\n", path, check.data_image, check.block,
-                file.size());
+    std::printf("%s: sound; data image at %zu, block at %zu, %zu bytes\n", path, check.data_image,
+                check.block, file.size());
     return 0;
 }

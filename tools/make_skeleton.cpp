@@ -27,17 +27,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::uint8_t> file;
-    if (!tools::read_file(argv[1], file)) return fail("cannot be read", argv[1]);
+    if (!tools::read_file(argv[1], file))
+        return fail("cannot be read", argv[1]);
     const auto elf_end = settings::elf_image_end(file);
     if (!elf_end || file[0] != 0x7F || file[1] != 'E' || file[2] != 'L' || file[3] != 'F')
         return fail("is not a 64-bit ELF file", argv[1]);
-    if (*elf_end != file.size()) return fail("has bytes behind its ELF image (already a viewer?)", argv[1]);
+    if (*elf_end != file.size())
+        return fail("has bytes behind its ELF image (already a viewer?)", argv[1]);
     // The markers must be found first in the data image, so none may occur in
     // the code ahead of it.
     if (settings::find_bytes(file, settings::FILE_SLOT_REFERENCE_CODE))
         return fail("holds 51 8D 36, the file slot reference's code bytes", argv[1]);
-    if (settings::find_bytes(file, settings::BLOCK_MARKER)) return fail("holds the block marker", argv[1]);
-    if (settings::find_bytes(file, settings::settings_marker())) return fail("holds EE EE EE, the save marker", argv[1]);
+    if (settings::find_bytes(file, settings::BLOCK_MARKER))
+        return fail("holds the block marker", argv[1]);
+    if (settings::find_bytes(file, settings::settings_marker()))
+        return fail("holds EE EE EE, the save marker", argv[1]);
 
     settings::SettingsBlock block = settings::template_settings();
     const std::vector<std::uint8_t> image = settings::make_data_image(block, settings::PatternList{});
@@ -47,8 +51,11 @@ int main(int argc, char** argv) {
     file[0] = 'T';
     file[1] = 'K';
 
-    const settings::ProgramFileCheck check = settings::check_program_file(file, settings::ProgramKind::SKELETON);
-    if (!check.ok) return fail(check.problem, argv[2]);
-    if (!tools::write_file(argv[2], file)) return fail("cannot be written", argv[2]);
+    const settings::ProgramFileCheck check =
+        settings::check_program_file(file, settings::ProgramKind::SKELETON);
+    if (!check.ok)
+        return fail(check.problem, argv[2]);
+    if (!tools::write_file(argv[2], file))
+        return fail("cannot be written", argv[2]);
     return 0;
 }

@@ -9,8 +9,7 @@ using namespace console;
 namespace {
 
 // The line-end rules stated on the byte stream, for comparison.
-std::vector<std::string> reference_lines(const std::string& bytes)
-{
+std::vector<std::string> reference_lines(const std::string& bytes) {
     std::vector<std::string> lines;
     size_t pos = 0;
     while (pos < bytes.size()) {
@@ -32,14 +31,13 @@ std::vector<std::string> reference_lines(const std::string& bytes)
 
 // A machine, a FileSlot table and one file opened through it.
 class BufferedFile : public ::testing::Test {
-protected:
+  protected:
     pc::Machine machine;
     uint8_t table[FILE_SLOT_TABLE_SIZE] = {};
     FileSlots slots{table};
     TempFolder dir;
 
-    uint16_t open(const std::string& bytes)
-    {
+    uint16_t open(const std::string& bytes) {
         std::string path = dir.write("t.txt", bytes);
         OpenResult r = open_buffered(machine, slots, path.c_str(), 0);
         EXPECT_TRUE(r.ok);
@@ -50,8 +48,7 @@ protected:
         std::string text;
         uint16_t consumed;
     };
-    std::vector<Line> all_lines(uint16_t handle)
-    {
+    std::vector<Line> all_lines(uint16_t handle) {
         std::vector<Line> lines;
         for (int guard = 0; guard < 100000; ++guard) {
             LineResult r = read_buffered_line(machine, slots, handle);
@@ -61,8 +58,7 @@ protected:
         }
         return lines;
     }
-    std::vector<std::string> texts(uint16_t handle)
-    {
+    std::vector<std::string> texts(uint16_t handle) {
         std::vector<std::string> out;
         for (const Line& l : all_lines(handle))
             out.push_back(l.text);
@@ -70,8 +66,7 @@ protected:
     }
     // Opens bytes and reads every line, comparing with reference_lines and
     // the bytes consumed with the file's length.
-    void expect_reference_lines(const std::string& bytes)
-    {
+    void expect_reference_lines(const std::string& bytes) {
         uint16_t h = open(bytes);
         std::vector<Line> lines = all_lines(h);
         std::vector<std::string> expected = reference_lines(bytes);
@@ -88,10 +83,9 @@ protected:
 
 using Lines = std::vector<std::string>;
 
-} // namespace
+}  // namespace
 
-TEST_F(BufferedFile, LineEndRules)
-{
+TEST_F(BufferedFile, LineEndRules) {
     const struct {
         const char* what;
         std::string bytes;
@@ -121,24 +115,22 @@ TEST_F(BufferedFile, LineEndRules)
     }
 }
 
-TEST_F(BufferedFile, LongLinesAroundTheBufferSize)
-{
+TEST_F(BufferedFile, LongLinesAroundTheBufferSize) {
     std::string l4095(4095, 'a'), l4096(4096, 'b'), l5000(5000, 'c');
     uint16_t h = open(l4095 + "\r\n" + l4096 + "\r\n" + l5000 + "\r\nz\r\n");
     std::vector<Line> lines = all_lines(h);
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0].text, l4095); // whole, the CR LF split across the refill
+    EXPECT_EQ(lines[0].text, l4095);  // whole, the CR LF split across the refill
     EXPECT_EQ(lines[0].consumed, 4097);
-    EXPECT_EQ(lines[1].text, l4096); // without its line end
+    EXPECT_EQ(lines[1].text, l4096);  // without its line end
     EXPECT_EQ(lines[1].consumed, 4096);
-    EXPECT_EQ(lines[2].text, ""); // the CR LF makes an empty line
+    EXPECT_EQ(lines[2].text, "");  // the CR LF makes an empty line
     EXPECT_EQ(lines[3].text, std::string(4096, 'c'));
     EXPECT_EQ(lines[4].text, std::string(904, 'c'));
     EXPECT_EQ(lines[5].text, "z");
 }
 
-TEST_F(BufferedFile, CrLfSplitByARefillIsOneLineEnd)
-{
+TEST_F(BufferedFile, CrLfSplitByARefillIsOneLineEnd) {
     // The first refill ends between the CR and the LF.
     uint16_t h = open("12345\r\n" + std::string(4088, 'y') + "\r\nnext\r\n");
     Lines got = texts(h);
@@ -147,24 +139,21 @@ TEST_F(BufferedFile, CrLfSplitByARefillIsOneLineEnd)
     EXPECT_EQ(got[2], "next");
 }
 
-TEST_F(BufferedFile, CrAtTheVeryEndOfTheFile)
-{
+TEST_F(BufferedFile, CrAtTheVeryEndOfTheFile) {
     uint16_t h = open(std::string(4095, 'q') + "\r");
     std::vector<Line> lines = all_lines(h);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].consumed, 4096);
 }
 
-TEST_F(BufferedFile, CrBeforeAnotherByteAtTheBufferEndKeepsThatByte)
-{
+TEST_F(BufferedFile, CrBeforeAnotherByteAtTheBufferEndKeepsThatByte) {
     uint16_t h = open(std::string(4095, 'q') + "\rnext");
     Lines got = texts(h);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1], "next");
 }
 
-TEST_F(BufferedFile, LinesLieInPlaceInTheFileBuffer)
-{
+TEST_F(BufferedFile, LinesLieInPlaceInTheFileBuffer) {
     uint16_t h = open("first\r\nsecond\r\n");
     LineResult a = read_buffered_line(machine, slots, h);
     LineResult b = read_buffered_line(machine, slots, h);
@@ -174,13 +163,12 @@ TEST_F(BufferedFile, LinesLieInPlaceInTheFileBuffer)
     EXPECT_EQ(slots.buffer_segment(find_slot(slots, static_cast<uint8_t>(h))), a.segment);
 }
 
-TEST_F(BufferedFile, SeekFromTheLogicalPosition)
-{
+TEST_F(BufferedFile, SeekFromTheLogicalPosition) {
     uint16_t h = open("one\r\ntwo\r\nthree\r\n");
     read_buffered_line(machine, slots, h);
     pc::SeekResult at = seek_file(machine, slots, h, 1, 0);
     ASSERT_TRUE(at.ok());
-    EXPECT_EQ(at.position, 5u); // the second line's offset
+    EXPECT_EQ(at.position, 5u);  // the second line's offset
     EXPECT_EQ(texts(h), (Lines{"two", "three"}));
     EXPECT_EQ(seek_file(machine, slots, h, 0, 10).position, 10u);
     EXPECT_EQ(texts(h), (Lines{"three"}));
@@ -188,14 +176,15 @@ TEST_F(BufferedFile, SeekFromTheLogicalPosition)
     EXPECT_EQ(seek_file(machine, slots, h, 1, -100).error, pc::DOS_SEEK_ERROR);
 }
 
-TEST_F(BufferedFile, RefusedSeekKeepsTheReaderWhereItWas)
-{
+TEST_F(BufferedFile, RefusedSeekKeepsTheReaderWhereItWas) {
     const struct {
         uint8_t method;
         int64_t distance;
         pc::DosError error;
-    } cases[] = {{1, -100, pc::DOS_SEEK_ERROR}, {2, -100, pc::DOS_SEEK_ERROR},
-                 {0, -1, pc::DOS_SEEK_ERROR}, {3, 0, pc::DOS_INVALID_FUNCTION}};
+    } cases[] = {{1, -100, pc::DOS_SEEK_ERROR},
+                 {2, -100, pc::DOS_SEEK_ERROR},
+                 {0, -1, pc::DOS_SEEK_ERROR},
+                 {3, 0, pc::DOS_INVALID_FUNCTION}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.method));
         uint16_t h = open("one\r\ntwo\r\nthree\r\n");
@@ -206,8 +195,7 @@ TEST_F(BufferedFile, RefusedSeekKeepsTheReaderWhereItWas)
     }
 }
 
-TEST_F(BufferedFile, TwentyFirstFileHasNoSlot)
-{
+TEST_F(BufferedFile, TwentyFirstFileHasNoSlot) {
     std::string path = dir.write("a.txt", "a");
     for (int i = 0; i < FILE_SLOT_COUNT; ++i)
         ASSERT_TRUE(open_buffered(machine, slots, path.c_str(), 0).ok) << i;
@@ -216,16 +204,15 @@ TEST_F(BufferedFile, TwentyFirstFileHasNoSlot)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, 4);
     EXPECT_EQ(machine.open_file_count(), handles_before);
-    EXPECT_TRUE(machine.dos_open(path.c_str(), 0).ok()); // DOS itself could open it
+    EXPECT_TRUE(machine.dos_open(path.c_str(), 0).ok());  // DOS itself could open it
 }
 
-TEST_F(BufferedFile, FailedOpenLeavesNothingBehind)
-{
+TEST_F(BufferedFile, FailedOpenLeavesNothingBehind) {
     OpenResult missing = open_buffered(machine, slots, dir.file("none").c_str(), 0);
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.error, pc::DOS_FILE_NOT_FOUND);
 
-    pc::Machine small({.arena_paragraphs = 256}); // one paragraph short of a FileBuffer
+    pc::Machine small({.arena_paragraphs = 256});  // one paragraph short of a FileBuffer
     std::string path = dir.write("a.txt", "a");
     OpenResult no_memory = open_buffered(small, slots, path.c_str(), 0);
     EXPECT_FALSE(no_memory.ok);
@@ -234,8 +221,7 @@ TEST_F(BufferedFile, FailedOpenLeavesNothingBehind)
     EXPECT_EQ(find_slot(slots, 0), 0);
 }
 
-TEST_F(BufferedFile, CloseFreesSlotAndBuffer)
-{
+TEST_F(BufferedFile, CloseFreesSlotAndBuffer) {
     uint16_t h = open("x");
     uint32_t free_before = machine.largest_free_paragraphs();
     EXPECT_EQ(close_buffered(machine, slots, h), 0);
@@ -249,21 +235,19 @@ TEST_F(BufferedFile, CloseFreesSlotAndBuffer)
     EXPECT_EQ(machine.open_file_count(), 0);
 }
 
-TEST_F(BufferedFile, UnknownHandlesAndCorruptHeadersReadAsEndOfFile)
-{
+TEST_F(BufferedFile, UnknownHandlesAndCorruptHeadersReadAsEndOfFile) {
     EXPECT_TRUE(read_buffered_line(machine, slots, 0).end_of_file);
     EXPECT_TRUE(read_buffered_line(machine, slots, 9).end_of_file);
     uint16_t h = open("good\r\n");
     uint8_t* buffer = machine.memory(slots.buffer_segment(find_slot(slots, static_cast<uint8_t>(h))));
-    buffer[0] = 0xFF; // unread count far beyond the buffer
+    buffer[0] = 0xFF;  // unread count far beyond the buffer
     buffer[1] = 0xFF;
     LineResult r = read_buffered_line(machine, slots, h);
     ASSERT_FALSE(r.end_of_file);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.text), r.length), "good");
 }
 
-TEST(AllocateBytes, RoundsToParagraphsAndRefusesSixtyFourKilobyteParagraphs)
-{
+TEST(AllocateBytes, RoundsToParagraphsAndRefusesSixtyFourKilobyteParagraphs) {
     pc::Machine m;
     AllocateResult a = allocate_bytes(m, 4100);
     ASSERT_TRUE(a.ok);
@@ -275,8 +259,7 @@ TEST(AllocateBytes, RoundsToParagraphsAndRefusesSixtyFourKilobyteParagraphs)
     EXPECT_EQ(allocate_bytes(small, 1000).error, pc::DOS_NOT_ENOUGH_MEMORY);
 }
 
-TEST_F(BufferedFile, RandomFilesFollowTheLineEndRules)
-{
+TEST_F(BufferedFile, RandomFilesFollowTheLineEndRules) {
     uint32_t seed = 7;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
@@ -285,10 +268,11 @@ TEST_F(BufferedFile, RandomFilesFollowTheLineEndRules)
     const char alphabet[] = {'a', 'b', '\r', '\n', '\x1a', 'z'};
     for (int file = 0; file < 60; ++file) {
         size_t size = next() % 12000;
-        uint32_t line_chance = 1 + next() % 5000; // some files have very long lines
+        uint32_t line_chance = 1 + next() % 5000;  // some files have very long lines
         std::string bytes;
         for (size_t i = 0; i < size; ++i)
-            bytes += (next() % line_chance == 0) ? alphabet[2 + next() % 3] : alphabet[next() % 6 == 0 ? 1 : 0];
+            bytes +=
+                (next() % line_chance == 0) ? alphabet[2 + next() % 3] : alphabet[next() % 6 == 0 ? 1 : 0];
         SCOPED_TRACE(file);
         expect_reference_lines(bytes);
     }
@@ -297,8 +281,7 @@ TEST_F(BufferedFile, RandomFilesFollowTheLineEndRules)
 // Short lines put line ends at every place within the reader's 64-byte
 // steps (a CR as the step's last byte with its LF in the next step, a CR LF
 // at the data area's end) and near the end of what the buffer holds.
-TEST_F(BufferedFile, RandomShortLinesFollowTheLineEndRules)
-{
+TEST_F(BufferedFile, RandomShortLinesFollowTheLineEndRules) {
     uint32_t seed = 11;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;

@@ -9,12 +9,11 @@ using namespace console;
 namespace {
 
 class FileSearch : public ::testing::Test {
-protected:
+  protected:
     pc::Machine machine;
     TempFolder dir;
 
-    SearchResult search(const std::string& bytes, const char* text, int64_t from = 0)
-    {
+    SearchResult search(const std::string& bytes, const char* text, int64_t from = 0) {
         std::string path = dir.write("s.txt", bytes);
         pc::HandleResult h = machine.dos_open(path.c_str(), 0);
         EXPECT_TRUE(h.ok());
@@ -25,26 +24,23 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(FileSearch, FoldsOnlyTheLettersAToZ)
-{
+TEST_F(FileSearch, FoldsOnlyTheLettersAToZ) {
     EXPECT_EQ(search("abc XyZ", "xyz").distance, 4u);
     EXPECT_TRUE(search("abc XyZ", "XYZ").found);
-    EXPECT_FALSE(search("caf\xc9", "caf\xe9").found); // bytes above 7Fh are not folded
-    EXPECT_FALSE(search("a[b", "A{B").found);         // nor the neighbours of the letters
-    EXPECT_TRUE(search("line\r\nnext", "e\r\nn").found); // line ends are bytes like others
+    EXPECT_FALSE(search("caf\xc9", "caf\xe9").found);     // bytes above 7Fh are not folded
+    EXPECT_FALSE(search("a[b", "A{B").found);             // nor the neighbours of the letters
+    EXPECT_TRUE(search("line\r\nnext", "e\r\nn").found);  // line ends are bytes like others
 }
 
-TEST_F(FileSearch, DistanceCountsFromTheStartPosition)
-{
+TEST_F(FileSearch, DistanceCountsFromTheStartPosition) {
     SearchResult r = search("needle hay needle", "NEEDLE", 1);
     ASSERT_TRUE(r.found);
     EXPECT_EQ(r.distance, 10u);
 }
 
-TEST_F(FileSearch, HitStraddlingTheFirstWindowIsFound)
-{
+TEST_F(FileSearch, HitStraddlingTheFirstWindowIsFound) {
     // The data area of the first window holds 65,535 - 2 bytes for "ab".
     const size_t first_window = 65535 - 2;
     std::string bytes(first_window - 1, '.');
@@ -55,8 +51,7 @@ TEST_F(FileSearch, HitStraddlingTheFirstWindowIsFound)
     EXPECT_EQ(r.distance, first_window - 1);
 }
 
-TEST_F(FileSearch, HitsDeepInALargeFile)
-{
+TEST_F(FileSearch, HitsDeepInALargeFile) {
     std::string bytes(300000, 'x');
     bytes.replace(250000, 5, "Hello");
     SearchResult r = search(bytes, "hello");
@@ -65,8 +60,7 @@ TEST_F(FileSearch, HitsDeepInALargeFile)
     EXPECT_FALSE(search(bytes, "help").found);
 }
 
-TEST_F(FileSearch, TextLongerThanTheRestIsNotFoundEvenWithOldBytesAround)
-{
+TEST_F(FileSearch, TextLongerThanTheRestIsNotFoundEvenWithOldBytesAround) {
     // From offset 6 only "abc" remains; the window's older bytes would
     // complete "xyzabc" if the search looked behind the data it read.
     EXPECT_FALSE(search("xyzabc", "xyzabc", 6).found);
@@ -79,16 +73,14 @@ TEST_F(FileSearch, TextLongerThanTheRestIsNotFoundEvenWithOldBytesAround)
     EXPECT_TRUE(search(bytes, "abcd").found);
 }
 
-TEST_F(FileSearch, WindowIsFreedWhateverTheResult)
-{
+TEST_F(FileSearch, WindowIsFreedWhateverTheResult) {
     uint32_t free_before = machine.largest_free_paragraphs();
     search("abc", "b");
     search("abc", "zz");
     EXPECT_EQ(machine.largest_free_paragraphs(), free_before);
 }
 
-TEST_F(FileSearch, NoWindowMemoryOrBadHandleIsNotFound)
-{
+TEST_F(FileSearch, NoWindowMemoryOrBadHandleIsNotFound) {
     pc::Machine small({.arena_paragraphs = 0x800});
     std::string path = dir.write("s.txt", "abc");
     pc::HandleResult h = small.dos_open(path.c_str(), 0);
@@ -97,11 +89,11 @@ TEST_F(FileSearch, NoWindowMemoryOrBadHandleIsNotFound)
     EXPECT_FALSE(search("abc", "").found);
 }
 
-TEST(FindInWindow, FirstWholeOccurrence)
-{
+TEST(FindInWindow, FirstWholeOccurrence) {
     auto find = [](const std::string& text, const std::string& data) {
-        return find_in_window(reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()),
-                              reinterpret_cast<const uint8_t*>(data.data()), static_cast<uint32_t>(data.size()));
+        return find_in_window(
+            reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()),
+            reinterpret_cast<const uint8_t*>(data.data()), static_cast<uint32_t>(data.size()));
     };
     EXPECT_EQ(find("aab", "aaab").position, 1u);
     EXPECT_EQ(find("ab", "ab").position, 0u);
@@ -110,8 +102,7 @@ TEST(FindInWindow, FirstWholeOccurrence)
     EXPECT_EQ(find("c", "abc").position, 2u);
 }
 
-TEST_F(FileSearch, AgreesWithAPlainSearchAcrossWindowEnds)
-{
+TEST_F(FileSearch, AgreesWithAPlainSearchAcrossWindowEnds) {
     uint32_t seed = 99;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
@@ -122,7 +113,7 @@ TEST_F(FileSearch, AgreesWithAPlainSearchAcrossWindowEnds)
         // Sizes around one and two windows, where the overlaps matter.
         size_t size = (round % 2 ? 131070 : 65533) + next() % 9 - 4;
         std::string bytes(size, 'z');
-        for (size_t i = size - 40; i < size; ++i) // the tail varies most
+        for (size_t i = size - 40; i < size; ++i)  // the tail varies most
             bytes[i] = letters[next() % 6];
         for (int k = 0; k < 30; ++k)
             bytes[next() % size] = letters[next() % 6];

@@ -14,10 +14,9 @@ struct KeyCase {
     const char* what;
 };
 
-} // namespace
+}  // namespace
 
-TEST(ReadKey, TurnsKeyWordsIntoKeyCodes)
-{
+TEST(ReadKey, TurnsKeyWordsIntoKeyCodes) {
     using pc::KeyboardType;
     const KeyCase cases[] = {
         {KeyboardType::ENHANCED, 0x1E61, 'a', "character keeps its code"},
@@ -41,8 +40,7 @@ TEST(ReadKey, TurnsKeyWordsIntoKeyCodes)
     }
 }
 
-TEST(ReadKey, FunctionPairFollowsStatusBitFour)
-{
+TEST(ReadKey, FunctionPairFollowsStatusBitFour) {
     pc::Machine enhanced({.keyboard = pc::KeyboardType::ENHANCED});
     KeyFunctions e = select_key_functions(enhanced);
     EXPECT_EQ(e.read_function, 0x10);
@@ -55,12 +53,11 @@ TEST(ReadKey, FunctionPairFollowsStatusBitFour)
     EXPECT_EQ(s.grey_marker, 0x00);
 }
 
-TEST(ReadKey, AvailableLeavesTheKeyAndFlushEmptiesTheBuffer)
-{
+TEST(ReadKey, AvailableLeavesTheKeyAndFlushEmptiesTheBuffer) {
     pc::Machine m;
     EXPECT_EQ(key_available(m), 0);
     EXPECT_EQ(read_key_if_any(m), 0);
-    flush_keys(m); // returns at once when no key waits
+    flush_keys(m);  // returns at once when no key waits
     m.push_key(0x1E61);
     m.push_key(0x3062);
     EXPECT_EQ(key_available(m), 1);
@@ -70,8 +67,7 @@ TEST(ReadKey, AvailableLeavesTheKeyAndFlushEmptiesTheBuffer)
     EXPECT_EQ(m.keys_waiting(), 0);
 }
 
-TEST(ReadKey, FlushDoesNotWaitForScriptedKeys)
-{
+TEST(ReadKey, FlushDoesNotWaitForScriptedKeys) {
     pc::Machine m;
     pc::ScriptedKeys keys;
     keys.key(0x1E61);
@@ -81,8 +77,7 @@ TEST(ReadKey, FlushDoesNotWaitForScriptedKeys)
     EXPECT_EQ(read_key(m), 'a');
 }
 
-TEST(KeyTests, DigitsLettersAndLowerCase)
-{
+TEST(KeyTests, DigitsLettersAndLowerCase) {
     EXPECT_TRUE(is_digit_key('0'));
     EXPECT_TRUE(is_digit_key('9'));
     EXPECT_FALSE(is_digit_key('0' + 0x100));

@@ -6,19 +6,17 @@
 
 using namespace console;
 
-TEST(TextRoutines, UpperCaseTouchesOnlyAToZ)
-{
+TEST(TextRoutines, UpperCaseTouchesOnlyAToZ) {
     char text[] = "abz AZ @[`{ \xe9\x81";
     upper_case_text(text);
     EXPECT_STREQ(text, "ABZ AZ @[`{ \xe9\x81");
     uint8_t area[] = {'a', 'b', 0, 'c'};
-    upper_case_bytes(area, 4); // counted, not ended by the zero byte
+    upper_case_bytes(area, 4);  // counted, not ended by the zero byte
     EXPECT_EQ(area[3], 'C');
     upper_case_bytes(area, 0);
 }
 
-TEST(TextRoutines, ClearIfBlank)
-{
+TEST(TextRoutines, ClearIfBlank) {
     const struct {
         const char* in;
         const char* out;
@@ -32,8 +30,7 @@ TEST(TextRoutines, ClearIfBlank)
     }
 }
 
-TEST(TextRoutines, CopySwapAndMeasure)
-{
+TEST(TextRoutines, CopySwapAndMeasure) {
     uint8_t source[] = "hello";
     uint8_t target[8];
     std::memset(target, 'x', sizeof target);
@@ -46,8 +43,7 @@ TEST(TextRoutines, CopySwapAndMeasure)
     EXPECT_STREQ(reinterpret_cast<char*>(b), "abz");
 }
 
-TEST(TextRoutines, FormatNumber)
-{
+TEST(TextRoutines, FormatNumber) {
     const struct {
         uint16_t value;
         const char* text;
@@ -61,12 +57,11 @@ TEST(TextRoutines, FormatNumber)
     EXPECT_EQ(format_wide_number(1234567, wide, 6, sizeof wide), 7u);
     EXPECT_STREQ(reinterpret_cast<char*>(wide), "1234567");
     uint8_t tiny[4];
-    format_wide_number(99999, tiny, 6, sizeof tiny); // never beyond the capacity
+    format_wide_number(99999, tiny, 6, sizeof tiny);  // never beyond the capacity
     EXPECT_EQ(tiny[3], 0);
 }
 
-TEST(CommandLine, WordsSeparatedByBlanksOnly)
-{
+TEST(CommandLine, WordsSeparatedByBlanksOnly) {
     pc::Machine m;
     uint8_t* tail = m.memory(m.psp_segment()) + 0x81;
     std::memcpy(tail, " a.txt  /f\r", 11);
@@ -77,12 +72,11 @@ TEST(CommandLine, WordsSeparatedByBlanksOnly)
     EXPECT_EQ(second.offset, 0x81 + 8);
     EXPECT_EQ(get_argument(m, 2, m.psp_segment()).length, 0);
     std::memcpy(tail, "a\tb \"c d\"\r", 10);
-    EXPECT_EQ(get_argument(m, 0, m.psp_segment()).length, 3); // a tab is no separator
-    EXPECT_EQ(get_argument(m, 1, m.psp_segment()).length, 2); // quotes mean nothing
+    EXPECT_EQ(get_argument(m, 0, m.psp_segment()).length, 3);  // a tab is no separator
+    EXPECT_EQ(get_argument(m, 1, m.psp_segment()).length, 2);  // quotes mean nothing
 }
 
-TEST(CommandLine, OneShellArgumentWithBlanksIsOneWord)
-{
+TEST(CommandLine, OneShellArgumentWithBlanksIsOneWord) {
     pc::Machine m;
     m.set_command_line({"My Notes.txt", "/f", "x y"});
     TextSpan name = get_argument(m, 0, m.psp_segment());
@@ -94,15 +88,13 @@ TEST(CommandLine, OneShellArgumentWithBlanksIsOneWord)
     EXPECT_EQ(get_argument(m, 0, m.psp_segment()).length, 0);
 }
 
-TEST(CommandLine, TailWithoutCrEndsAtTheSegment)
-{
+TEST(CommandLine, TailWithoutCrEndsAtTheSegment) {
     pc::Machine m;
     std::memset(m.memory(m.psp_segment()) + 0x81, 'w', 0x10000 - 0x81);
     EXPECT_EQ(get_argument(m, 1, m.psp_segment()).length, 0);
 }
 
-TEST(CommandLine, ProgramPathBehindTheEnvironment)
-{
+TEST(CommandLine, ProgramPathBehindTheEnvironment) {
     pc::Machine m;
     m.set_environment({"COMSPEC=C:\\COMMAND.COM", "X=y"}, "/opt/tintaray/tintary");
     TextSpan path = program_path(m, m.psp_segment());

@@ -4,13 +4,12 @@
 
 using namespace console;
 
-TEST(SelectRows, BufferLengthDecidesTheExtraRows)
-{
+TEST(SelectRows, BufferLengthDecidesTheExtraRows) {
     const struct {
         uint16_t length;
         uint8_t extra;
-    } cases[] = {{4000, 0}, {6879, 0}, {6880, 18}, {7999, 18}, {8000, 25},
-                 {8499, 25}, {8500, 28}, {0xFFFF, 28}};
+    } cases[] = {{4000, 0},  {6879, 0},  {6880, 18}, {7999, 18},
+                 {8000, 25}, {8499, 25}, {8500, 28}, {0xFFFF, 28}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
         EXPECT_EQ(extra_rows_for_buffer_length(c.length), c.extra);
@@ -24,8 +23,7 @@ TEST(SelectRows, BufferLengthDecidesTheExtraRows)
     }
 }
 
-TEST(SelectRows, StandardVideoModeForcesTwentyFiveRowsOnlyOnce)
-{
+TEST(SelectRows, StandardVideoModeForcesTwentyFiveRowsOnlyOnce) {
     pc::Machine m({.adapter = pc::Adapter::VGA, .initial_rows = 50});
     RowState rows;
     select_rows(m, rows, 1, 0x1E);
@@ -34,12 +32,11 @@ TEST(SelectRows, StandardVideoModeForcesTwentyFiveRowsOnlyOnce)
     EXPECT_EQ(m.screen_rows(), 25);
     EXPECT_FALSE(rows.first_row_setup);
     set_extended_rows(m);
-    select_rows(m, rows, 1, 0x1E); // later set-ups detect rows normally
+    select_rows(m, rows, 1, 0x1E);  // later set-ups detect rows normally
     EXPECT_EQ(rows.extra_rows, 25);
 }
 
-TEST(SelectRows, FortyThreeRowEgaGivesFortyOneTextRows)
-{
+TEST(SelectRows, FortyThreeRowEgaGivesFortyOneTextRows) {
     pc::Machine m({.adapter = pc::Adapter::EGA, .initial_rows = 43});
     RowState rows;
     select_rows(m, rows, 0, 0x1E);
@@ -47,15 +44,14 @@ TEST(SelectRows, FortyThreeRowEgaGivesFortyOneTextRows)
     EXPECT_EQ(m.screen_rows(), 43);
 }
 
-TEST(SelectRows, CommonTailHidesCursorStopsBlinkAndBlanksTheTextWindow)
-{
+TEST(SelectRows, CommonTailHidesCursorStopsBlinkAndBlanksTheTextWindow) {
     pc::Machine m({.adapter = pc::Adapter::CGA});
     for (int r = 0; r < 25; ++r) {
         m.bios_set_cursor_position(0, static_cast<uint8_t>(r), 0);
         m.bios_write_char_attr('x', 0x07, 80);
     }
     RowState rows;
-    rows.extra_rows = 18; // as the help screen enters 25 rows from 43
+    rows.extra_rows = 18;  // as the help screen enters 25 rows from 43
     enter_standard_rows(m, rows, 0x1E);
     EXPECT_EQ(rows.rows_per_page, 41);
     EXPECT_FALSE(m.cursor().visible);
@@ -66,8 +62,7 @@ TEST(SelectRows, CommonTailHidesCursorStopsBlinkAndBlanksTheTextWindow)
     EXPECT_EQ(m.cell(0, 0).attribute, 0x07);
 }
 
-TEST(SetStandardMode, FailsWithoutAColourCrtcAndChangesNothing)
-{
+TEST(SetStandardMode, FailsWithoutAColourCrtcAndChangesNothing) {
     pc::Machine m({.adapter = pc::Adapter::MDA});
     m.bios_set_cursor_position(0, 0, 0);
     m.bios_write_char_attr('q', 0x07, 1);
@@ -78,28 +73,25 @@ TEST(SetStandardMode, FailsWithoutAColourCrtcAndChangesNothing)
     EXPECT_EQ(m.bios_get_mode().mode, 7);
 }
 
-TEST(SetStandardMode, EquipmentBitsAndTheEgaActiveBit)
-{
+TEST(SetStandardMode, EquipmentBitsAndTheEgaActiveBit) {
     pc::Machine m({.adapter = pc::Adapter::EGA});
-    m.set_bios_byte(pc::BDA_EQUIPMENT, 0x31); // as left by a monochrome display
+    m.set_bios_byte(pc::BDA_EQUIPMENT, 0x31);  // as left by a monochrome display
     EXPECT_TRUE(set_standard_mode(m));
     EXPECT_EQ(m.bios_byte(pc::BDA_EQUIPMENT), 0x21);
-    EXPECT_EQ(m.bios_byte(pc::BDA_EGA_INFO) & 0x08, 0x08); // inverted once
+    EXPECT_EQ(m.bios_byte(pc::BDA_EGA_INFO) & 0x08, 0x08);  // inverted once
     EXPECT_TRUE(set_standard_mode(m));
-    EXPECT_EQ(m.bios_byte(pc::BDA_EGA_INFO) & 0x08, 0x08); // unchanged byte: no inversion
+    EXPECT_EQ(m.bios_byte(pc::BDA_EGA_INFO) & 0x08, 0x08);  // unchanged byte: no inversion
     EXPECT_EQ(m.bios_get_mode().mode, 3);
 }
 
-TEST(SetExtendedRows, SwitchSettingTable)
-{
+TEST(SetExtendedRows, SwitchSettingTable) {
     const struct {
         uint8_t setting;
         bool ok;
         uint8_t mode;
-    } cases[] = {{0, false, 0}, {1, false, 0}, {2, true, 3},  {3, true, 3},
-                 {4, true, 7},  {5, true, 7},  {6, false, 0}, {7, false, 0},
-                 {8, true, 3},  {9, true, 3},  {10, true, 7}, {11, true, 7},
-                 {12, false, 0}, {15, false, 0}};
+    } cases[] = {{0, false, 0}, {1, false, 0}, {2, true, 3},   {3, true, 3},  {4, true, 7},
+                 {5, true, 7},  {6, false, 0}, {7, false, 0},  {8, true, 3},  {9, true, 3},
+                 {10, true, 7}, {11, true, 7}, {12, false, 0}, {15, false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.setting));
         pc::Machine m({.adapter = pc::Adapter::EGA, .ega_switch_setting = c.setting});
@@ -120,14 +112,13 @@ TEST(SetExtendedRows, SwitchSettingTable)
     EXPECT_EQ(vga.screen_rows(), 50);
 }
 
-TEST(ShowCursor, ShapePerAdapterAndRowMode)
-{
+TEST(ShowCursor, ShapePerAdapterAndRowMode) {
     const struct {
         pc::Adapter adapter;
         uint8_t rows;
         bool insert;
         uint8_t start, end;
-        bool direct; // written into the CRTC, not through function 01h
+        bool direct;  // written into the CRTC, not through function 01h
         const char* what;
     } cases[] = {
         {pc::Adapter::MDA, 25, false, 12, 13, true, "monochrome 25 rows"},
@@ -161,8 +152,7 @@ TEST(ShowCursor, ShapePerAdapterAndRowMode)
     }
 }
 
-TEST(SetBlink, BiosOnEgaAndVgaPortOnCgaAndMda)
-{
+TEST(SetBlink, BiosOnEgaAndVgaPortOnCgaAndMda) {
     for (pc::Adapter adapter : {pc::Adapter::MDA, pc::Adapter::CGA, pc::Adapter::EGA, pc::Adapter::VGA}) {
         SCOPED_TRACE(int(adapter));
         pc::Machine m({.adapter = adapter});
@@ -179,13 +169,12 @@ TEST(SetBlink, BiosOnEgaAndVgaPortOnCgaAndMda)
     m.set_bios_byte(pc::BDA_EGA_INFO, static_cast<uint8_t>(m.bios_byte(pc::BDA_EGA_INFO) | 0x08));
     set_blink(m, false);
     EXPECT_EQ(m.bios_byte(pc::BDA_MODE_CONTROL) & 0x20, 0);
-    EXPECT_TRUE(m.blink_enabled()); // the EGA's own blinking was not asked
+    EXPECT_TRUE(m.blink_enabled());  // the EGA's own blinking was not asked
     set_blink(m, true);
     EXPECT_EQ(m.bios_byte(pc::BDA_MODE_CONTROL) & 0x20, 0x20);
 }
 
-TEST(ExitSequence, RestoresTheRowModeCursorAndBlink)
-{
+TEST(ExitSequence, RestoresTheRowModeCursorAndBlink) {
     pc::Machine m({.adapter = pc::Adapter::VGA, .initial_rows = 50});
     RowState rows;
     select_rows(m, rows, 0, 0x1E);

@@ -17,7 +17,8 @@ namespace customizer_test {
 using Bytes = std::vector<std::uint8_t>;
 
 // The nine lines of the delivered settings without patterns, CR LF ended.
-inline const char* const NINE_LINES[] = {"2", "N/W+,W+/C,C+/N", "D", "N", "8,2", "8", "2", "TINTARY.DOC", "0"};
+inline const char* const NINE_LINES[] = {"2", "N/W+,W+/C,C+/N", "D", "N", "8,2", "8",
+                                         "2", "TINTARY.DOC",    "0"};
 
 std::string join_lines(const std::vector<std::string>& lines, const std::string& end = "\r\n");
 std::vector<std::string> nine_lines();
@@ -29,40 +30,40 @@ std::vector<std::string> nine_lines();
 Bytes make_skeleton(bool elf, std::uint16_t old_pattern_bytes, std::size_t code_bytes = 3000);
 
 struct RunOutput {
-  int exit_code = -1;
-  std::string console;
+    int exit_code = -1;
+    std::string console;
 };
 
 class CustomizerTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
+  protected:
+    void SetUp() override;
+    void TearDown() override;
 
-  std::string path(const std::string& name) const { return (folder_ / name).string(); }
-  void write_file(const std::string& name, const std::string& bytes) const;
-  void write_file(const std::string& name, const Bytes& bytes) const;
-  Bytes read_file(const std::string& name) const;
-  bool exists(const std::string& name) const;
-  // Names in the folder, so that tests can see no temporary file is left.
-  std::vector<std::string> folder_names() const;
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    void write_file(const std::string& name, const std::string& bytes) const;
+    void write_file(const std::string& name, const Bytes& bytes) const;
+    Bytes read_file(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    // Names in the folder, so that tests can see no temporary file is left.
+    std::vector<std::string> folder_names() const;
 
-  // Runs tintkit with these arguments and these keys typed.
-  RunOutput run(const std::vector<std::string>& arguments, const std::vector<std::uint16_t>& keys);
-  // The usual run: customization file, skeleton and output in the folder, Y typed.
-  RunOutput run_files(const std::string& cus, const std::string& skl, const std::string& out,
-                      const std::vector<std::uint16_t>& keys = {KEY_Y});
+    // Runs tintkit with these arguments and these keys typed.
+    RunOutput run(const std::vector<std::string>& arguments, const std::vector<std::uint16_t>& keys);
+    // The usual run: customization file, skeleton and output in the folder, Y typed.
+    RunOutput run_files(const std::string& cus, const std::string& skl, const std::string& out,
+                        const std::vector<std::uint16_t>& keys = {KEY_Y});
 
-  // The console of a run up to the first echo line, names as given.
-  static std::string head(const std::string& cus, const std::string& skl, const std::string& out);
+    // The console of a run up to the first echo line, names as given.
+    static std::string head(const std::string& cus, const std::string& skl, const std::string& out);
 
-  static constexpr std::uint16_t KEY_Y = 0x1559;
-  static constexpr std::uint16_t KEY_N = 0x314E;
-  static constexpr std::uint16_t KEY_LOWER_N = 0x316E;
-  static constexpr std::uint16_t KEY_CTRL_C = 0x2E03;
-  static constexpr std::uint16_t KEY_F1 = 0x3B00;
-  static constexpr std::uint16_t KEY_X = 0x2D78;
+    static constexpr std::uint16_t KEY_Y = 0x1559;
+    static constexpr std::uint16_t KEY_N = 0x314E;
+    static constexpr std::uint16_t KEY_LOWER_N = 0x316E;
+    static constexpr std::uint16_t KEY_CTRL_C = 0x2E03;
+    static constexpr std::uint16_t KEY_F1 = 0x3B00;
+    static constexpr std::uint16_t KEY_X = 0x2D78;
 
-  std::filesystem::path folder_;
+    std::filesystem::path folder_;
 };
 
 std::string upper(std::string text);

@@ -23,16 +23,17 @@ using e2e::run_program;
 
 // The pane's rows as plain UTF-8 text (capture-pane without -e).
 class Pane {
-public:
+  public:
     Pane(const fs::path& folder, int rows)
         : socket_("tintary-commands-" + std::to_string(getpid()) + "-" + std::to_string(next_++)),
-          folder_(folder), rows_(rows) {}
+          folder_(folder),
+          rows_(rows) {}
     ~Pane() { run_program({"tmux", "-L", socket_, "kill-server"}); }
 
     // The command runs through the shell, so it is quoted as a user types it.
     void start(const std::string& command) {
-        run_program({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "80",
-                     "-y", std::to_string(rows_), "-c", folder_.string(), command});
+        run_program({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y",
+                     std::to_string(rows_), "-c", folder_.string(), command});
         run_program({"tmux", "-L", socket_, "set", "-s", "escape-time", "10"});
     }
     void keys(const std::vector<std::string>& names) {
@@ -88,7 +89,7 @@ public:
         return all;
     }
 
-private:
+  private:
     static inline int next_ = 0;
     std::string socket_;
     fs::path folder_;
@@ -98,7 +99,7 @@ private:
 constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
 
 class CommandsInTerminal : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::path build = TINTARAY_BUILD_DIR;
         if (!fs::exists(build / "tintary")) {

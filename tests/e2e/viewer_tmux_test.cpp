@@ -40,20 +40,30 @@ std::vector<std::vector<Cell>> parse_capture(const std::string& text) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == 0x1b && i + 1 < text.size() && text[i + 1] == '[') {
             size_t end = text.find('m', i);
-            if (end == std::string::npos) break;
+            if (end == std::string::npos)
+                break;
             std::string params = text.substr(i + 2, end - i - 2);
-            if (params.empty()) params = "0";
+            if (params.empty())
+                params = "0";
             size_t start = 0;
             while (start <= params.size()) {
                 size_t semi = params.find(';', start);
-                std::string p = params.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+                std::string p =
+                    params.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
                 int v = p.empty() ? 0 : std::atoi(p.c_str());
-                if (v == 0) { fg = -1; bg = -1; }
-                else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) fg = v;
-                else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) bg = v;
-                else if (v == 39) fg = -1;
-                else if (v == 49) bg = -1;
-                if (semi == std::string::npos) break;
+                if (v == 0) {
+                    fg = -1;
+                    bg = -1;
+                } else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97))
+                    fg = v;
+                else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107))
+                    bg = v;
+                else if (v == 39)
+                    fg = -1;
+                else if (v == 49)
+                    bg = -1;
+                if (semi == std::string::npos)
+                    break;
                 start = semi + 1;
             }
             i = end + 1;
@@ -73,13 +83,15 @@ std::vector<std::vector<Cell>> parse_capture(const std::string& text) {
 
 std::string row_text(const std::vector<Cell>& row) {
     std::string s;
-    for (const Cell& cell : row) s += cell.glyph;
+    for (const Cell& cell : row)
+        s += cell.glyph;
     return s;
 }
 
 class Tmux {
-public:
-    explicit Tmux(const fs::path& folder) : socket_("tintary-e2e-" + std::to_string(getpid())), folder_(folder) {}
+  public:
+    explicit Tmux(const fs::path& folder)
+        : socket_("tintary-e2e-" + std::to_string(getpid())), folder_(folder) {}
     ~Tmux() { run_program({"tmux", "-L", socket_, "kill-server"}); }
 
     void start(const std::string& command) {
@@ -92,28 +104,34 @@ public:
         argv.insert(argv.end(), names.begin(), names.end());
         run_program(argv);
     }
-    std::string capture() { return run_program({"tmux", "-L", socket_, "capture-pane", "-p", "-e", "-N", "-t", "0"}); }
+    std::string capture() {
+        return run_program({"tmux", "-L", socket_, "capture-pane", "-p", "-e", "-N", "-t", "0"});
+    }
     // Polls until the plain screen holds text; gives the last capture.
     bool wait_for(const std::string& text, std::string& captured, int timeout_ms = 5000) {
         for (int waited = 0; waited < timeout_ms; waited += 20) {
             captured = capture();
             std::string plain;
-            for (const auto& row : parse_capture(captured)) plain += row_text(row) + "\n";
-            if (plain.find(text) != std::string::npos) return true;
+            for (const auto& row : parse_capture(captured))
+                plain += row_text(row) + "\n";
+            if (plain.find(text) != std::string::npos)
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
     }
     bool session_alive() {
-        return run_program({"tmux", "-L", socket_, "list-panes", "-F", "#{pane_dead}"}).find('0') != std::string::npos;
+        return run_program({"tmux", "-L", socket_, "list-panes", "-F", "#{pane_dead}"}).find('0') !=
+               std::string::npos;
     }
     // The save at exit reads and rewrites a program file of megabytes: up
     // to 10 s are given for the viewer to end.
     void wait_until_ended() {
-        for (int i = 0; i < 500 && session_alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 500 && session_alive(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
-private:
+  private:
     std::string socket_;
     fs::path folder_;
 };
@@ -124,21 +142,25 @@ std::vector<std::uint8_t> bytes_of(const fs::path& path) {
 }
 
 class DeliveredViewer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::path build = TINTARAY_BUILD_DIR;
-        if (!fs::exists(build / "tintary")) GTEST_SKIP() << "build/tintary is not built";
-        if (run_program({"tmux", "-V"}).empty()) GTEST_SKIP() << "tmux is not installed";
+        if (!fs::exists(build / "tintary"))
+            GTEST_SKIP() << "build/tintary is not built";
+        if (run_program({"tmux", "-V"}).empty())
+            GTEST_SKIP() << "tmux is not installed";
         std::string pattern = (fs::temp_directory_path() / "tintary-e2e-XXXXXX").string();
         folder_ = mkdtemp(pattern.data());
         fs::copy_file(build / "tintary", folder_ / "tintary");
-        fs::path manual = fs::exists(build / "TINTARY.DOC") ? build / "TINTARY.DOC"
-                                                              : fs::path(TINTARAY_SOURCE_DIR) / "delivered/TINTARY.DOC";
+        fs::path manual = fs::exists(build / "TINTARY.DOC")
+                              ? build / "TINTARY.DOC"
+                              : fs::path(TINTARAY_SOURCE_DIR) / "delivered/TINTARY.DOC";
         fs::copy_file(manual, folder_ / "TINTARY.DOC");
     }
     void TearDown() override {
         std::error_code ignored;
-        if (!folder_.empty()) fs::remove_all(folder_, ignored);
+        if (!folder_.empty())
+            fs::remove_all(folder_, ignored);
     }
     fs::path folder_;
 };
@@ -182,7 +204,8 @@ TEST_F(DeliveredViewer, ShowsAnEmptyFileAndCutsLongLinesAndAQuitAloneWritesNothi
     {
         std::ofstream empty(folder_ / "empty.txt");
         std::ofstream wide(folder_ / "wide.txt", std::ios::binary);
-        for (int i = 0; i < 100; ++i) wide << "L" << i << "\t" << std::string(200, 'x') << "\r\n";
+        for (int i = 0; i < 100; ++i)
+            wide << "L" << i << "\t" << std::string(200, 'x') << "\r\n";
     }
     Tmux tmux(folder_);
     tmux.start("./tintary empty.txt");
@@ -196,7 +219,8 @@ TEST_F(DeliveredViewer, ShowsAnEmptyFileAndCutsLongLinesAndAQuitAloneWritesNothi
     EXPECT_EQ(row_text(rows[0]).substr(0, empty_title.size()), empty_title);
     // Hues off after the answer n: "!" in the legend.
     EXPECT_NE(row_text(rows[24]).find("H(ues!)   B(ookmark)"), std::string::npos) << row_text(rows[24]);
-    for (int row = 1; row <= 23; ++row) EXPECT_EQ(row_text(rows[static_cast<std::size_t>(row)]), std::string(80, ' '));
+    for (int row = 1; row <= 23; ++row)
+        EXPECT_EQ(row_text(rows[static_cast<std::size_t>(row)]), std::string(80, ' '));
     tmux.keys({"Down", "PageDown", "End", "Escape"});
     tmux.wait_until_ended();
     ASSERT_FALSE(tmux.session_alive());

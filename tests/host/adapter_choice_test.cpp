@@ -5,10 +5,14 @@
 namespace {
 
 TEST(AdapterChoice, TallestModeThatFitsTheTerminal) {
-    struct Case { int rows; pc::Adapter adapter; int initial_rows; };
+    struct Case {
+        int rows;
+        pc::Adapter adapter;
+        int initial_rows;
+    };
     const Case cases[] = {
-        {24, pc::Adapter::CGA, 25}, {25, pc::Adapter::CGA, 25}, {42, pc::Adapter::CGA, 25},
-        {43, pc::Adapter::EGA, 43}, {49, pc::Adapter::EGA, 43}, {50, pc::Adapter::VGA, 50},
+        {24, pc::Adapter::CGA, 25},  {25, pc::Adapter::CGA, 25}, {42, pc::Adapter::CGA, 25},
+        {43, pc::Adapter::EGA, 43},  {49, pc::Adapter::EGA, 43}, {50, pc::Adapter::VGA, 50},
         {120, pc::Adapter::VGA, 50},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,11 @@ struct Conversion {
 const Conversion CONVERSIONS[] = {
     {"ascii unchanged", "f\"notes\"/R", "f\"notes\"/R"},
     {"accented letter", "\"\xC3\xA9\"", "\"\x82\""},
-    {"several characters", "f\"Gr\xC3\xB6\xC3\x9F" "e\"/R", "f\"Gr\x94\xE1" "e\"/R"},
+    {"several characters",
+     "f\"Gr\xC3\xB6\xC3\x9F"
+     "e\"/R",
+     "f\"Gr\x94\xE1"
+     "e\"/R"},
     {"box drawing and no-break space", "\xE2\x94\x80\xC2\xA0", "\xC4\xFF"},
     {"look-alike typed for sharp s", "\xCE\xB2", "\xE1"},
     // Kept as the shell's bytes: one character without a CP437 byte keeps

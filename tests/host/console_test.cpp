@@ -15,11 +15,14 @@ struct Pipe {
     int read_end = -1, write_end = -1;
     Pipe() {
         int fds[2];
-        if (pipe(fds) == 0) read_end = fds[0], write_end = fds[1];
+        if (pipe(fds) == 0)
+            read_end = fds[0], write_end = fds[1];
     }
     ~Pipe() {
-        if (read_end >= 0) close(read_end);
-        if (write_end >= 0) close(write_end);
+        if (read_end >= 0)
+            close(read_end);
+        if (write_end >= 0)
+            close(write_end);
     }
     void close_write() {
         close(write_end);
@@ -33,7 +36,8 @@ std::string drain(int fd) {
     pollfd p{fd, POLLIN, 0};
     while (poll(&p, 1, 50) > 0) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         out.append(buffer, static_cast<std::size_t>(n));
     }
     return out;
@@ -68,7 +72,8 @@ TEST(Console, KeysComeFromAPipeAndAreNForeverAtItsEnd) {
     EXPECT_EQ(machine.bios_read_key(0x10), 0x1559);  // Y
     EXPECT_EQ(machine.bios_read_key(0x10), 0x2D78);  // x
     EXPECT_EQ(machine.bios_read_key(0x10), 0x4800);  // Up, as the console decodes it (84-key word)
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(machine.bios_read_key(0x10), host::KEY_WORD_N);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(machine.bios_read_key(0x10), host::KEY_WORD_N);
 }
 
 TEST(Console, EmptyInputAnswersN) {

@@ -17,7 +17,11 @@ std::string shown(std::initializer_list<std::string> writes) {
 }
 
 TEST(TerminalText, ShowsConsoleBytesReadably) {
-    struct Case { const char* name; std::string bytes; std::string terminal; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string terminal;
+    };
     const Case cases[] = {
         {"CR LF is a new line", "Tintaray\r\n", "Tintaray\n"},
         {"bell rings", "\x07\r\nUnable", "\a\nUnable"},
@@ -29,7 +33,8 @@ TEST(TerminalText, ShowsConsoleBytesReadably) {
         {"lone LF is a new line", "a\nb", "a\nb"},
         {"CR at the very end is kept", "a\r", "a\r"},
     };
-    for (const Case& c : cases) EXPECT_EQ(shown({c.bytes}), c.terminal) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(shown({c.bytes}), c.terminal) << c.name;
 }
 
 TEST(TerminalText, CrLfSplitAcrossWritesIsStillOneNewLine) {

@@ -12,7 +12,8 @@ namespace {
 // glibc's own IBM437 converter is an independent source for the upper half.
 char32_t glibc_ibm437(unsigned char byte) {
     iconv_t cd = iconv_open("UTF-32LE", "IBM437");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return 0xFFFFFFFF;
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return 0xFFFFFFFF;
     char in[1] = {static_cast<char>(byte)};
     unsigned char out[4] = {};
     char* in_p = in;
@@ -20,7 +21,8 @@ char32_t glibc_ibm437(unsigned char byte) {
     std::size_t in_left = 1, out_left = 4;
     std::size_t r = iconv(cd, &in_p, &in_left, &out_p, &out_left);
     iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1)) return 0xFFFFFFFF;
+    if (r == static_cast<std::size_t>(-1))
+        return 0xFFFFFFFF;
     return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
 }
 
@@ -36,7 +38,8 @@ TEST(Cp437, ControlRangeShowsGlyphs) {
     EXPECT_EQ(host::CP437_TO_UNICODE[0x10], U'\u25BA');  // right-pointing triangle
     EXPECT_EQ(host::CP437_TO_UNICODE[0x13], U'\u203C');  // double exclamation mark
     EXPECT_EQ(host::CP437_TO_UNICODE[0x7F], U'\u2302');  // house
-    for (int byte = 0x20; byte < 0x7F; ++byte) EXPECT_EQ(host::CP437_TO_UNICODE[byte], char32_t(byte));
+    for (int byte = 0x20; byte < 0x7F; ++byte)
+        EXPECT_EQ(host::CP437_TO_UNICODE[byte], char32_t(byte));
 }
 
 TEST(Cp437, EveryGlyphIsOneColumnWideAndNotAControl) {
@@ -62,7 +65,8 @@ TEST(Cp437, Utf8EncodingDecodesBackToTheTable) {
 }
 
 TEST(Cp437, ReverseMapRoundTripsAsciiAndUpperHalf) {
-    for (int byte = 0x00; byte < 0x80; ++byte) EXPECT_EQ(host::unicode_to_cp437(char32_t(byte)), byte);
+    for (int byte = 0x00; byte < 0x80; ++byte)
+        EXPECT_EQ(host::unicode_to_cp437(char32_t(byte)), byte);
     for (int byte = 0x80; byte <= 0xFF; ++byte) {
         EXPECT_EQ(host::unicode_to_cp437(host::CP437_TO_UNICODE[byte]), byte) << byte;
     }

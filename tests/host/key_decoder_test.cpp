@@ -41,8 +41,8 @@ Words decode_bytewise(const std::string& input, bool enhanced) {
 struct Case {
     const char* name;
     std::string bytes;
-    Words words;        // 84-key keyboard
-    Words enhanced;     // enhanced keyboard; empty = same as words
+    Words words;     // 84-key keyboard
+    Words enhanced;  // enhanced keyboard; empty = same as words
 };
 
 const Case CASES[] = {
@@ -61,12 +61,23 @@ const Case CASES[] = {
     {"utf8 e acute", "\xc3\xa9", {0x0082}, {}},
     {"utf8 box drawing", "\xe2\x95\x94", {0x00C9}, {}},
     {"utf8 alpha is 224", "\xce\xb1", {0x00E0}, {}},
-    {"utf8 not in cp437 dropped", "\xe2\x82\xac" "a", {0x1E61}, {}},
-    {"invalid utf8 dropped", "\xff\xc3(\x80" "b", {0x0A28, 0x3062}, {}},
+    {"utf8 not in cp437 dropped",
+     "\xe2\x82\xac"
+     "a",
+     {0x1E61},
+     {}},
+    {"invalid utf8 dropped",
+     "\xff\xc3(\x80"
+     "b",
+     {0x0A28, 0x3062},
+     {}},
     {"overlong utf8 dropped", "\xc0\xaf\xe0\x80\xaf", {}, {}},
     {"utf8 4-byte dropped", "\xf0\x9f\x98\x80", {}, {}},
     // CSI cursor keys, with and without the enhanced keyboard's E0 marker.
-    {"arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {0x4800, 0x5000, 0x4D00, 0x4B00}, {0x48E0, 0x50E0, 0x4DE0, 0x4BE0}},
+    {"arrows",
+     "\x1b[A\x1b[B\x1b[C\x1b[D",
+     {0x4800, 0x5000, 0x4D00, 0x4B00},
+     {0x48E0, 0x50E0, 0x4DE0, 0x4BE0}},
     {"home end tilde", "\x1b[1~\x1b[4~", {0x4700, 0x4F00}, {0x47E0, 0x4FE0}},
     {"home end letters", "\x1b[H\x1b[F", {0x4700, 0x4F00}, {0x47E0, 0x4FE0}},
     {"ins del", "\x1b[2~\x1b[3~", {0x5200, 0x5300}, {0x52E0, 0x53E0}},
@@ -89,8 +100,10 @@ const Case CASES[] = {
     {"keypad enter", "\x1bOM", {0x1C0D}, {0xE00D}},
     {"keypad digits", "\x1bOp\x1bOy\x1bOj", {0x5230, 0x4939, 0x372A}, {}},
     // F5-F12 and modified function keys.
-    {"f5 to f10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
-     {0x3F00, 0x4000, 0x4100, 0x4200, 0x4300, 0x4400}, {}},
+    {"f5 to f10",
+     "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+     {0x3F00, 0x4000, 0x4100, 0x4200, 0x4300, 0x4400},
+     {}},
     {"f11 f12", "\x1b[23~\x1b[24~", {0x8500, 0x8600}, {}},
     {"old xterm f1 f5", "\x1b[11~\x1b[15~", {0x3B00, 0x3F00}, {}},
     {"modified f keys", "\x1b[1;2P\x1b[15;5~\x1b[21;3~", {0x5400, 0x6200, 0x7100}, {}},
@@ -98,8 +111,18 @@ const Case CASES[] = {
     {"rxvt shift f3", "\x1b[25~", {0x5600}, {}},
     {"linux console f1 f5", "\x1b[[A\x1b[[E", {0x3B00, 0x3F00}, {}},
     // Alt with a character.
-    {"alt letters", "\x1b" "f\x1b" "F\x1bl\x1bp\x1bt", {0x2100, 0x2100, 0x2600, 0x1900, 0x1400}, {}},
-    {"alt digits", "\x1b" "1\x1b" "0\x1b=", {0x7800, 0x8100, 0x8300}, {}},
+    {"alt letters",
+     "\x1b"
+     "f\x1b"
+     "F\x1bl\x1bp\x1bt",
+     {0x2100, 0x2100, 0x2600, 0x1900, 0x1400},
+     {}},
+    {"alt digits",
+     "\x1b"
+     "1\x1b"
+     "0\x1b=",
+     {0x7800, 0x8100, 0x8300},
+     {}},
     {"alt bracket and O by timeout", "\x1b[", {0x1A00}, {}},
     {"alt backspace", "\x1b\x7f", {0x0E00}, {}},
     {"rxvt alt arrow", "\x1b\x1b[A", {0x9800}, {}},
@@ -124,8 +147,8 @@ TEST(KeyDecoder, DecodesEverySequenceWholeAndByteByByte) {
         for (bool enhanced : {false, true}) {
             const Words& expected = (enhanced && !c.enhanced.empty()) ? c.enhanced : c.words;
             EXPECT_EQ(decode_whole(c.bytes, enhanced), expected) << c.name << (enhanced ? " (enhanced)" : "");
-            EXPECT_EQ(decode_bytewise(c.bytes, enhanced), expected) << c.name << " byte by byte"
-                                                                     << (enhanced ? " (enhanced)" : "");
+            EXPECT_EQ(decode_bytewise(c.bytes, enhanced), expected)
+                << c.name << " byte by byte" << (enhanced ? " (enhanced)" : "");
         }
     }
 }
@@ -179,13 +202,15 @@ TEST(KeyDecoder, StepReportsUnfinishedPrefixes) {
 // which no terminal byte types.
 TEST(KeyDecoder, RandomBytesAreAlwaysConsumed) {
     std::mt19937 rng(12345);
-    const std::uint8_t alphabet[] = {0x1B, '[', 'O', ';', '1', '5', '~', 'A', 'P', 0xC3, 0xA9, 0xE2, 0x95, 0xFF, 0x00, 'x'};
+    const std::uint8_t alphabet[] = {0x1B, '[',  'O',  ';',  '1',  '5',  '~',  'A',
+                                     'P',  0xC3, 0xA9, 0xE2, 0x95, 0xFF, 0x00, 'x'};
     for (int round = 0; round < 2000; ++round) {
         host::KeyDecoder d(round % 2 == 1);
         const int length = static_cast<int>(rng() % 64);
         std::vector<std::uint8_t> bytes;
         for (int i = 0; i < length; ++i) {
-            bytes.push_back(rng() % 3 == 0 ? static_cast<std::uint8_t>(rng()) : alphabet[rng() % sizeof alphabet]);
+            bytes.push_back(rng() % 3 == 0 ? static_cast<std::uint8_t>(rng())
+                                           : alphabet[rng() % sizeof alphabet]);
         }
         Words out;
         std::size_t at = 0;
@@ -199,7 +224,8 @@ TEST(KeyDecoder, RandomBytesAreAlwaysConsumed) {
         }
         d.take_keys(now + host::ESC_TIMEOUT_MS, out);
         ASSERT_EQ(d.timeout_ms(now + host::ESC_TIMEOUT_MS), -1) << "round " << round;
-        for (std::uint16_t w : out) ASSERT_NE(w, 0) << "round " << round;
+        for (std::uint16_t w : out)
+            ASSERT_NE(w, 0) << "round " << round;
     }
 }
 

@@ -11,7 +11,9 @@ namespace {
 
 TEST(KeySource, InsToggledTheInsertStateAsTheBiosDoes) {
     pc::Machine machine;
-    auto insert_on = [&] { return (machine.bios_byte(pc::BDA_KEYBOARD_FLAGS) & pc::KEYBOARD_FLAG_INSERT) != 0; };
+    auto insert_on = [&] {
+        return (machine.bios_byte(pc::BDA_KEYBOARD_FLAGS) & pc::KEYBOARD_FLAG_INSERT) != 0;
+    };
     const bool start = insert_on();
     EXPECT_TRUE(host::push_bios_key(machine, 0x52E0));  // grey Ins
     EXPECT_NE(insert_on(), start);

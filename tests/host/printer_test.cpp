@@ -65,10 +65,11 @@ namespace {
 
 // A stand-in spooler on PATH: records its arguments and the job it reads.
 class FakeSpooler {
-public:
+  public:
     FakeSpooler() {
-        const std::string script = dir_.write("lp", "#!/bin/sh\necho \"$@\" >> " + dir_.file("args") + "\ncat >> " +
-                                                         dir_.file("jobs") + "\necho end >> " + dir_.file("jobs") + "\n");
+        const std::string script =
+            dir_.write("lp", "#!/bin/sh\necho \"$@\" >> " + dir_.file("args") + "\ncat >> " +
+                                 dir_.file("jobs") + "\necho end >> " + dir_.file("jobs") + "\n");
         chmod(script.c_str(), 0755);
         const char* path = std::getenv("PATH");
         old_path_ = path ? path : "";
@@ -77,7 +78,7 @@ public:
     ~FakeSpooler() { setenv("PATH", old_path_.c_str(), 1); }
     std::string file(const char* name) const { return read_file(dir_.file(name)); }
 
-private:
+  private:
     TempFolder dir_;
     std::string old_path_;
 };
@@ -87,7 +88,7 @@ TEST(Printer, SpoolerGetsOneJobPerBurstWithoutAShell) {
     host::Printer printer{std::string()};
     EXPECT_TRUE(write_text(printer, "line; $(not run)\r\n"));
     EXPECT_TRUE(write_text(printer, "second\r\n"));
-    EXPECT_GT(printer.close_idle_job(0), 0);  // just written: not idle yet
+    EXPECT_GT(printer.close_idle_job(0), 0);                // just written: not idle yet
     EXPECT_EQ(printer.close_idle_job(UINT64_MAX / 2), -1);  // idle long enough: the job is handed over
     EXPECT_EQ(spooler.file("jobs"), "line; $(not run)\r\nsecond\r\nend\n");
     EXPECT_TRUE(write_text(printer, "next job\r\n"));

@@ -29,7 +29,8 @@ ScreenImage blank_image(int rows, std::uint8_t attribute = 0x1F) {
     ScreenImage image;
     image.rows = rows;
     for (int r = 0; r < rows; ++r) {
-        for (auto& cell : image.cells[r]) cell = pc::Cell{0x20, attribute};
+        for (auto& cell : image.cells[r])
+            cell = pc::Cell{0x20, attribute};
     }
     image.cursor.visible = false;
     return image;
@@ -37,7 +38,8 @@ ScreenImage blank_image(int rows, std::uint8_t attribute = 0x1F) {
 
 void put_text(ScreenImage& image, int row, int column, const std::string& text, std::uint8_t attribute) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        image.cells[row][column + static_cast<int>(i)] = pc::Cell{static_cast<std::uint8_t>(text[i]), attribute};
+        image.cells[row][column + static_cast<int>(i)] =
+            pc::Cell{static_cast<std::uint8_t>(text[i]), attribute};
     }
 }
 
@@ -57,13 +59,16 @@ void expect_shows(const vt::Screen& term, const ScreenImage& image, int term_row
 }
 
 TEST(ScreenPainter, AttributesMapPcColoursToAnsi) {
-    struct Row { std::uint8_t attribute; const char* sgr; };
-    const Row rows[] = {
-        {0x07, "37;40"},  {0x1F, "97;44"},  {0xF0, "30;107"}, {0x4E, "93;41"},
-        {0x20, "30;42"},  {0x30, "30;46"},  {0x50, "30;45"},  {0x60, "30;43"},
-        {0x8C, "91;100"}, {0x71, "34;47"},  {0x03, "36;40"},  {0x0D, "95;40"},
+    struct Row {
+        std::uint8_t attribute;
+        const char* sgr;
     };
-    for (const Row& row : rows) EXPECT_EQ(host::sgr_of_attribute(row.attribute, false), row.sgr) << int(row.attribute);
+    const Row rows[] = {
+        {0x07, "37;40"}, {0x1F, "97;44"}, {0xF0, "30;107"}, {0x4E, "93;41"}, {0x20, "30;42"}, {0x30, "30;46"},
+        {0x50, "30;45"}, {0x60, "30;43"}, {0x8C, "91;100"}, {0x71, "34;47"}, {0x03, "36;40"}, {0x0D, "95;40"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(host::sgr_of_attribute(row.attribute, false), row.sgr) << int(row.attribute);
     EXPECT_EQ(host::sgr_of_attribute(0x9F, true), "97;44;5");
     EXPECT_EQ(host::sgr_of_attribute(0x1F, true), "97;44;25");
 }
@@ -71,8 +76,10 @@ TEST(ScreenPainter, AttributesMapPcColoursToAnsi) {
 TEST(ScreenPainter, FirstFrameDrawsEveryCellWithGlyphsAndColours) {
     ScreenImage image = blank_image(25, 0xF0);
     put_text(image, 0, 0, " Tintaray  Line 1", 0x1E);
-    for (int c = 0; c < 256 && c < 80; ++c) image.cells[3][c] = pc::Cell{static_cast<std::uint8_t>(c), 0x07};
-    for (int c = 0; c < 80; ++c) image.cells[4][c] = pc::Cell{static_cast<std::uint8_t>(0xB0 + c), static_cast<std::uint8_t>(c)};
+    for (int c = 0; c < 256 && c < 80; ++c)
+        image.cells[3][c] = pc::Cell{static_cast<std::uint8_t>(c), 0x07};
+    for (int c = 0; c < 80; ++c)
+        image.cells[4][c] = pc::Cell{static_cast<std::uint8_t>(0xB0 + c), static_cast<std::uint8_t>(c)};
     host::ScreenPainter painter;
     std::string out;
     painter.paint(image, {25, 80}, out);
@@ -184,7 +191,8 @@ TEST(ScreenPainter, SmallTerminalGetsANoticeAndARedrawWhenLargeAgain) {
 
 TEST(ScreenPainter, TallModelIsClippedKeepingTheCursorInView) {
     ScreenImage image = blank_image(50, 0x07);
-    for (int r = 0; r < 50; ++r) put_text(image, r, 0, "row " + std::to_string(r), 0x07);
+    for (int r = 0; r < 50; ++r)
+        put_text(image, r, 0, "row " + std::to_string(r), 0x07);
     host::ScreenPainter painter;
     std::string out;
     painter.paint(image, {40, 80}, out);

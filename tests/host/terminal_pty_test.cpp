@@ -23,10 +23,11 @@ constexpr char LEAVE[] = "\x1b[?7h\x1b[?1049l";
 
 // A child process on a pty; `report` is a pipe for the child's findings.
 class PtyChild {
-public:
+  public:
     PtyChild(int rows, int columns, const std::function<void(int report_fd)>& body) {
         int fds[2];
-        if (pipe(fds) != 0) return;
+        if (pipe(fds) != 0)
+            return;
         winsize ws{};
         ws.ws_row = static_cast<unsigned short>(rows);
         ws.ws_col = static_cast<unsigned short>(columns);
@@ -44,8 +45,10 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        if (master_ >= 0) close(master_);
-        if (report_ >= 0) close(report_);
+        if (master_ >= 0)
+            close(master_);
+        if (report_ >= 0)
+            close(report_);
     }
 
     bool started() const { return pid_ > 0; }
@@ -63,7 +66,8 @@ public:
     // Reads the child's drawing until `text` has appeared (or 5 s pass).
     bool read_until(const std::string& text) {
         for (int i = 0; i < 500; ++i) {
-            if (output_.find(text) != std::string::npos) return true;
+            if (output_.find(text) != std::string::npos)
+                return true;
             pump(10);
         }
         return output_.find(text) != std::string::npos;
@@ -77,8 +81,10 @@ public:
             pump(0);
             if (poll(&p, 1, 10) > 0) {
                 char c;
-                if (read(report_, &c, 1) != 1) break;
-                if (c == '\n') return line;
+                if (read(report_, &c, 1) != 1)
+                    break;
+                if (c == '\n')
+                    return line;
                 line.push_back(c);
             }
         }
@@ -102,13 +108,14 @@ public:
 
     const std::string& output() const { return output_; }
 
-private:
+  private:
     void pump(int timeout_ms) {
         pollfd p{master_, POLLIN, 0};
         while (poll(&p, 1, timeout_ms) > 0) {
             char buffer[4096];
             const ssize_t n = read(master_, buffer, sizeof buffer);
-            if (n <= 0) return;
+            if (n <= 0)
+                return;
             output_.append(buffer, static_cast<std::size_t>(n));
             timeout_ms = 0;
         }
@@ -129,7 +136,8 @@ void report(int fd, const std::string& line) {
 bool modes_restored(const termios& before) {
     termios after{};
     tcgetattr(STDIN_FILENO, &after);
-    return after.c_lflag == before.c_lflag && after.c_iflag == before.c_iflag && after.c_oflag == before.c_oflag;
+    return after.c_lflag == before.c_lflag && after.c_iflag == before.c_iflag &&
+           after.c_oflag == before.c_oflag;
 }
 
 TEST(TerminalPty, EntersTheAlternateScreenAndLeavesItAsFound) {
@@ -214,11 +222,13 @@ TEST(TerminalPty, KeysScreenAndResize) {
     EXPECT_TRUE(child.read_until("Hello \xe2\x95\x94\xe2\x95\x90\xe2\x95\x97"));
     child.type("\x1b[2~");  // Ins
     EXPECT_EQ(child.report_line(), "52E0 1");
-    child.type("\x1b");     // a lone Escape, after the timeout
+    child.type("\x1b");  // a lone Escape, after the timeout
     EXPECT_EQ(child.report_line(), "011B 1");
     child.resize(20, 60);
     EXPECT_TRUE(child.read_until("this one has 60 columns and 20 rows"));
-    child.type("\x1b" "f");  // Alt+F in one read
+    child.type(
+        "\x1b"
+        "f");  // Alt+F in one read
     EXPECT_EQ(child.report_line(), "2100 1");
     child.resize(25, 80);
     child.type("\xc3\xa9");

@@ -12,20 +12,24 @@ namespace vt {
 
 struct Cell {
     char32_t glyph = U' ';
-    int fg = 39;   // SGR foreground in force when written (39 default)
-    int bg = 49;   // SGR background (49 default)
+    int fg = 39;  // SGR foreground in force when written (39 default)
+    int bg = 49;  // SGR background (49 default)
     bool blink = false;
 };
 
 class Screen {
-public:
-    Screen(int rows, int columns) : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)) {}
+  public:
+    Screen(int rows, int columns)
+        : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)) {}
 
     void feed(const std::string& bytes) {
-        for (std::size_t i = 0; i < bytes.size();) i = step(bytes, i);
+        for (std::size_t i = 0; i < bytes.size();)
+            i = step(bytes, i);
     }
 
-    const Cell& at(int row, int column) const { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
+    const Cell& at(int row, int column) const {
+        return cells_[static_cast<std::size_t>(row * columns_ + column)];
+    }
     int cursor_row() const { return row_; }
     int cursor_column() const { return column_; }
     bool cursor_visible() const { return cursor_visible_; }
@@ -35,7 +39,7 @@ public:
     const std::vector<std::string>& unknown() const { return unknown_; }
     std::string row_text(int row) const;  // glyphs as UTF-8
 
-private:
+  private:
     std::size_t step(const std::string& b, std::size_t i);
     std::size_t csi(const std::string& b, std::size_t i);
     void put(char32_t glyph);
@@ -69,7 +73,8 @@ inline std::string utf8(char32_t c) {
 
 inline std::string Screen::row_text(int row) const {
     std::string out;
-    for (int c = 0; c < columns_; ++c) out += utf8(at(row, c).glyph);
+    for (int c = 0; c < columns_; ++c)
+        out += utf8(at(row, c).glyph);
     return out;
 }
 
@@ -93,12 +98,18 @@ inline void Screen::sgr(const std::vector<int>& params) {
         return;
     }
     for (int p : params) {
-        if (p == 0) fg_ = 39, bg_ = 49, blink_ = false;
-        else if (p == 5) blink_ = true;
-        else if (p == 25) blink_ = false;
-        else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) fg_ = p;
-        else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107)) bg_ = p;
-        else unknown_.push_back("SGR " + std::to_string(p));
+        if (p == 0)
+            fg_ = 39, bg_ = 49, blink_ = false;
+        else if (p == 5)
+            blink_ = true;
+        else if (p == 25)
+            blink_ = false;
+        else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97))
+            fg_ = p;
+        else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107))
+            bg_ = p;
+        else
+            unknown_.push_back("SGR " + std::to_string(p));
     }
 }
 
@@ -106,7 +117,8 @@ inline std::size_t Screen::csi(const std::string& b, std::size_t i) {
     // b[i] is the byte after "ESC [".
     const std::size_t start = i;
     bool private_marker = false;
-    if (i < b.size() && b[i] == '?') private_marker = true, ++i;
+    if (i < b.size() && b[i] == '?')
+        private_marker = true, ++i;
     std::vector<int> params;
     int value = -1;
     for (; i < b.size(); ++i) {
@@ -120,9 +132,11 @@ inline std::size_t Screen::csi(const std::string& b, std::size_t i) {
             break;
         }
     }
-    if (value >= 0) params.push_back(value);
+    if (value >= 0)
+        params.push_back(value);
     std::string intermediate;
-    while (i < b.size() && b[i] == ' ') intermediate.push_back(b[i++]);
+    while (i < b.size() && b[i] == ' ')
+        intermediate.push_back(b[i++]);
     if (i >= b.size()) {
         unknown_.push_back("unfinished CSI");
         return i;
@@ -131,9 +145,12 @@ inline std::size_t Screen::csi(const std::string& b, std::size_t i) {
     const std::string whole = "CSI " + b.substr(start, i + 1 - start);
     if (private_marker) {
         const int p = params.empty() ? 0 : params[0];
-        if (p == 25 && f == 'h') cursor_visible_ = true;
-        else if (p == 25 && f == 'l') cursor_visible_ = false;
-        else if (!(p == 1049 || p == 7)) unknown_.push_back(whole);
+        if (p == 25 && f == 'h')
+            cursor_visible_ = true;
+        else if (p == 25 && f == 'l')
+            cursor_visible_ = false;
+        else if (!(p == 1049 || p == 7))
+            unknown_.push_back(whole);
     } else if (f == 'H' && intermediate.empty()) {
         row_ = (params.size() > 0 && params[0] > 0 ? params[0] : 1) - 1;
         column_ = (params.size() > 1 && params[1] > 0 ? params[1] : 1) - 1;
@@ -150,7 +167,8 @@ inline std::size_t Screen::csi(const std::string& b, std::size_t i) {
 inline std::size_t Screen::step(const std::string& b, std::size_t i) {
     const unsigned char c = static_cast<unsigned char>(b[i]);
     if (c == 0x1B) {
-        if (i + 1 < b.size() && b[i + 1] == '[') return csi(b, i + 2);
+        if (i + 1 < b.size() && b[i + 1] == '[')
+            return csi(b, i + 2);
         unknown_.push_back("ESC");
         return i + 1;
     }
@@ -165,7 +183,8 @@ inline std::size_t Screen::step(const std::string& b, std::size_t i) {
     int need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
     char32_t cp = c & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
     for (int k = 1; k < need; ++k) {
-        if (i + static_cast<std::size_t>(k) >= b.size()) break;
+        if (i + static_cast<std::size_t>(k) >= b.size())
+            break;
         cp = cp << 6 | (static_cast<unsigned char>(b[i + static_cast<std::size_t>(k)]) & 0x3F);
     }
     put(cp);

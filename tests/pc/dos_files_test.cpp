@@ -9,8 +9,7 @@ using namespace pc;
 
 namespace {
 
-std::string read_all(Machine& m, uint16_t handle)
-{
+std::string read_all(Machine& m, uint16_t handle) {
     std::string out;
     char buffer[1000];
     for (;;) {
@@ -21,10 +20,9 @@ std::string read_all(Machine& m, uint16_t handle)
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(DosFiles, CreateWriteSeekAndReadBack)
-{
+TEST(DosFiles, CreateWriteSeekAndReadBack) {
     TempFolder dir;
     Machine m;
     HandleResult created = m.dos_create(dir.file("out.txt").c_str());
@@ -38,14 +36,13 @@ TEST(DosFiles, CreateWriteSeekAndReadBack)
     EXPECT_EQ(m.dos_seek(created.handle, DOS_SEEK_FROM_CURRENT, -10).error, DOS_SEEK_ERROR);
     EXPECT_EQ(m.dos_seek(created.handle, 3, 0).error, DOS_INVALID_FUNCTION);
     m.dos_seek(created.handle, DOS_SEEK_FROM_START, 5);
-    EXPECT_TRUE(m.dos_write(created.handle, "", 0).ok()); // writing nothing cuts the file here
+    EXPECT_TRUE(m.dos_write(created.handle, "", 0).ok());  // writing nothing cuts the file here
     EXPECT_EQ(m.dos_seek(created.handle, DOS_SEEK_FROM_END, 0).position, 5u);
     EXPECT_EQ(m.dos_close(created.handle), DOS_OK);
     EXPECT_EQ(m.dos_close(created.handle), DOS_INVALID_HANDLE);
 }
 
-TEST(DosFiles, OpenModesAndTheirErrors)
-{
+TEST(DosFiles, OpenModesAndTheirErrors) {
     TempFolder dir;
     std::string path = dir.write("a.txt", "abc");
     Machine m;
@@ -55,7 +52,7 @@ TEST(DosFiles, OpenModesAndTheirErrors)
     HandleResult both = m.dos_open(path.c_str(), DOS_ACCESS_READ_WRITE);
     ASSERT_TRUE(both.ok());
     EXPECT_EQ(m.dos_write(both.handle, "X", 1).count, 1u);
-    EXPECT_EQ(read_all(m, reader.handle), "Xbc"); // no stale read-ahead
+    EXPECT_EQ(read_all(m, reader.handle), "Xbc");  // no stale read-ahead
     EXPECT_EQ(m.dos_open(path.c_str(), 5).error, DOS_INVALID_ACCESS);
     EXPECT_EQ(m.dos_open(dir.file("none.txt").c_str(), 0).error, DOS_FILE_NOT_FOUND);
     EXPECT_EQ(m.dos_open(dir.file("no/none.txt").c_str(), 0).error, DOS_PATH_NOT_FOUND);
@@ -64,8 +61,7 @@ TEST(DosFiles, OpenModesAndTheirErrors)
     EXPECT_EQ(m.dos_read(77, nullptr, 0).error, DOS_INVALID_HANDLE);
 }
 
-TEST(DosFiles, DevicesAndFifosAreRefusedWithoutWaiting)
-{
+TEST(DosFiles, DevicesAndFifosAreRefusedWithoutWaiting) {
     TempFolder dir;
     std::string fifo = dir.file("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -75,8 +71,7 @@ TEST(DosFiles, DevicesAndFifosAreRefusedWithoutWaiting)
     EXPECT_EQ(m.open_file_count(), 0);
 }
 
-TEST(DosFiles, NamesResolveIgnoringTheCaseOfLettersOnly)
-{
+TEST(DosFiles, NamesResolveIgnoringTheCaseOfLettersOnly) {
     TempFolder dir;
     std::filesystem::create_directory(dir.file("Docs"));
     dir.write("Docs/readme.txt", "r");
@@ -96,8 +91,7 @@ TEST(DosFiles, NamesResolveIgnoringTheCaseOfLettersOnly)
     EXPECT_FALSE(std::filesystem::exists(dir.file("Docs/README.TXT")));
 }
 
-TEST(DosFiles, VanishedFileStillReadsThroughItsHandle)
-{
+TEST(DosFiles, VanishedFileStillReadsThroughItsHandle) {
     TempFolder dir;
     std::string path = dir.write("gone.txt", "still here");
     Machine m;
@@ -107,8 +101,7 @@ TEST(DosFiles, VanishedFileStillReadsThroughItsHandle)
     EXPECT_EQ(read_all(m, h.handle), "still here");
 }
 
-TEST(DosFiles, ReadAheadGivesTheSameBytesAsTheFile)
-{
+TEST(DosFiles, ReadAheadGivesTheSameBytesAsTheFile) {
     TempFolder dir;
     std::string content;
     for (int i = 0; i < 700000; ++i)
@@ -126,7 +119,7 @@ TEST(DosFiles, ReadAheadGivesTheSameBytesAsTheFile)
         if (r.count == 0)
             break;
         got.append(buffer.data(), r.count);
-        if (step == 3) { // jump back and read again
+        if (step == 3) {  // jump back and read again
             m.dos_seek(h.handle, DOS_SEEK_FROM_CURRENT, -1000);
             got.resize(got.size() - 1000);
         }
@@ -134,12 +127,17 @@ TEST(DosFiles, ReadAheadGivesTheSameBytesAsTheFile)
     EXPECT_EQ(got, content);
 }
 
-TEST(DosFiles, StandardOutputAndPrinterGoToTheirSinks)
-{
+TEST(DosFiles, StandardOutputAndPrinterGoToTheirSinks) {
     Machine m;
     std::string out, printed;
-    m.set_standard_output([&](const uint8_t* b, size_t n) { out.append(reinterpret_cast<const char*>(b), n); return true; });
-    m.set_printer([&](const uint8_t* b, size_t n) { printed.append(reinterpret_cast<const char*>(b), n); return true; });
+    m.set_standard_output([&](const uint8_t* b, size_t n) {
+        out.append(reinterpret_cast<const char*>(b), n);
+        return true;
+    });
+    m.set_printer([&](const uint8_t* b, size_t n) {
+        printed.append(reinterpret_cast<const char*>(b), n);
+        return true;
+    });
     EXPECT_EQ(m.dos_write(DOS_STANDARD_OUTPUT, "hi\r\n", 4).count, 4u);
     EXPECT_EQ(m.dos_write(DOS_STANDARD_PRINTER, "line\r\n", 6).count, 6u);
     EXPECT_EQ(out, "hi\r\n");
@@ -148,8 +146,7 @@ TEST(DosFiles, StandardOutputAndPrinterGoToTheirSinks)
     EXPECT_EQ(m.dos_write(DOS_STANDARD_PRINTER, "x", 1).error, DOS_WRITE_FAULT);
 }
 
-TEST(DosFiles, TemporaryFileRenamedOverTheOriginal)
-{
+TEST(DosFiles, TemporaryFileRenamedOverTheOriginal) {
     TempFolder dir;
     std::string original = dir.write("prog", "old");
     chmod(original.c_str(), 0751);
@@ -174,8 +171,7 @@ TEST(DosFiles, TemporaryFileRenamedOverTheOriginal)
     EXPECT_EQ(m.dos_delete(original.c_str()), DOS_FILE_NOT_FOUND);
 }
 
-TEST(DosFiles, HandlesRunOutWithCodeFour)
-{
+TEST(DosFiles, HandlesRunOutWithCodeFour) {
     TempFolder dir;
     std::string path = dir.write("a", "a");
     Machine m;
@@ -191,8 +187,7 @@ TEST(DosFiles, HandlesRunOutWithCodeFour)
     EXPECT_GT(opened, 21);
 }
 
-TEST(ProgramSegment, CommandTailAndArgumentSpans)
-{
+TEST(ProgramSegment, CommandTailAndArgumentSpans) {
     Machine m;
     m.set_command_line({"my file.txt", "/f", "x"});
     const uint8_t* psp = m.memory(m.psp_segment());
@@ -207,8 +202,7 @@ TEST(ProgramSegment, CommandTailAndArgumentSpans)
     EXPECT_EQ(psp[0x81], 0x0D);
 }
 
-TEST(ProgramSegment, LongTailIsNotCutAt126)
-{
+TEST(ProgramSegment, LongTailIsNotCutAt126) {
     Machine m;
     std::string path(400, 'p');
     m.set_command_line({path, "keys"});
@@ -217,8 +211,7 @@ TEST(ProgramSegment, LongTailIsNotCutAt126)
     EXPECT_EQ(psp[0x80], 255);
 }
 
-TEST(ProgramSegment, EnvironmentEndsWithTheProgramPath)
-{
+TEST(ProgramSegment, EnvironmentEndsWithTheProgramPath) {
     Machine m;
     m.set_environment({"A=1", "PATH=/bin"}, "/usr/local/bin/tintary");
     const uint8_t* psp = m.memory(m.psp_segment());
@@ -232,8 +225,7 @@ TEST(ProgramSegment, EnvironmentEndsWithTheProgramPath)
     EXPECT_STREQ(e + 17, "/usr/local/bin/tintary");
 }
 
-TEST(ProgramSegment, ExitRecordsTheCode)
-{
+TEST(ProgramSegment, ExitRecordsTheCode) {
     Machine m;
     EXPECT_FALSE(m.exited());
     m.dos_exit(1);

@@ -4,8 +4,7 @@
 
 using namespace pc;
 
-TEST(DosMemory, AllocateFreeAndReuseFirstFit)
-{
+TEST(DosMemory, AllocateFreeAndReuseFirstFit) {
     Machine m({.arena_paragraphs = 0x3000});
     MemoryResult a = m.dos_allocate(0x1000);
     MemoryResult b = m.dos_allocate(0x1000);
@@ -20,8 +19,7 @@ TEST(DosMemory, AllocateFreeAndReuseFirstFit)
     EXPECT_EQ(m.dos_free(0x1234), DOS_INVALID_BLOCK);
 }
 
-TEST(DosMemory, ExhaustedArenaReportsCodeEightAndTheLargestBlock)
-{
+TEST(DosMemory, ExhaustedArenaReportsCodeEightAndTheLargestBlock) {
     Machine m({.arena_paragraphs = 0x200});
     MemoryResult big = m.dos_allocate(0x201);
     EXPECT_EQ(big.error, DOS_NOT_ENOUGH_MEMORY);
@@ -31,19 +29,17 @@ TEST(DosMemory, ExhaustedArenaReportsCodeEightAndTheLargestBlock)
     EXPECT_EQ(m.dos_allocate(0x10000).error, DOS_NOT_ENOUGH_MEMORY);
 }
 
-TEST(DosMemory, ResizeTheProgramBlock)
-{
+TEST(DosMemory, ResizeTheProgramBlock) {
     Machine m({.program_paragraphs = 0x1000, .arena_paragraphs = 0x100});
     EXPECT_EQ(m.dos_allocate(0x200).error, DOS_NOT_ENOUGH_MEMORY);
-    ASSERT_TRUE(m.dos_resize(m.psp_segment(), 0x100).ok()); // shrinking frees the rest
+    ASSERT_TRUE(m.dos_resize(m.psp_segment(), 0x100).ok());  // shrinking frees the rest
     ASSERT_TRUE(m.dos_allocate(0x200).ok());
     MemoryResult grow = m.dos_resize(m.psp_segment(), 0x2000);
     EXPECT_EQ(grow.error, DOS_NOT_ENOUGH_MEMORY);
     EXPECT_EQ(m.dos_resize(0x1234, 1).error, DOS_INVALID_BLOCK);
 }
 
-TEST(DosMemory, BlocksNeverCoverALongCommandTail)
-{
+TEST(DosMemory, BlocksNeverCoverALongCommandTail) {
     Machine m({.program_paragraphs = 0x10, .arena_paragraphs = 0x1000});
     std::string long_argument(3000, 'a');
     m.set_command_line({long_argument, "/f"});
@@ -53,14 +49,13 @@ TEST(DosMemory, BlocksNeverCoverALongCommandTail)
     EXPECT_GE(uint32_t{block.segment} * 16, uint32_t{m.psp_segment()} * 16 + 0x81 + 3004);
 }
 
-TEST(DosMemory, SegmentsMapToRealBytes)
-{
+TEST(DosMemory, SegmentsMapToRealBytes) {
     Machine m;
     MemoryResult block = m.dos_allocate(0x1000);
     ASSERT_TRUE(block.ok());
     uint8_t* bytes = m.memory(block.segment);
     bytes[0] = 1;
-    bytes[0xFFFF] = 2; // a full 64 KB segment is writable
+    bytes[0xFFFF] = 2;  // a full 64 KB segment is writable
     EXPECT_EQ(m.memory(static_cast<uint16_t>(block.segment + 1)), bytes + 16);
     EXPECT_EQ(m.memory(BIOS_DATA_SEGMENT), m.memory(0) + 0x400);
 }

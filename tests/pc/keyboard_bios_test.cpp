@@ -5,8 +5,7 @@
 
 using namespace pc;
 
-TEST(KeyboardBios, RingBufferLivesAtItsBiosDataOffsets)
-{
+TEST(KeyboardBios, RingBufferLivesAtItsBiosDataOffsets) {
     Machine m;
     EXPECT_EQ(m.bios_word(BDA_KEYBOARD_HEAD), 0x1E);
     EXPECT_EQ(m.bios_word(BDA_KEYBOARD_TAIL), 0x1E);
@@ -17,24 +16,22 @@ TEST(KeyboardBios, RingBufferLivesAtItsBiosDataOffsets)
     EXPECT_EQ(m.bios_word(BDA_KEYBOARD_HEAD), 0x20);
 }
 
-TEST(KeyboardBios, HoldsFifteenKeysAndWrapsAround)
-{
+TEST(KeyboardBios, HoldsFifteenKeysAndWrapsAround) {
     Machine m;
     for (int round = 0; round < 3; ++round) {
         for (uint16_t k = 0; k < 15; ++k)
             ASSERT_TRUE(m.push_key(static_cast<uint16_t>(0x100 + k)));
-        EXPECT_FALSE(m.push_key(0x9999)); // full: the key is lost
+        EXPECT_FALSE(m.push_key(0x9999));  // full: the key is lost
         EXPECT_EQ(m.keys_waiting(), 15);
         for (uint16_t k = 0; k < 15; ++k)
             ASSERT_EQ(m.bios_read_key(0x10), 0x100 + k);
     }
 }
 
-TEST(KeyboardBios, StandardFunctionsHideTheGreyMarker)
-{
+TEST(KeyboardBios, StandardFunctionsHideTheGreyMarker) {
     Machine m;
-    m.push_key(0x48E0); // grey Up
-    m.push_key(0x00E0); // Alt+224 on the keypad
+    m.push_key(0x48E0);  // grey Up
+    m.push_key(0x00E0);  // Alt+224 on the keypad
     EXPECT_EQ(m.bios_check_key(0x01), 0x4800);
     EXPECT_EQ(m.bios_check_key(0x11), 0x48E0);
     EXPECT_EQ(m.bios_read_key(0x00), 0x4800);
@@ -42,8 +39,7 @@ TEST(KeyboardBios, StandardFunctionsHideTheGreyMarker)
     EXPECT_EQ(m.bios_check_key(0x01), -1);
 }
 
-TEST(KeyboardBios, WaitingReadPresentsThenAsksTheKeySource)
-{
+TEST(KeyboardBios, WaitingReadPresentsThenAsksTheKeySource) {
     Machine m;
     int presented = 0;
     m.set_presenter([&](Machine&) { ++presented; });
@@ -55,8 +51,7 @@ TEST(KeyboardBios, WaitingReadPresentsThenAsksTheKeySource)
     EXPECT_THROW(m.bios_read_key(0x10), ScriptExhausted);
 }
 
-TEST(KeyboardBios, NonWaitingCheckSeesOnlyTypedAheadKeys)
-{
+TEST(KeyboardBios, NonWaitingCheckSeesOnlyTypedAheadKeys) {
     Machine m;
     ScriptedKeys keys;
     keys.typed_ahead(0x011B).key(0x1E61);
@@ -67,18 +62,16 @@ TEST(KeyboardBios, NonWaitingCheckSeesOnlyTypedAheadKeys)
     EXPECT_EQ(m.bios_read_key(0x10), 0x1E61);
 }
 
-TEST(KeyboardBios, EndedInputGivesEscapeInsteadOfHanging)
-{
+TEST(KeyboardBios, EndedInputGivesEscapeInsteadOfHanging) {
     Machine m;
     m.set_key_source([](Machine&, bool) { return false; });
     EXPECT_EQ(m.bios_read_key(0x10), 0x011B);
     EXPECT_EQ(m.bios_read_key(0x00), 0x011B);
-    Machine bare; // no key source at all
+    Machine bare;  // no key source at all
     EXPECT_EQ(bare.bios_read_key(0x00), 0x011B);
 }
 
-TEST(KeyboardBios, CorruptPointersDoNotEscapeTheBuffer)
-{
+TEST(KeyboardBios, CorruptPointersDoNotEscapeTheBuffer) {
     Machine m;
     m.set_bios_word(BDA_KEYBOARD_HEAD, 0x77);
     m.set_bios_word(BDA_KEYBOARD_TAIL, 0x1F);
@@ -88,14 +81,12 @@ TEST(KeyboardBios, CorruptPointersDoNotEscapeTheBuffer)
     EXPECT_EQ(m.bios_read_key(0x10), 0x2064);
 }
 
-TEST(KeyboardBios, KeyboardTypeSetsStatusBitFour)
-{
+TEST(KeyboardBios, KeyboardTypeSetsStatusBitFour) {
     EXPECT_EQ(Machine({.keyboard = KeyboardType::ENHANCED}).bios_byte(BDA_KEYBOARD_STATUS) & 0x10, 0x10);
     EXPECT_EQ(Machine({.keyboard = KeyboardType::STANDARD_84}).bios_byte(BDA_KEYBOARD_STATUS) & 0x10, 0);
 }
 
-TEST(ScriptedKeysHelper, TextTypesUsLayoutWords)
-{
+TEST(ScriptedKeysHelper, TextTypesUsLayoutWords) {
     EXPECT_EQ(key_word_of('a'), 0x1E61);
     EXPECT_EQ(key_word_of('F'), 0x2146);
     EXPECT_EQ(key_word_of('2'), 0x0332);

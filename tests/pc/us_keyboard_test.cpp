@@ -18,16 +18,12 @@ struct KeyRun {
 };
 
 constexpr KeyRun KEY_RUNS[] = {
-    {0x02, "1234567890-=", "!@#$%^&*()_+"},
-    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {0x2B, "\\", "|"},
-    {0x2C, "zxcvbnm,./", "ZXCVBNM<>?"},
-    {0x39, " ", " "},
+    {0x02, "1234567890-=", "!@#$%^&*()_+"},  {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"}, {0x2B, "\\", "|"},
+    {0x2C, "zxcvbnm,./", "ZXCVBNM<>?"},      {0x39, " ", " "},
 };
 
-std::array<uint8_t, 256> expected_codes()
-{
+std::array<uint8_t, 256> expected_codes() {
     std::array<uint8_t, 256> codes{};
     for (const KeyRun& run : KEY_RUNS) {
         for (size_t i = 0; i < std::strlen(run.plain); ++i) {
@@ -39,10 +35,9 @@ std::array<uint8_t, 256> expected_codes()
     return codes;
 }
 
-} // namespace
+}  // namespace
 
-TEST(UsKeyboard, EveryByteGetsTheCodeOfTheKeyThatTypesIt)
-{
+TEST(UsKeyboard, EveryByteGetsTheCodeOfTheKeyThatTypesIt) {
     const std::array<uint8_t, 256> expected = expected_codes();
     for (int c = 0; c < 256; ++c) {
         SCOPED_TRACE(c);

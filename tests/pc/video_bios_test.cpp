@@ -7,8 +7,7 @@
 
 using namespace pc;
 
-TEST(VideoBios, BufferLengthAndRowsByteAsTheBiosesKeepThem)
-{
+TEST(VideoBios, BufferLengthAndRowsByteAsTheBiosesKeepThem) {
     struct Case {
         Adapter adapter;
         uint8_t initial_rows;
@@ -17,10 +16,9 @@ TEST(VideoBios, BufferLengthAndRowsByteAsTheBiosesKeepThem)
         uint8_t rows_byte;
     };
     const Case cases[] = {
-        {Adapter::MDA, 25, 25, 4096, 0},   {Adapter::CGA, 25, 25, 4096, 0},
-        {Adapter::EGA, 25, 25, 4096, 24},  {Adapter::EGA, 43, 43, 6880, 42},
-        {Adapter::VGA, 25, 25, 4096, 24},  {Adapter::VGA, 50, 50, 8000, 49},
-        {Adapter::CGA, 50, 25, 4096, 0}, // no 8x8 font load without an EGA BIOS
+        {Adapter::MDA, 25, 25, 4096, 0},  {Adapter::CGA, 25, 25, 4096, 0},  {Adapter::EGA, 25, 25, 4096, 24},
+        {Adapter::EGA, 43, 43, 6880, 42}, {Adapter::VGA, 25, 25, 4096, 24}, {Adapter::VGA, 50, 50, 8000, 49},
+        {Adapter::CGA, 50, 25, 4096, 0},  // no 8x8 font load without an EGA BIOS
     };
     for (const Case& c : cases) {
         Machine m({.adapter = c.adapter, .initial_rows = c.initial_rows});
@@ -31,8 +29,7 @@ TEST(VideoBios, BufferLengthAndRowsByteAsTheBiosesKeepThem)
     }
 }
 
-TEST(VideoBios, AdapterIdentityInTheDataArea)
-{
+TEST(VideoBios, AdapterIdentityInTheDataArea) {
     Machine mda({.adapter = Adapter::MDA});
     EXPECT_EQ(mda.bios_byte(BDA_EQUIPMENT) & 0x30, 0x30);
     EXPECT_EQ(mda.bios_word(BDA_CRTC_PORT), 0x3B4);
@@ -48,8 +45,7 @@ TEST(VideoBios, AdapterIdentityInTheDataArea)
     EXPECT_EQ(Machine({.adapter = Adapter::CGA}).bios_ega_info().bl, 0x10);
 }
 
-TEST(VideoBios, CrtcAnswersOnlyWhereTheAdapterHasIt)
-{
+TEST(VideoBios, CrtcAnswersOnlyWhereTheAdapterHasIt) {
     auto echoes = [](Machine& m, uint16_t port) {
         m.port_out(port, 0x0F);
         m.port_out(static_cast<uint16_t>(port + 1), 0x66);
@@ -68,8 +64,7 @@ TEST(VideoBios, CrtcAnswersOnlyWhereTheAdapterHasIt)
     EXPECT_TRUE(echoes(ega, 0x3B4));
 }
 
-TEST(VideoBios, WriteWithRepeatCountStaysAtTheCursorAndClipsAtTheEnd)
-{
+TEST(VideoBios, WriteWithRepeatCountStaysAtTheCursorAndClipsAtTheEnd) {
     Machine m({.adapter = Adapter::CGA});
     m.bios_set_cursor_position(0, 24, 78);
     m.bios_write_char_attr('x', 0x1F, 5);
@@ -78,19 +73,18 @@ TEST(VideoBios, WriteWithRepeatCountStaysAtTheCursorAndClipsAtTheEnd)
     EXPECT_EQ(m.cursor().row, 24);
     EXPECT_EQ(m.cursor().column, 78);
     m.bios_set_cursor_position(0, 3, 79);
-    m.bios_write_char_attr('y', 0x70, 2); // runs on into the next row
+    m.bios_write_char_attr('y', 0x70, 2);  // runs on into the next row
     EXPECT_EQ(m.cell(4, 0).character, 'y');
     std::vector<std::string> before;
     for (int row = 0; row < m.screen_rows(); ++row)
         before.push_back(m.row_text(row));
     m.bios_set_cursor_position(0, 60, 0);
-    m.bios_write_char_attr('z', 0x70, 100); // off the screen: nothing
+    m.bios_write_char_attr('z', 0x70, 100);  // off the screen: nothing
     for (int row = 0; row < m.screen_rows(); ++row)
         EXPECT_EQ(m.row_text(row), before[static_cast<size_t>(row)]) << "row " << row;
 }
 
-TEST(VideoBios, ScrollUpDownAndBlank)
-{
+TEST(VideoBios, ScrollUpDownAndBlank) {
     Machine m;
     for (uint8_t r = 0; r < 5; ++r) {
         m.bios_set_cursor_position(0, r, 0);
@@ -105,12 +99,11 @@ TEST(VideoBios, ScrollUpDownAndBlank)
     m.bios_scroll_down(2, 0x07, 0, 0, 4, 79);
     EXPECT_EQ(m.row_text(2)[0], '0');
     EXPECT_EQ(m.row_text(0)[0], ' ');
-    m.bios_scroll_up(0, 0x70, 0, 0, 200, 200); // window beyond the screen: clipped
+    m.bios_scroll_up(0, 0x70, 0, 0, 200, 200);  // window beyond the screen: clipped
     EXPECT_EQ(m.cell(24, 79).attribute, 0x70);
 }
 
-TEST(VideoBios, CursorShapeAndVisibility)
-{
+TEST(VideoBios, CursorShapeAndVisibility) {
     Machine m;
     m.bios_set_cursor_type(0x20, 0x20);
     EXPECT_FALSE(m.cursor().visible);
@@ -122,8 +115,7 @@ TEST(VideoBios, CursorShapeAndVisibility)
     EXPECT_EQ(m.bios_word(BDA_CURSOR_TYPE), 0x0207);
 }
 
-TEST(VideoBios, BlinkThroughTheBiosOnEgaAndThePortOnCga)
-{
+TEST(VideoBios, BlinkThroughTheBiosOnEgaAndThePortOnCga) {
     Machine vga;
     EXPECT_TRUE(vga.blink_enabled());
     vga.bios_set_blink(false);
@@ -131,7 +123,7 @@ TEST(VideoBios, BlinkThroughTheBiosOnEgaAndThePortOnCga)
     vga.bios_set_mode(3);
     EXPECT_TRUE(vga.blink_enabled());
     Machine cga({.adapter = Adapter::CGA});
-    cga.bios_set_blink(false); // no such BIOS function there
+    cga.bios_set_blink(false);  // no such BIOS function there
     EXPECT_TRUE(cga.blink_enabled());
     cga.port_out(0x3D8, 0x09);
     EXPECT_FALSE(cga.blink_enabled());

@@ -13,8 +13,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes some_patterns() {
-    return {0x08, 0x00, 0xB9, 0x00, 0x28, 0x01, 0x0C, 0x2A,
-            0x0B, 0x17, 0x00, 0x08, 0x01, 0x20, 0x7F, 0x20, 0xF0, 0x20, 0x20};
+    return {0x08, 0x00, 0xB9, 0x00, 0x28, 0x01, 0x0C, 0x2A, 0x0B, 0x17,
+            0x00, 0x08, 0x01, 0x20, 0x7F, 0x20, 0xF0, 0x20, 0x20};
 }
 
 // A program file as the build makes it: some code ahead, the image behind.
@@ -48,7 +48,8 @@ TEST(DataImage, AFreshImageLaysOutReferenceMarkerBlockListAndTable) {
     const PatternList list = image_pattern_list(image, *written);
     EXPECT_EQ(Bytes(list.bytes.begin(), list.bytes.end()), patterns);
     EXPECT_EQ(list.pattern_count, 2);
-    for (std::size_t i = written->file_slot_table_offset; i < image.size(); ++i) EXPECT_EQ(image[i], 0) << i;
+    for (std::size_t i = written->file_slot_table_offset; i < image.size(); ++i)
+        EXPECT_EQ(image[i], 0) << i;
 }
 
 TEST(DataImage, WithNoPatternsTheTableFollowsTheFixedPart) {
@@ -57,7 +58,8 @@ TEST(DataImage, WithNoPatternsTheTableFollowsTheFixedPart) {
     ASSERT_TRUE(block);
     EXPECT_EQ(block->pattern_bytes, 0);
     EXPECT_EQ(block->pattern_count, 0);
-    EXPECT_EQ(block->file_slot_table_offset, BLOCK_OFFSET + OFFSET_DEFAULT_FILE_NAME + DEFAULT_FILE_NAME_SIZE);
+    EXPECT_EQ(block->file_slot_table_offset,
+              BLOCK_OFFSET + OFFSET_DEFAULT_FILE_NAME + DEFAULT_FILE_NAME_SIZE);
     EXPECT_EQ(image.size(), BLOCK_OFFSET + FIXED_PART_SIZE + FILE_SLOT_TABLE_SIZE);
 }
 

@@ -14,8 +14,10 @@ std::vector<std::uint8_t> lengths_walked(const Bytes& bytes, std::uint16_t count
     PatternListReader reader(PatternList{bytes, count});
     std::vector<std::uint8_t> lengths;
     PatternRecord r;
-    while (reader.next(r)) lengths.push_back(r.record_length);
-    if (malformed) *malformed = reader.stopped_at_malformed();
+    while (reader.next(r))
+        lengths.push_back(r.record_length);
+    if (malformed)
+        *malformed = reader.stopped_at_malformed();
     return lengths;
 }
 }  // namespace
@@ -27,8 +29,10 @@ TEST(PatternRecord, ClassMasksFollowTheTable) {
     EXPECT_EQ(class_mask('9'), CLASS_DIGIT);
     EXPECT_EQ(class_mask('A'), CLASS_LETTER);
     EXPECT_EQ(class_mask('z'), CLASS_LETTER);
-    for (int c : {0x01, 0x08, 0x0A, 0x1F, 0x7F, 0x80, 0xFF}) EXPECT_EQ(class_mask(static_cast<std::uint8_t>(c)), CLASS_GRAPHIC) << c;
-    for (int c : {'!', '/', ':', '@', '[', '`', '{', '~'}) EXPECT_EQ(class_mask(static_cast<std::uint8_t>(c)), CLASS_PUNCTUATION) << c;
+    for (int c : {0x01, 0x08, 0x0A, 0x1F, 0x7F, 0x80, 0xFF})
+        EXPECT_EQ(class_mask(static_cast<std::uint8_t>(c)), CLASS_GRAPHIC) << c;
+    for (int c : {'!', '/', ':', '@', '[', '`', '{', '~'})
+        EXPECT_EQ(class_mask(static_cast<std::uint8_t>(c)), CLASS_PUNCTUATION) << c;
 }
 
 TEST(PatternRecord, ReaderDecodesTheFieldsOfARecord) {
@@ -50,7 +54,10 @@ TEST(PatternRecord, ReaderDecodesTheFieldsOfARecord) {
 
 TEST(PatternRecord, ReaderStopsAtTheFirstMalformedRecord) {
     const Bytes good{0x08, 0, 0, 0, 0, 1, 0x1E, 'a'};
-    struct Case { const char* what; Bytes bad; };
+    struct Case {
+        const char* what;
+        Bytes bad;
+    };
     const std::vector<Case> cases = {
         {"length 0", {0x00}},
         {"length 7", {0x07, 0, 0, 0, 0, 1, 0x1E}},
@@ -63,8 +70,7 @@ TEST(PatternRecord, ReaderStopsAtTheFirstMalformedRecord) {
         list.insert(list.end(), k.bad.begin(), k.bad.end());
         list.insert(list.end(), good.begin(), good.end());
         bool malformed = false;
-        EXPECT_EQ(lengths_walked(list, 3, &malformed), (std::vector<std::uint8_t>{8}))
-            << k.what;
+        EXPECT_EQ(lengths_walked(list, 3, &malformed), (std::vector<std::uint8_t>{8})) << k.what;
         EXPECT_TRUE(malformed) << k.what;
     }
 }

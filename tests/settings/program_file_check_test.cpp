@@ -72,7 +72,10 @@ TEST(ProgramFileCheck, AViewerWithItsDataImageIsSound) {
 }
 
 TEST(ProgramFileCheck, MarkersInsideTheElfImageAreRefused) {
-    struct Case { const char* what; Bytes code; };
+    struct Case {
+        const char* what;
+        Bytes code;
+    };
     const std::vector<Case> cases = {
         {"file slot reference", {0x90, 0x51, 0x8D, 0x36, 0x00, 0x00}},
         {"save marker", {0x90, 0xEE, 0xEE, 0xEE, 0x90}},
@@ -81,7 +84,8 @@ TEST(ProgramFileCheck, MarkersInsideTheElfImageAreRefused) {
     for (const Case& k : cases) {
         const ProgramFileCheck check = check_program_file(viewer_file(k.code), ProgramKind::VIEWER);
         EXPECT_FALSE(check.ok) << k.what;
-        EXPECT_NE(std::string(check.problem).find("inside the ELF image"), std::string::npos) << k.what << ": " << check.problem;
+        EXPECT_NE(std::string(check.problem).find("inside the ELF image"), std::string::npos)
+            << k.what << ": " << check.problem;
     }
 }
 
@@ -90,7 +94,11 @@ TEST(ProgramFileCheck, AnInconsistentBlockIsRefused) {
     const Bytes good = viewer_file(Bytes(32, 0x90), patterns, 1);
     const std::size_t image = check_program_file(good, ProgramKind::VIEWER).data_image;
     const std::size_t block = image + BLOCK_OFFSET;
-    struct Case { const char* what; std::size_t at; std::uint8_t value; };
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::uint8_t value;
+    };
     const std::vector<Case> cases = {
         {"reference operand", image + FILE_SLOT_REFERENCE_OPERAND, 0x00},
         {"file_slot_table_offset", block + OFFSET_FILE_SLOT_TABLE_OFFSET, 0x01},

@@ -60,16 +60,18 @@ TEST(SettingsBlock, EveryFieldStandsAtItsOffset) {
     b.default_message_attr = 0x1C;
     b.default_find_attr = 0x1D;
     b.start_column = 0x1E;
-    for (std::size_t i = 0; i < DEFAULT_FILE_NAME_SIZE; ++i) b.default_file_name[i] = static_cast<std::uint8_t>(0x1F + i);
+    for (std::size_t i = 0; i < DEFAULT_FILE_NAME_SIZE; ++i)
+        b.default_file_name[i] = static_cast<std::uint8_t>(0x1F + i);
     const FixedPartBytes bytes = block_bytes(b);
-    for (std::size_t i = 0; i < FIXED_PART_SIZE; ++i) EXPECT_EQ(bytes[i], i + 1) << "offset " << i;
+    for (std::size_t i = 0; i < FIXED_PART_SIZE; ++i)
+        EXPECT_EQ(bytes[i], i + 1) << "offset " << i;
 }
 
 TEST(SettingsBlock, TemplateAndDeliveredValues) {
     const FixedPartBytes t = block_bytes(template_settings());
     const FixedPartBytes expected_template = {
-        0, 0, 0, 0, 0, 0, 0xE8, 0x03, 0xEE, 0xEE, 0xEE, 0x00, 0x70, 0x20, 0x0A, 1, 0, 8, 0, 0, 0,
-        0, 9, 0, 0, 0, 0x70, 0x20, 0x0A, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        0, 0, 0, 0, 0, 0,    0xE8, 0x03, 0xEE, 0xEE, 0xEE, 0x00, 0x70, 0x20, 0x0A, 1, 0, 8, 0, 0, 0,
+        0, 9, 0, 0, 0, 0x70, 0x20, 0x0A, 1,    0,    0,    0,    0,    0,    0,    0, 0, 0, 0, 0, 0};
     EXPECT_EQ(t, expected_template);
 
     const SettingsBlock d = delivered_settings();
@@ -85,13 +87,15 @@ TEST(SettingsBlock, TemplateAndDeliveredValues) {
     const FixedPartBytes bytes = block_bytes(d);
     // The FileSlot table right behind the 167 bytes of the pattern list.
     EXPECT_EQ(d.file_slot_table_offset, PATTERN_LIST_OFFSET + 167);
-    EXPECT_EQ(std::vector<int>(bytes.begin(), bytes.begin() + 12),
-              (std::vector<int>{167, 0, int(PATTERN_LIST_OFFSET + 167) & 0xFF,
-                                int(PATTERN_LIST_OFFSET + 167) >> 8, 16, 0, 0x6E, 0x02, 0xEE,
-                                0xEE, 0xEE, 0x00}));
+    EXPECT_EQ(
+        std::vector<int>(bytes.begin(), bytes.begin() + 12),
+        (std::vector<int>{167, 0, int(PATTERN_LIST_OFFSET + 167) & 0xFF, int(PATTERN_LIST_OFFSET + 167) >> 8,
+                          16, 0, 0x6E, 0x02, 0xEE, 0xEE, 0xEE, 0x00}));
     const FixedPartBytes::const_iterator attrs = bytes.begin() + OFFSET_TEXT_ATTR;
-    EXPECT_EQ(std::vector<int>(attrs, attrs + 9), (std::vector<int>{0xF0, 0x3F, 0x0B, 2, 1, 8, 0xF0, 0x3F, 0x0B}));
-    EXPECT_EQ(std::vector<int>(bytes.begin() + 26, bytes.begin() + 30), (std::vector<int>{0xF0, 0x3F, 0x0B, 1}));
+    EXPECT_EQ(std::vector<int>(attrs, attrs + 9),
+              (std::vector<int>{0xF0, 0x3F, 0x0B, 2, 1, 8, 0xF0, 0x3F, 0x0B}));
+    EXPECT_EQ(std::vector<int>(bytes.begin() + 26, bytes.begin() + 30),
+              (std::vector<int>{0xF0, 0x3F, 0x0B, 1}));
     const std::string name(bytes.begin() + OFFSET_DEFAULT_FILE_NAME, bytes.end());
     EXPECT_EQ(name, std::string("TINTARY.DOC\0", 12));
 }
@@ -110,7 +114,7 @@ TEST(SettingsBlock, SavedSpanIsTheMarkerAndTheNineFieldsBehindIt) {
     EXPECT_EQ(other.text_attr, 0xF0);
     EXPECT_EQ(other.tab_size, 4);
     EXPECT_EQ(other.alt_find_attr, 0x0B);
-    EXPECT_EQ(other.standard_video_mode, 0);    // not part of the span
+    EXPECT_EQ(other.standard_video_mode, 0);  // not part of the span
     EXPECT_EQ(other.keep_paragraphs, 1000);
 }
 
@@ -122,7 +126,8 @@ TEST(SettingsBlock, DefaultFileNameTextStopsAtZeroOrTwelveBytes) {
     SettingsBlock b = template_settings();
     EXPECT_TRUE(default_file_name_text(b).empty());
     const std::string twelve = "ABCDEFGH.TXT";
-    for (std::size_t i = 0; i < 12; ++i) b.default_file_name[i] = static_cast<std::uint8_t>(twelve[i]);
+    for (std::size_t i = 0; i < 12; ++i)
+        b.default_file_name[i] = static_cast<std::uint8_t>(twelve[i]);
     const auto text = default_file_name_text(b);
     EXPECT_EQ(std::string(text.begin(), text.end()), twelve);
     const SettingsBlock d = delivered_settings();

@@ -17,7 +17,8 @@ std::vector<std::uint16_t> tour() {
 
 TEST(BadInput, BinaryBytesNulsAndHugeLinesAreShownAndPaged) {
     std::string binary;
-    for (int i = 0; i < 70000; ++i) binary.push_back(static_cast<char>((i * 131 + 7) % 256));
+    for (int i = 0; i < 70000; ++i)
+        binary.push_back(static_cast<char>((i * 131 + 7) % 256));
     std::string nuls = std::string("ab\0cd\0\0\r\n", 9) + std::string(5000, '\0') + "\r\nend\r\n";
     std::string huge = std::string(1 << 20, 'm') + "\n" + std::string((1 << 20) + 17, '\t') + "\r\nx";
     for (const std::string& text : {binary, nuls, huge, std::string("\x1a"), std::string("\r\r\n\n\r")}) {
@@ -80,7 +81,8 @@ TEST(BadInput, NoArgumentOpensTheDefaultFile) {
 }
 
 TEST(BadInput, AProgramFileWithoutSettingsIsReportedAndLeftAlone) {
-    for (const std::string& program : {std::string(), std::string(5000, '\x7f'), std::string("\xee\xee\xee", 3)}) {
+    for (const std::string& program :
+         {std::string(), std::string(5000, '\x7f'), std::string("\xee\xee\xee", 3)}) {
         ViewerRun run;
         run.write_file("t.txt", "x\r\n");
         run.write_file("tintary", program);

@@ -13,7 +13,8 @@ namespace {
 // The 13 bytes of the saved span in a program file.
 std::vector<std::uint8_t> saved_span_of(const std::vector<std::uint8_t>& program) {
     std::optional<std::size_t> marker = settings::find_settings_marker(program);
-    if (!marker) return {};
+    if (!marker)
+        return {};
     return std::vector<std::uint8_t>(program.begin() + static_cast<std::ptrdiff_t>(*marker),
                                      program.begin() + static_cast<std::ptrdiff_t>(*marker + 13));
 }
@@ -22,13 +23,14 @@ std::vector<std::uint8_t> saved_span_of(const std::vector<std::uint8_t>& program
 std::vector<std::size_t> differences(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
     std::vector<std::size_t> at;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if (a[i] != b[i]) at.push_back(i);
+        if (a[i] != b[i])
+            at.push_back(i);
     }
     return at;
 }
 
 class ColourRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { run.write_file("t.txt", numbered_lines(5)); }
     bool go(std::vector<std::uint16_t> keys) {
         keys.push_back(letter('q'));
@@ -59,7 +61,7 @@ TEST(ColourKeys, EachKeyStepsItsOwnNibbleAndWraps) {
     };
     // Starting from text 1F, message 2F, find F3.
     const KeyCase cases[] = {
-        {F1, 0x10, 0x2F, 0xF3}, {F2, 0x2F, 0x2F, 0xF3}, {F3, 0x1F, 0x20, 0xF3},
+        {F1, 0x10, 0x2F, 0xF3},     {F2, 0x2F, 0x2F, 0xF3},     {F3, 0x1F, 0x20, 0xF3},
         {0x3E00, 0x1F, 0x3F, 0xF3}, {0x3F00, 0x1F, 0x2F, 0xF4}, {0x4000, 0x1F, 0x2F, 0x03},
     };
     for (const KeyCase& c : cases) {
@@ -97,8 +99,8 @@ TEST(ColourKeys, HueToggleExchangesAllThreeAttributeSets) {
     ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, {letter('h'), letter('q')}));
     std::vector<std::uint8_t> span = saved_span_of(run.program_bytes());
     ASSERT_EQ(span.size(), 13u);
-    const std::vector<std::uint8_t> expected = {0xEE, 0xEE, 0xEE, 0x00, 0x44, 0x55, 0x66,
-                                                0x00, 0x01, run.block.tab_size, 0x11, 0x22, 0x33};
+    const std::vector<std::uint8_t> expected = {
+        0xEE, 0xEE, 0xEE, 0x00, 0x44, 0x55, 0x66, 0x00, 0x01, run.block.tab_size, 0x11, 0x22, 0x33};
     EXPECT_EQ(span, expected);
 }
 
@@ -186,8 +188,8 @@ TEST_F(ColourRun, HueToggleThenQuitRewritesExactlyTheSavedSpan) {
         EXPECT_LT(at, *marker + 13);
     }
     std::vector<std::uint8_t> span = saved_span_of(after);
-    EXPECT_EQ(span[4], 0x1E);  // text_attr now the alternate
-    EXPECT_EQ(span[7], 0x00);  // hue_state off
+    EXPECT_EQ(span[4], 0x1E);   // text_attr now the alternate
+    EXPECT_EQ(span[7], 0x00);   // hue_state off
     EXPECT_EQ(span[10], 0xF0);  // alt_text_attr the old one
     struct stat new_stat {};
     ASSERT_EQ(stat(run.program().c_str(), &new_stat), 0);
@@ -233,7 +235,8 @@ TEST_F(ColourRun, AViewerWithALongerPatternListSavesAtItsOwnMarker) {
         r[0] = 37;
         r[5] = 1;
         r[6] = 0x4E;
-        for (int k = 7; k < 37; ++k) r[k] = 'Q';
+        for (int k = 7; k < 37; ++k)
+            r[k] = 'Q';
     }
     run.pattern_count = 3;
     run.write_program();
@@ -246,7 +249,7 @@ TEST_F(ColourRun, AViewerWithALongerPatternListSavesAtItsOwnMarker) {
 }
 
 class ColourQuestion : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         run.block.hue_state = settings::HUE_ASK;
         run.block.colour_change_disabled = 1;
@@ -256,13 +259,14 @@ protected:
 };
 
 TEST_F(ColourQuestion, IgnoresOtherKeysAndSavesAYes) {
-    ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()},
-                        {letter('x'), ESCAPE, DOWN, letter('Y'), letter('q')}));
+    ASSERT_TRUE(
+        run.run({(run.folder() / "t.txt").string()}, {letter('x'), ESCAPE, DOWN, letter('Y'), letter('q')}));
     const auto& screens = run.screens();
     ASSERT_GE(screens.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(screens[static_cast<std::size_t>(i)].text(14, 19, 41),
-                  " Do you have a color monitor? Y or N ... ") << i;
+                  " Do you have a color monitor? Y or N ... ")
+            << i;
         EXPECT_EQ(screens[static_cast<std::size_t>(i)].attr(14, 19), 0x1F);
     }
     EXPECT_EQ(screens[4].text(1, 0, 8), " line 1 ");

@@ -20,7 +20,7 @@ std::string contents_file() {
 }
 
 class Bookmarks : public CommandsTest {
-protected:
+  protected:
     // Puts line n at the top with Down keys.
     void scroll_to(int n) {
         for (int i = 0; i < n; ++i) {

@@ -9,8 +9,8 @@
 namespace {
 
 std::string searched_for(const std::string& top_line) {
-    viewer::TextSpan span = viewer::find_line_text(
-        reinterpret_cast<const std::uint8_t*>(top_line.data()), top_line.size());
+    viewer::TextSpan span =
+        viewer::find_line_text(reinterpret_cast<const std::uint8_t*>(top_line.data()), top_line.size());
     return top_line.substr(span.start, span.length);
 }
 

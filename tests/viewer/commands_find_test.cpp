@@ -6,7 +6,7 @@ namespace commands_test {
 namespace {
 
 class Find : public CommandsTest {
-protected:
+  protected:
     void find(const std::string& text) {
         keys_.text("f" + text);
         press({ENTER});

@@ -56,7 +56,7 @@ struct Options {
 };
 
 class CommandsTest : public testing::Test {
-protected:
+  protected:
     ~CommandsTest() override {
         viewer_.reset();
         machine_.reset();
@@ -204,7 +204,7 @@ protected:
 
     pc::ScriptedKeys keys_;
 
-private:
+  private:
     std::unique_ptr<pc::Machine> machine_;
     std::unique_ptr<viewer::Viewer> viewer_;
     std::vector<std::string> paths_;

@@ -26,8 +26,6 @@ TEST(HelpPage, ColourLegendIsTheLastFourEntries) {
     EXPECT_STREQ(HELP_PAGE[HELP_PAGE.size() - 5].text, "TINTARAY version 2.0");
 }
 
-TEST(HelpPage, DownArrowNoteHoldsTheArrowGlyph) {
-    EXPECT_STREQ(HELP_PAGE[20].text, "& using the \x19 key");
-}
+TEST(HelpPage, DownArrowNoteHoldsTheArrowGlyph) { EXPECT_STREQ(HELP_PAGE[20].text, "& using the \x19 key"); }
 
 }  // namespace

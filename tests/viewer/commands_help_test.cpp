@@ -7,7 +7,7 @@ namespace commands_test {
 namespace {
 
 class Help : public CommandsTest {
-protected:
+  protected:
     std::string at(int r, int column, std::size_t length) { return row(r).substr(column, length); }
 };
 

@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NamedKey{"/cf0", 0x6700}, NamedKey{"/AF1", 0x6800}, NamedKey{"/AF0", 0x7100},
                     NamedKey{"/SLa", 0x1E41}, NamedKey{"/slZ", 0x2C5A}, NamedKey{"/CLa", 0x1E01},
                     NamedKey{"/CLz", 0x2C1A}, NamedKey{"/ALf", 0x2100}, NamedKey{"/ALL", 0x2600},
-                    NamedKey{"/ALp", 0x1900}, NamedKey{"/alt", 0x1400},
-                    NamedKey{"//R", 0x1C0D}, NamedKey{"  /R  ", 0x1C0D}));
+                    NamedKey{"/ALp", 0x1900}, NamedKey{"/alt", 0x1400}, NamedKey{"//R", 0x1C0D},
+                    NamedKey{"  /R  ", 0x1C0D}));
 
 class BadParameters : public testing::TestWithParam<const char*> {};
 
@@ -61,12 +61,11 @@ TEST_P(BadParameters, VoidTheWholeParameter) {
     EXPECT_EQ(list.count, 0) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BadParameters,
-    testing::Values("f", "\"f\" n", "/ R", "/K5", "/KX", "/K", "/F", "/FA", "/SF", "/SX",
-                    "/SL", "/SL1", "/CL/", "/AFx", "/X", "/1", "/\x80",
-                    // An error after three valid keys queues none of them.
-                    "\"abc\"x", "/R/E/Bq"));
+INSTANTIATE_TEST_SUITE_P(Table, BadParameters,
+                         testing::Values("f", "\"f\" n", "/ R", "/K5", "/KX", "/K", "/F", "/FA", "/SF", "/SX",
+                                         "/SL", "/SL1", "/CL/", "/AFx", "/X", "/1", "/\x80",
+                                         // An error after three valid keys queues none of them.
+                                         "\"abc\"x", "/R/E/Bq"));
 
 TEST(KeystrokeParser, SingleSlashQueuesNothingAndIsNoError) {
     for (const char* parameter : {"/", "///", "/\r/X", ""}) {
@@ -79,8 +78,8 @@ TEST(KeystrokeParser, SingleSlashQueuesNothingAndIsNoError) {
 TEST(KeystrokeParser, QuotedCharactersKeepTheirCaseAndTakeUsScanCodes) {
     KeystrokeList list = parse("\"aZ 2@~`\"");
     ASSERT_TRUE(list.valid);
-    EXPECT_EQ(words_of(list), (std::vector<std::uint16_t>{0x1E61, 0x2C5A, 0x3920, 0x0332, 0x0340,
-                                                           0x297E, 0x2960}));
+    EXPECT_EQ(words_of(list),
+              (std::vector<std::uint16_t>{0x1E61, 0x2C5A, 0x3920, 0x0332, 0x0340, 0x297E, 0x2960}));
 }
 
 TEST(KeystrokeParser, EachQuoteIsAnOrdinaryKeyInsideTheOther) {

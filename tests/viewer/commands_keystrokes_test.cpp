@@ -33,8 +33,7 @@ TEST_F(Keystrokes, SixteenQuotedCharactersQueueFifteen) {
 
 TEST_F(Keystrokes, NamesAndQuotesBecomeKeyWords) {
     start(numbered_lines(10), {"/t/T/KD", "'\"'", "\"'\"", "/r"});
-    EXPECT_EQ(queued_keys(),
-              (std::vector<std::uint16_t>{0x0F09, 0x0F00, 0x5300, 0x2822, 0x2827, 0x1C0D}));
+    EXPECT_EQ(queued_keys(), (std::vector<std::uint16_t>{0x0F09, 0x0F00, 0x5300, 0x2822, 0x2827, 0x1C0D}));
 }
 
 TEST_F(Keystrokes, UnclosedQuoteRunsToTheEnd) {
@@ -44,10 +43,10 @@ TEST_F(Keystrokes, UnclosedQuoteRunsToTheEnd) {
 
 TEST_F(Keystrokes, BadParametersQueueNothingAndAreReportedOnceTheFileIsOpen) {
     const std::vector<std::vector<std::string>> parameters = {
-        {"/", "R"},        // a slash followed by a blank
+        {"/", "R"},  // a slash followed by a blank
         {"/K5"},
-        {"q"},             // a letter outside quotes
-        {"\"abc\"x"},      // an error after three keys
+        {"q"},         // a letter outside quotes
+        {"\"abc\"x"},  // an error after three keys
         {"/SLA", "/CF", "/E"},
     };
     for (const auto& parameter : parameters) {

@@ -6,7 +6,7 @@ namespace commands_test {
 namespace {
 
 class OddFiles : public CommandsTest {
-protected:
+  protected:
     // Each command once, with the keys its prompts and messages wait for.
     void every_command() {
         keys_.text("fx");

@@ -5,7 +5,7 @@ namespace commands_test {
 namespace {
 
 class Tabs : public CommandsTest {
-protected:
+  protected:
     void tab_size(const std::string& digits) {
         keys_.text("s" + digits);
         press({ENTER});
@@ -16,8 +16,8 @@ TEST_F(Tabs, TwoDigitValuesCapTheTensAtFifty) {
     const struct {
         const char* typed;
         int size;
-    } cases[] = {{"08", 8}, {"12", 12}, {"49", 49}, {"50", 50}, {"55", 55},
-                 {"60", 50}, {"72", 52}, {"99", 59}, {"4", 4}, {"0", 0}};
+    } cases[] = {{"08", 8},  {"12", 12}, {"49", 49}, {"50", 50}, {"55", 55},
+                 {"60", 50}, {"72", 52}, {"99", 59}, {"4", 4},   {"0", 0}};
     for (const auto& c : cases) {
         start("\tX\r\n");
         tab_size(c.typed);

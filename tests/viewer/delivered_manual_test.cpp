@@ -16,7 +16,8 @@ std::vector<std::string> first_lines(const std::filesystem::path& path, std::siz
     std::vector<std::string> lines;
     std::string line;
     while (lines.size() < count && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         lines.push_back(line);
     }
     return lines;
@@ -61,7 +62,8 @@ TEST(DeliveredManual, FirstScreenShowsTheManualInThePatternsColours) {
         // Hidden stretches are drawn in their colour too; the characters stay.
         EXPECT_EQ(screen.text(row), expected) << "row " << row;
         for (int column = 0; column < 80; ++column) {
-            if (screen.attr(row, column) != text_attr) ++coloured;
+            if (screen.attr(row, column) != text_attr)
+                ++coloured;
         }
     }
     EXPECT_GT(coloured, 80) << "the patterns colour parts of the first page";

@@ -17,14 +17,16 @@ struct StillWaiting {};
 // Runs the viewer with a key source that has ended. Each wait for a key shows
 // the screen first; a viewer that keeps waiting after that many is stuck.
 bool ends_without_input(ViewerRun& run, const std::vector<std::string>& arguments) {
-    if (!std::filesystem::exists(run.program())) run.write_program();
+    if (!std::filesystem::exists(run.program()))
+        run.write_program();
     pc::Machine machine(run.config);
     machine.set_command_line(arguments);
     machine.set_environment({"PATH=/bin"}, run.program().string());
     machine.set_key_source([](pc::Machine&, bool wait) { return !wait; });
     int waits = 0;
     machine.set_presenter([&](pc::Machine&) {
-        if (++waits > 1000) throw StillWaiting{};
+        if (++waits > 1000)
+            throw StillWaiting{};
     });
     try {
         viewer::run_viewer(machine);

@@ -11,9 +11,9 @@ namespace {
 
 TEST(FileName, TheFileAsNamedOpensEvenBesideItsCapitalisedTwin) {
     struct Case {
-        const char* given;        // the name on the command line
-        const char* first_line;   // the text that must show
-        const char* title_name;   // the name in the title
+        const char* given;       // the name on the command line
+        const char* first_line;  // the text that must show
+        const char* title_name;  // the name in the title
     };
     const Case cases[] = {
         {"notes.txt", "small notes", "NOTES.TXT"},

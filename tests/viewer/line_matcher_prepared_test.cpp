@@ -33,7 +33,8 @@ void append(Bytes& list, const Bytes& r) { list.insert(list.end(), r.begin(), r.
 
 Runs runs(const RowColouring& c) {
     Runs out;
-    for (int i = 0; i < c.runs.count; ++i) out.emplace_back(c.runs.runs[i].end, c.runs.runs[i].attr);
+    for (int i = 0; i < c.runs.count; ++i)
+        out.emplace_back(c.runs.runs[i].end, c.runs.runs[i].attr);
     return out;
 }
 
@@ -42,7 +43,8 @@ Runs runs(const RowColouring& c) {
 Runs match(const PreparedPatterns& prepared, const std::string& line) {
     Bytes buffer(line.begin(), line.end());
     buffer.push_back(0);
-    return runs(viewer::match_line(prepared, buffer.data(), static_cast<std::uint16_t>(line.size()), 0, TEXT));
+    return runs(
+        viewer::match_line(prepared, buffer.data(), static_cast<std::uint16_t>(line.size()), 0, TEXT));
 }
 
 Runs match(const Bytes& list, std::uint16_t count, const std::string& line) {
@@ -54,7 +56,8 @@ Runs match(const Bytes& list, std::uint16_t count, const std::string& line) {
 // count records that find nothing in the lines below, as filler.
 Bytes filler(int count, std::size_t codes_each = 1) {
     Bytes list;
-    for (int i = 0; i < count; ++i) append(list, record(GO_ON, 0x11, Bytes(codes_each, 'q')));
+    for (int i = 0; i < count; ++i)
+        append(list, record(GO_ON, 0x11, Bytes(codes_each, 'q')));
     return list;
 }
 
@@ -93,10 +96,16 @@ TEST(PreparedPatterns, LongHandEditedRecordsThatOverflowTheCopyAreReadFromTheLis
 TEST(PreparedPatterns, LinesLongerThanThePositionsKeptPerLine) {
     // Digits on both sides of position 256, and one at the very end.
     std::string digits(300, 'a');
-    for (int at : {10, 255, 256, 257, 299}) digits[static_cast<std::size_t>(at)] = '7';
-    EXPECT_EQ(match(record(GO_ON, 0x1E, {0xF1, 1}), 1, digits),
-              (Runs{{10, TEXT}, {11, 0x1E}, {255, TEXT}, {256, 0x1E}, {257, 0x1E}, {258, 0x1E}, {299, TEXT},
-                    {300, 0x1E}}));
+    for (int at : {10, 255, 256, 257, 299})
+        digits[static_cast<std::size_t>(at)] = '7';
+    EXPECT_EQ(match(record(GO_ON, 0x1E, {0xF1, 1}), 1, digits), (Runs{{10, TEXT},
+                                                                      {11, 0x1E},
+                                                                      {255, TEXT},
+                                                                      {256, 0x1E},
+                                                                      {257, 0x1E},
+                                                                      {258, 0x1E},
+                                                                      {299, TEXT},
+                                                                      {300, 0x1E}}));
     // A literal and N far out: N takes what follows, and at the end of the
     // text it succeeds without a character.
     const std::string far = std::string(280, 'a') + "xbc" + std::string(14, 'a') + "x";

@@ -16,14 +16,18 @@ using settings::PatternRecord;
 std::uint8_t lower(std::uint8_t c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
 // 0 when the attempt fails, else one past the match.
-std::uint32_t reference_attempt(const PatternRecord& r, const Bytes& line, std::uint32_t end, std::uint32_t p) {
+std::uint32_t reference_attempt(const PatternRecord& r, const Bytes& line, std::uint32_t end,
+                                std::uint32_t p) {
     std::uint32_t x = p;
     for (std::size_t i = 0; i < r.codes.size();) {
         const std::uint8_t c = r.codes[i];
         if (c < 0xF0) {
-            if (x >= end) return 0;
-            const bool same = (r.flags & settings::PF_CASE_SENSITIVE) ? line[x] == c : lower(line[x]) == lower(c);
-            if (!same) return 0;
+            if (x >= end)
+                return 0;
+            const bool same =
+                (r.flags & settings::PF_CASE_SENSITIVE) ? line[x] == c : lower(line[x]) == lower(c);
+            if (!same)
+                return 0;
             ++x;
             ++i;
             continue;
@@ -33,7 +37,8 @@ std::uint32_t reference_attempt(const PatternRecord& r, const Bytes& line, std::
         std::uint32_t taken = 0;
         for (std::uint32_t k = 0; k < n; ++k) {
             if (x >= end) {
-                if (c == 0xF8) break;
+                if (c == 0xF8)
+                    break;
                 return 0;
             }
             if (c == 0xF0 || (settings::class_mask(line[x]) & (c & 0x0F))) {
@@ -49,41 +54,49 @@ std::uint32_t reference_attempt(const PatternRecord& r, const Bytes& line, std::
     return x;
 }
 
-viewer::RowColouring reference_match(const settings::PatternList& list, const Bytes& line, std::uint32_t number,
-                                     std::uint8_t text_attr) {
+viewer::RowColouring reference_match(const settings::PatternList& list, const Bytes& line,
+                                     std::uint32_t number, std::uint8_t text_attr) {
     viewer::RowColouring out;
     const auto length = static_cast<std::uint32_t>(line.size());
     std::vector<viewer::ColourRun> runs{{static_cast<std::uint16_t>(length), text_attr}};
     out.row_attr = text_attr;
     std::uint32_t end = 0;
-    while (end < length && line[end] != 0) ++end;
+    while (end < length && line[end] != 0)
+        ++end;
     settings::PatternListReader reader(list);
     PatternRecord r;
     while (reader.next(r)) {
-        if (r.first_lines != 0 && number >= r.first_lines) continue;
+        if (r.first_lines != 0 && number >= r.first_lines)
+            continue;
         std::uint32_t b = 0;
         if (r.flags & settings::PF_SKIP_BLANKS) {
-            while (b < end && (line[b] == ' ' || line[b] == '\t')) ++b;
-            if (b == end) continue;
+            while (b < end && (line[b] == ' ' || line[b] == '\t'))
+                ++b;
+            if (b == end)
+                continue;
         }
         const std::uint32_t f = r.first_column, w = r.window_width;
-        if (f > length) continue;
-        if (b > f && w != 0 && b - f >= w) continue;
+        if (f > length)
+            continue;
+        if (b > f && w != 0 && b - f >= w)
+            continue;
         const std::uint32_t first = b > f ? b : f;
         std::uint32_t last = w ? f + w - 1 : 0xFFFFFFFFu;
-        if (r.flags & settings::PF_ANCHORED) last = first;
+        if (r.flags & settings::PF_ANCHORED)
+            last = first;
         bool stop = false;
         for (std::uint32_t p = first;;) {
             const std::uint32_t remaining = p < end ? end - p : 0;
-            if (remaining == 0 || remaining < r.min_remaining) break;
+            if (remaining == 0 || remaining < r.min_remaining)
+                break;
             const std::uint32_t q = reference_attempt(r, line, end, p);
             if (q == 0) {
                 ++p;
             } else {
                 const std::uint8_t bg = text_attr & 0xF0;
-                const std::uint8_t a = (r.flags & settings::PF_HIDE) ? bg | (bg >> 4)
+                const std::uint8_t a = (r.flags & settings::PF_HIDE)              ? bg | (bg >> 4)
                                        : (r.flags & settings::PF_FOREGROUND_ONLY) ? bg | (r.colour & 0x0F)
-                                                                                 : r.colour;
+                                                                                  : r.colour;
                 if (r.flags & settings::PF_GRAPHICS) {
                     out.has_graphics_attr = true;
                     out.graphics_attr = a;
@@ -94,24 +107,33 @@ viewer::RowColouring reference_match(const settings::PatternList& list, const By
                 } else {
                     std::vector<viewer::ColourRun> next;
                     std::size_t k = 0;
-                    while (k < runs.size() && runs[k].end <= p) next.push_back(runs[k++]);
+                    while (k < runs.size() && runs[k].end <= p)
+                        next.push_back(runs[k++]);
                     const std::uint32_t begin = k == 0 ? 0 : runs[k - 1].end;
-                    if (begin < p) next.push_back({static_cast<std::uint16_t>(p), runs[k].attr});
+                    if (begin < p)
+                        next.push_back({static_cast<std::uint16_t>(p), runs[k].attr});
                     next.push_back({static_cast<std::uint16_t>(q), a});
-                    while (k < runs.size() && runs[k].end <= q) ++k;
-                    while (k < runs.size()) next.push_back(runs[k++]);
+                    while (k < runs.size() && runs[k].end <= q)
+                        ++k;
+                    while (k < runs.size())
+                        next.push_back(runs[k++]);
                     runs = next;
-                    if (runs.size() >= 22) stop = true;
+                    if (runs.size() >= 22)
+                        stop = true;
                 }
-                if (!stop && !(r.flags & settings::PF_CONTINUE)) stop = true;
+                if (!stop && !(r.flags & settings::PF_CONTINUE))
+                    stop = true;
                 p = q;
             }
-            if (stop || p > last) break;
+            if (stop || p > last)
+                break;
         }
-        if (stop) break;
+        if (stop)
+            break;
     }
     out.runs.count = static_cast<std::uint8_t>(runs.size());
-    for (std::size_t i = 0; i < runs.size(); ++i) out.runs.runs[i] = runs[i];
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        out.runs.runs[i] = runs[i];
     return out;
 }
 
@@ -119,7 +141,10 @@ viewer::RowColouring reference_match(const settings::PatternList& list, const By
 
 TEST(LineMatcherReference, AgreesWithThePlainReadingOnRandomPatternsAndLines) {
     std::uint32_t seed = 99;
-    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7FFF; };
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
     const Bytes alphabet = {'a', 'b', 'A', 'B', 'x', '1', '2', ' ', '\t', '.', '<', '>', 0xC4, 0x01, 0x80};
     const Bytes code_choices = {'a', 'b', 'A', 'B', 'x', '1', '.', '<', '>', 0xC4, 0x80, ' '};
     const Bytes classes = {0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF8};
@@ -150,15 +175,18 @@ TEST(LineMatcherReference, AgreesWithThePlainReadingOnRandomPatternsAndLines) {
             list.insert(list.end(), codes.begin(), codes.end());
         }
         Bytes line(next() % 70);
-        for (auto& c : line) c = alphabet[next() % alphabet.size()];
-        if (!line.empty() && next() % 10 == 0) line[next() % line.size()] = 0;
+        for (auto& c : line)
+            c = alphabet[next() % alphabet.size()];
+        if (!line.empty() && next() % 10 == 0)
+            line[next() % line.size()] = 0;
         const std::uint32_t number = next() % 4;
         const settings::PatternList patterns{list, static_cast<std::uint16_t>(records)};
-        const viewer::RowColouring fast = viewer::match_line(patterns, line.data(),
-                                                             static_cast<std::uint16_t>(line.size()), number, 0x70);
+        const viewer::RowColouring fast =
+            viewer::match_line(patterns, line.data(), static_cast<std::uint16_t>(line.size()), number, 0x70);
         const viewer::RowColouring plain = reference_match(patterns, line, number, 0x70);
         ASSERT_EQ(fast.runs.count, plain.runs.count) << "round " << round;
-        for (int i = 0; i < fast.runs.count; ++i) ASSERT_EQ(fast.runs.runs[i], plain.runs.runs[i]) << "round " << round;
+        for (int i = 0; i < fast.runs.count; ++i)
+            ASSERT_EQ(fast.runs.runs[i], plain.runs.runs[i]) << "round " << round;
         ASSERT_EQ(fast.row_attr, plain.row_attr) << "round " << round;
         ASSERT_EQ(fast.has_graphics_attr, plain.has_graphics_attr) << "round " << round;
         if (fast.has_graphics_attr) {

@@ -20,10 +20,14 @@ constexpr std::uint8_t TEXT = 0xF0;
 
 // One record from its header fields and codes.
 Bytes record(std::uint8_t first_lines, std::uint8_t flags, std::uint8_t first_column,
-             std::uint8_t window_width, std::uint8_t min_remaining, std::uint8_t colour,
-             const Bytes& codes) {
-    Bytes r{static_cast<std::uint8_t>(7 + codes.size()), first_lines, flags, first_column,
-            window_width, min_remaining, colour};
+             std::uint8_t window_width, std::uint8_t min_remaining, std::uint8_t colour, const Bytes& codes) {
+    Bytes r{static_cast<std::uint8_t>(7 + codes.size()),
+            first_lines,
+            flags,
+            first_column,
+            window_width,
+            min_remaining,
+            colour};
     r.insert(r.end(), codes.begin(), codes.end());
     return r;
 }
@@ -32,7 +36,8 @@ Bytes literal(const std::string& text) { return Bytes(text.begin(), text.end());
 
 Bytes join(std::initializer_list<Bytes> records) {
     Bytes all;
-    for (const Bytes& r : records) all.insert(all.end(), r.begin(), r.end());
+    for (const Bytes& r : records)
+        all.insert(all.end(), r.begin(), r.end());
     return all;
 }
 
@@ -48,13 +53,15 @@ RowColouring match(const Bytes& list, std::uint16_t count, const std::string& li
 
 RowColouring match(const Bytes& list, const std::string& line, std::uint32_t line_number = 0) {
     std::uint16_t count = 0;
-    for (std::size_t i = 0; i < list.size() && list[i] != 0; i += list[i]) ++count;
+    for (std::size_t i = 0; i < list.size() && list[i] != 0; i += list[i])
+        ++count;
     return match(list, count, line, line_number);
 }
 
 Runs runs(const RowColouring& c) {
     Runs out;
-    for (int i = 0; i < c.runs.count; ++i) out.emplace_back(c.runs.runs[i].end, c.runs.runs[i].attr);
+    for (int i = 0; i < c.runs.count; ++i)
+        out.emplace_back(c.runs.runs[i].end, c.runs.runs[i].attr);
     return out;
 }
 
@@ -108,8 +115,12 @@ TEST(LineMatcher, SecondWorkedExampleColoursALeadingAsteriskAndGoesOn) {
 
 TEST(LineMatcher, SkipBlanksCutsTheWindowAtTheFirstNonBlank) {
     // Skip blanks, window 0..39, every position may start a match of "ab".
-    const Bytes r = record(0, settings::PF_SKIP_BLANKS | settings::PF_CONTINUE, 0, 40, 1, 0x1E, literal("ab"));
-    struct Case { int blanks; Runs expected; };
+    const Bytes r =
+        record(0, settings::PF_SKIP_BLANKS | settings::PF_CONTINUE, 0, 40, 1, 0x1E, literal("ab"));
+    struct Case {
+        int blanks;
+        Runs expected;
+    };
     const std::vector<Case> cases = {
         {0, {{2, 0x1E}, {4, 0x1E}, {6, 0x1E}}},
         {10, {{10, TEXT}, {12, 0x1E}, {14, 0x1E}, {16, 0x1E}}},
@@ -166,7 +177,12 @@ TEST(LineMatcher, FirstLinesLimitsTheRecordToTheFirstLines) {
 }
 
 TEST(LineMatcher, ClassCodesTakeGreedilyAndGiveNothingBack) {
-    struct Case { const char* what; Bytes codes; std::string line; Runs expected; };
+    struct Case {
+        const char* what;
+        Bytes codes;
+        std::string line;
+        Runs expected;
+    };
     const std::vector<Case> cases = {
         {"D5 at the last two digits fails at the line end", {0xF1, 5}, "  12", {{4, TEXT}}},
         {"N5 at the last two characters takes both", {0xF8, 5}, "  12", {{2, TEXT}, {4, 0x1E}}},
@@ -180,7 +196,10 @@ TEST(LineMatcher, ClassCodesTakeGreedilyAndGiveNothingBack) {
         {"N takes punctuation but no blank", {0xF8, 9}, " a.,\tb", {{1, TEXT}, {4, 0x1E}, {6, TEXT}}},
         {"S takes exactly n of anything", {'<', 0xF0, 3, '>'}, "<a b>", {{5, 0x1E}}},
         {"S fails when the line ends first", {'<', 0xF0, 4}, "<abc", {{4, TEXT}}},
-        {"a class code that takes nothing fails", {'x', 0xF1, 3}, "xa x1.", {{3, TEXT}, {5, 0x1E}, {6, TEXT}}},
+        {"a class code that takes nothing fails",
+         {'x', 0xF1, 3},
+         "xa x1.",
+         {{3, TEXT}, {5, 0x1E}, {6, TEXT}}},
     };
     for (const Case& k : cases) {
         const Bytes r = record(0, 0, 0, 0, 1, 0x1E, k.codes);
@@ -222,7 +241,8 @@ TEST(LineMatcher, MatchingStopsOnceTheRunListHoldsTwentyTwoRuns) {
     const Bytes r = record(0, settings::PF_CONTINUE, 0, 0, 1, 0x1E, literal("x"));
     const Bytes later = record(0, 0, 0, 0, 1, 0x2C, literal("y"));
     std::string line;
-    for (int i = 0; i < 20; ++i) line += ".x";
+    for (int i = 0; i < 20; ++i)
+        line += ".x";
     line += "y";
     // Separate matches add two runs each: 21 after ten, 23 after the 11th.
     const RowColouring c = match(join({r, later}), line);
@@ -245,7 +265,8 @@ TEST(LineMatcher, ARunListCanReachTwentyThreeRuns) {
     const Bytes r = record(0, settings::PF_CONTINUE, 0, 20, 1, 0x1E, literal("x"));
     const Bytes inside = record(0, 0, 0, 0, 1, 0x2C, literal("y"));
     std::string line;
-    for (int i = 0; i < 10; ++i) line += ".x";
+    for (int i = 0; i < 10; ++i)
+        line += ".x";
     line += "..y..";
     const RowColouring c = match(join({r, inside}), line);
     EXPECT_EQ(c.runs.count, 23);
@@ -262,8 +283,8 @@ TEST(LineMatcher, WholeLineColoursTheFirstRunAndTheRow) {
 }
 
 TEST(LineMatcher, GraphicsSetsTheGraphicsAttributeAndTakesPrecedence) {
-    const Bytes r = record(0, settings::PF_GRAPHICS | settings::PF_WHOLE_LINE | settings::PF_CONTINUE,
-                           0, 0, 1, 0x4E, {0xF4, 1});
+    const Bytes r = record(0, settings::PF_GRAPHICS | settings::PF_WHOLE_LINE | settings::PF_CONTINUE, 0, 0,
+                           1, 0x4E, {0xF4, 1});
     const Bytes later = record(0, settings::PF_GRAPHICS, 0, 0, 1, 0x2A, literal("b"));
     const RowColouring c = match(join({r, later}), "a\xC4\xC4 b");
     EXPECT_EQ(runs(c), (Runs{{5, TEXT}}));
@@ -310,7 +331,10 @@ TEST(LineMatcher, NeverReadsPastTheLineLength) {
 TEST(LineMatcher, StopsAtTheFirstMalformedRecord) {
     const Bytes good = record(0, settings::PF_CONTINUE, 0, 0, 1, 0x1E, literal("a"));
     const Bytes after = record(0, 0, 0, 0, 1, 0x2C, literal("b"));
-    struct Case { const char* what; Bytes bad; };
+    struct Case {
+        const char* what;
+        Bytes bad;
+    };
     const std::vector<Case> cases = {
         {"record_length 0", {0x00, 0, 0, 0, 0, 1, 0x2C, 'b'}},
         {"record_length below 8", {0x07, 0, 0, 0, 0, 1, 0x2C, 'b'}},
@@ -341,22 +365,30 @@ TEST(LineMatcher, PatternCountAndPatternBytesBothBoundTheWalk) {
 // Any bytes as a pattern list and any line: the result still tiles the line.
 TEST(LineMatcher, ArbitraryListsAndLinesGiveWellFormedRuns) {
     std::uint32_t seed = 12345;
-    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return static_cast<std::uint8_t>(seed >> 16); };
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(seed >> 16);
+    };
     for (int round = 0; round < 3000; ++round) {
         Bytes list(next() % 120);
-        for (auto& byte : list) byte = next();
+        for (auto& byte : list)
+            byte = next();
         // Make most records plausible so the walk goes beyond the first.
         for (std::size_t at = 0; at < list.size();) {
             const std::uint8_t length = static_cast<std::uint8_t>(8 + next() % 12);
             list[at] = length;
-            if (at + 4 < list.size()) list[at + 4] = next() % 4;
-            if (at + 5 < list.size()) list[at + 5] = next() % 3;
+            if (at + 4 < list.size())
+                list[at + 4] = next() % 4;
+            if (at + 5 < list.size())
+                list[at + 5] = next() % 3;
             at += length;
         }
         std::string line(next() % 90, ' ');
         for (char& c : line) {
             const std::uint8_t pick = next();
-            c = static_cast<char>(pick < 64 ? list.empty() ? 'a' : list[pick % list.size()] : pick % 5 == 0 ? ' ' : pick);
+            c = static_cast<char>(pick < 64       ? list.empty() ? 'a' : list[pick % list.size()]
+                                        : pick % 5 == 0 ? ' '
+                                                  : pick);
         }
         const RowColouring c = match(list, static_cast<std::uint16_t>(next() % 32), line, next() % 40);
         expect_well_formed(c, line.size());

@@ -16,7 +16,8 @@ bool typed_ahead_end_runs_at(int pass) {
     ViewerRun run;
     run.write_file("t.txt", numbered_lines(500));
     std::vector<ScriptStep> keys;
-    for (int i = 0; i < pass; ++i) keys.push_back(ScriptStep{letter('z'), nullptr});
+    for (int i = 0; i < pass; ++i)
+        keys.push_back(ScriptStep{letter('z'), nullptr});
     keys.push_back(ScriptStep{DOWN, nullptr, {END}});
     keys.push_back(ScriptStep{letter('q'), nullptr});
     EXPECT_TRUE(run.run_steps({(run.folder() / "t.txt").string()}, keys));
@@ -25,7 +26,7 @@ bool typed_ahead_end_runs_at(int pass) {
 
 TEST(MainLoop, KeepsTypeAheadForEighteenPassesThenDiscardsIt) {
     EXPECT_TRUE(typed_ahead_end_runs_at(0));
-    EXPECT_TRUE(typed_ahead_end_runs_at(16));  // End is read at pass 17
+    EXPECT_TRUE(typed_ahead_end_runs_at(16));   // End is read at pass 17
     EXPECT_FALSE(typed_ahead_end_runs_at(17));  // pass 18 discards it
     EXPECT_FALSE(typed_ahead_end_runs_at(40));
     // The pass count wraps at 256: passes 256 to 273 keep type-ahead again.

@@ -32,7 +32,7 @@ std::vector<ScriptStep> operator+(std::vector<ScriptStep> a, const std::vector<S
 int shown_top_line(const Screen& screen) { return std::stoi(screen.text(0, 12, 6)); }
 
 class Navigation : public ::testing::Test {
-protected:
+  protected:
     // Runs keys on a file of lines lines and gives the screen before the
     // closing q.
     const Screen& view(int lines, std::vector<ScriptStep> keys) {
@@ -91,9 +91,9 @@ TEST_F(Navigation, UpFromTheFirstLineOfPageThreeShowsTheLastLineOfPageTwo) {
     // And Down from there goes back to the page's first line.
     ViewerRun again;
     again.write_file("t.txt", numbered_lines(100));
-    ASSERT_TRUE(again.run_steps({(again.folder() / "t.txt").string()},
-                          repeat(PAGE_DOWN, 3) + repeat(UP, 1) + repeat(DOWN, 1) +
-                              repeat(letter('q'), 1)));
+    ASSERT_TRUE(
+        again.run_steps({(again.folder() / "t.txt").string()},
+                        repeat(PAGE_DOWN, 3) + repeat(UP, 1) + repeat(DOWN, 1) + repeat(letter('q'), 1)));
     EXPECT_EQ(shown_top_line(again.last_screen()), 70);
 }
 
@@ -106,7 +106,7 @@ TEST_F(Navigation, UpAndDownDrawTheEnteringRowOnly) {
     ViewerRun back;
     back.write_file("t.txt", numbered_lines(60));
     ASSERT_TRUE(back.run_steps({(back.folder() / "t.txt").string()},
-                         repeat(DOWN, 1) + repeat(UP, 1) + repeat(letter('q'), 1)));
+                               repeat(DOWN, 1) + repeat(UP, 1) + repeat(letter('q'), 1)));
     EXPECT_EQ(back.last_screen().text(1, 0, 8), " line 1 ");
     EXPECT_EQ(back.last_screen().text(23, 0, 9), " line 23 ");
 }
@@ -118,7 +118,8 @@ TEST_F(Navigation, UpAndDownScrollTheWindowInsteadOfRedrawingIt) {
         ViewerRun run;
         run.write_file("t.txt", numbered_lines(60));
         std::vector<ScriptStep> keys;
-        if (key == UP) keys.push_back(ScriptStep{DOWN, nullptr});
+        if (key == UP)
+            keys.push_back(ScriptStep{DOWN, nullptr});
         keys.push_back(marked(key));
         keys.push_back(ScriptStep{letter('q'), nullptr});
         ASSERT_TRUE(run.run_steps({(run.folder() / "t.txt").string()}, keys));
@@ -145,7 +146,7 @@ TEST_F(Navigation, PageDownNearTheEndLandsOnTheLastPagesFirstLine) {
     ViewerRun earlier;
     earlier.write_file("t.txt", numbered_lines(100));
     ASSERT_TRUE(earlier.run_steps({(earlier.folder() / "t.txt").string()},
-                            repeat(DOWN, 5) + repeat(PAGE_DOWN, 2) + repeat(letter('q'), 1)));
+                                  repeat(DOWN, 5) + repeat(PAGE_DOWN, 2) + repeat(letter('q'), 1)));
     EXPECT_EQ(shown_top_line(earlier.last_screen()), 52);  // exactly 23 lines a step
 }
 
@@ -167,7 +168,7 @@ TEST_F(Navigation, EndKeepsTheSidewaysPositionAndHomeResetsIt) {
     ViewerRun home;
     home.write_file("t.txt", numbered_lines(100));
     ASSERT_TRUE(home.run_steps({(home.folder() / "t.txt").string()},
-                         repeat(RIGHT, 1) + repeat(END, 1) + repeat(HOME, 1) + repeat(letter('q'), 1)));
+                               repeat(RIGHT, 1) + repeat(END, 1) + repeat(HOME, 1) + repeat(letter('q'), 1)));
     EXPECT_EQ(home.last_screen().text(1, 0, 8), " line 1 ");
     EXPECT_EQ(shown_top_line(home.last_screen()), 1);
 }
@@ -180,7 +181,7 @@ TEST_F(Navigation, ThirtyRightsThenThirtyLeftsReturnToColumnOne) {
     }
     run.write_file("w.txt", wide + "\r\n");
     ASSERT_TRUE(run.run_steps({(run.folder() / "w.txt").string()},
-                        repeat(RIGHT, 30) + repeat(LEFT, 30) + repeat(letter('q'), 1)));
+                              repeat(RIGHT, 30) + repeat(LEFT, 30) + repeat(letter('q'), 1)));
     const auto& screens = run.screens();
     const Screen& first = screens.front();
     const Screen& after_rights = screens[30];

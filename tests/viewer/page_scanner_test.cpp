@@ -20,14 +20,16 @@ std::vector<std::uint64_t> starts_by_reader(ViewerRun& run, const std::string& t
     auto path = run.write_file("r.txt", text);
     pc::Machine machine;
     viewer::Viewer v(machine);
-    console::OpenResult opened = console::open_buffered(machine, v.file_slots, path.c_str(), pc::DOS_ACCESS_READ);
+    console::OpenResult opened =
+        console::open_buffered(machine, v.file_slots, path.c_str(), pc::DOS_ACCESS_READ);
     EXPECT_TRUE(opened.ok);
     v.text_handle = opened.handle;
     std::vector<std::uint64_t> starts;
     std::uint64_t offset = 0;
     for (;;) {
         viewer::Line line = viewer::read_line(v);
-        if (line.end_of_file) break;
+        if (line.end_of_file)
+            break;
         starts.push_back(offset);
         offset += line.consumed;
     }
@@ -45,7 +47,8 @@ std::vector<std::uint64_t> starts_by_scanner(const std::string& text, std::size_
     }
     scanner.finish();
     std::vector<std::uint64_t> starts(starts_by_page.begin(), starts_by_page.end());
-    if (scanner.total_lines() == 0) starts.clear();
+    if (scanner.total_lines() == 0)
+        starts.clear();
     EXPECT_EQ(scanner.total_lines(), starts.size());
     return starts;
 }
@@ -55,13 +58,26 @@ std::string random_text(std::mt19937& random, std::size_t size) {
     std::string text;
     while (text.size() < size) {
         switch (random() % 10) {
-        case 0: text += "\r\n"; break;
-        case 1: text += '\r'; break;
-        case 2: text += '\n'; break;
-        case 3: text.append(4094 + random() % 5, 'x'); break;
-        case 4: text += '\x1a'; break;
-        case 5: text.append(random() % 4, '\0'); break;
-        default: text.append(random() % 90, static_cast<char>('a' + random() % 26));
+            case 0:
+                text += "\r\n";
+                break;
+            case 1:
+                text += '\r';
+                break;
+            case 2:
+                text += '\n';
+                break;
+            case 3:
+                text.append(4094 + random() % 5, 'x');
+                break;
+            case 4:
+                text += '\x1a';
+                break;
+            case 5:
+                text.append(random() % 4, '\0');
+                break;
+            default:
+                text.append(random() % 90, static_cast<char>('a' + random() % 26));
         }
     }
     return text;
@@ -70,13 +86,26 @@ std::string random_text(std::mt19937& random, std::size_t size) {
 TEST(PageScanner, FindsTheReadersLinesOnEveryRule) {
     ViewerRun run;
     std::vector<std::string> texts = {
-        "", "a", "\r", "\n", "\r\n", "\n\r", "a\r\rb", "a\n\nb\r\n\r\n",
-        std::string(4096, 'a'), std::string(4096, 'a') + "\r\n", std::string(4095, 'a') + "\r\nb",
-        std::string(4095, 'a') + "\r", std::string(4096, 'a') + "\n", std::string(8193, 'a'),
-        std::string(5000, 'a') + "\r\n" + std::string(3, 'b'), std::string(4096, '\r'),
+        "",
+        "a",
+        "\r",
+        "\n",
+        "\r\n",
+        "\n\r",
+        "a\r\rb",
+        "a\n\nb\r\n\r\n",
+        std::string(4096, 'a'),
+        std::string(4096, 'a') + "\r\n",
+        std::string(4095, 'a') + "\r\nb",
+        std::string(4095, 'a') + "\r",
+        std::string(4096, 'a') + "\n",
+        std::string(8193, 'a'),
+        std::string(5000, 'a') + "\r\n" + std::string(3, 'b'),
+        std::string(4096, '\r'),
     };
     std::mt19937 random(7);
-    for (int i = 0; i < 30; ++i) texts.push_back(random_text(random, 1 + random() % 30000));
+    for (int i = 0; i < 30; ++i)
+        texts.push_back(random_text(random, 1 + random() % 30000));
     for (const std::string& text : texts) {
         std::vector<std::uint64_t> expected = starts_by_reader(run, text);
         for (auto compare : {viewer::PageScanner::Compare::WIDEST, viewer::PageScanner::Compare::SSE2,
@@ -84,7 +113,8 @@ TEST(PageScanner, FindsTheReadersLinesOnEveryRule) {
             for (std::size_t block : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{200},
                                       std::size_t{4096}, std::size_t{1} << 20}) {
                 EXPECT_EQ(starts_by_scanner(text, block, compare), expected)
-                    << "size " << text.size() << " block " << block << " compare " << static_cast<int>(compare);
+                    << "size " << text.size() << " block " << block << " compare "
+                    << static_cast<int>(compare);
             }
         }
     }
@@ -113,13 +143,15 @@ TEST(PageScanner, CountsOrdinaryTextsPagesAsTheReaderWould) {
         while (text.size() < 200000) {
             text.append(random() % 100, static_cast<char>('a' + random() % 26));
             std::string e = end;
-            if (e == "mixed") e = random() % 7 == 0 ? "\r" : random() % 2 ? "\n" : "\r\n";
+            if (e == "mixed")
+                e = random() % 7 == 0 ? "\r" : random() % 2 ? "\n" : "\r\n";
             text += e;
         }
         std::vector<std::uint64_t> starts = starts_by_reader(run, text);
         for (unsigned rows : {1u, 2u, 23u, 43u}) {
             std::vector<std::uint64_t> expected;
-            for (std::size_t k = 0; k < starts.size(); k += rows) expected.push_back(starts[k]);
+            for (std::size_t k = 0; k < starts.size(); k += rows)
+                expected.push_back(starts[k]);
             for (auto compare : {viewer::PageScanner::Compare::WIDEST, viewer::PageScanner::Compare::SSE2,
                                  viewer::PageScanner::Compare::PLAIN}) {
                 for (std::size_t block : {std::size_t{100}, std::size_t{256} << 10}) {

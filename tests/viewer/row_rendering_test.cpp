@@ -23,7 +23,7 @@ struct TabCase {
 };
 
 class WriteText : public ::testing::Test {
-protected:
+  protected:
     std::string draw(const TabCase& c) {
         pc::Machine machine;
         viewer::Viewer v(machine);
@@ -36,8 +36,8 @@ protected:
             machine.bios_write_char_attr('.', 0x07, 1);
         }
         v.writer.logical_column = 0;
-        returned_ = viewer::write_text(v, reinterpret_cast<const std::uint8_t*>(c.text.data()),
-                                       c.text.size(), 0x1E, 3, c.start_column);
+        returned_ = viewer::write_text(v, reinterpret_cast<const std::uint8_t*>(c.text.data()), c.text.size(),
+                                       0x1E, 3, c.start_column);
         std::string row;
         for (int column = 0; column < 80; ++column) {
             row.push_back(static_cast<char>(machine.cell(3, column).character));
@@ -78,7 +78,7 @@ TEST_F(WriteText, CutsAtColumnSeventyNineAndReportsTheColumnBeyond) {
 
 // A Viewer on a real file, drawn through redraw_page.
 class DrawRows : public ::testing::Test {
-protected:
+  protected:
     void open(const std::string& text) {
         path_ = run_.write_file("d.txt", text);
         v_.settings = run_.block;
@@ -131,7 +131,8 @@ TEST_F(DrawRows, LeavesRowsBelowTheEndOfTheFileBlankAndEmptyLinesCleared) {
 
 TEST_F(DrawRows, ColoursByThePatternsOnlyWhileHuesAreOn) {
     // One record: every line, whole-line colour 4E when the line begins with '#'.
-    run_.pattern_bytes = {0x08, 0x00, settings::PF_WHOLE_LINE | settings::PF_ANCHORED, 0x00, 0x00, 0x01, 0x4E, '#'};
+    run_.pattern_bytes = {0x08, 0x00, settings::PF_WHOLE_LINE | settings::PF_ANCHORED, 0x00, 0x00, 0x01,
+                          0x4E, '#'};
     v_.patterns = settings::PatternList{std::span<const std::uint8_t>(run_.pattern_bytes), 1};
     open("# heading\r\nplain\r\n");
     v_.settings.pattern_count = 1;
@@ -164,7 +165,8 @@ TEST_F(DrawRows, PageOfOffsetFindsThePageHoldingAnOffset) {
 TEST_F(DrawRows, IndexesLineEndsAndLongLinesExactly) {
     // CR alone ends a line; a lone LF too; 5,000 characters come as two lines.
     std::string text = std::string(5000, 'a') + "\r\n";
-    for (int i = 0; i < 22; ++i) text += "b\r";
+    for (int i = 0; i < 22; ++i)
+        text += "b\r";
     text += "c\nlast";
     open(text);
     EXPECT_EQ(v_.total_lines, 2u + 22u + 2u);

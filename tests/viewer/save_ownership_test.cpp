@@ -17,7 +17,8 @@ namespace {
 constexpr uid_t NOBODY = 65534;
 
 TEST(SaveOwnership, AnotherUsersProgramFileInAnOpenFolderIsLeftAlone) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the viewer as another user";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the viewer as another user";
     ViewerRun run;
     run.write_file("t.txt", numbered_lines(5));
     run.write_program();  // root's, mode 755
@@ -29,7 +30,8 @@ TEST(SaveOwnership, AnotherUsersProgramFileInAnOpenFolderIsLeftAlone) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         // As nobody: H changes a setting, Q ends and saves if it may.
-        if (setgid(NOBODY) != 0 || setuid(NOBODY) != 0) _exit(2);
+        if (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)
+            _exit(2);
         const bool ended = run.run({(run.folder() / "t.txt").string()}, {letter('h'), letter('q')});
         _exit(ended && run.exit_code() == 0 ? 0 : 3);
     }

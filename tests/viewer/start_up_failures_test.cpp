@@ -16,7 +16,8 @@ std::string title_before_numbers(const std::string& name) {
 
 std::string in_capitals(std::string text) {
     for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
     }
     return text;
 }

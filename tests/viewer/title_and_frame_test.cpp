@@ -30,8 +30,8 @@ struct PercentCase {
 
 TEST(Title, ShowsTheShareOfLinesAtOrAboveTheBottomRow) {
     const PercentCase cases[] = {
-        {100, 0, "     1", "  23"}, {100, 76, "    77", "  99"}, {100, 77, "    78", " 100"},
-        {100, 90, "    91", " 100"}, {46, 0, "     1", "  50"},  {10, 5, "     6", " 100"},
+        {100, 0, "     1", "  23"},  {100, 76, "    77", "  99"}, {100, 77, "    78", " 100"},
+        {100, 90, "    91", " 100"}, {46, 0, "     1", "  50"},   {10, 5, "     6", " 100"},
     };
     for (const PercentCase& c : cases) {
         ViewerRun run;
@@ -40,7 +40,8 @@ TEST(Title, ShowsTheShareOfLinesAtOrAboveTheBottomRow) {
         keys.push_back(letter('q'));
         ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, keys));
         EXPECT_EQ(line_field(run.last_screen()), c.line) << c.lines << " lines, " << c.downs << " downs";
-        EXPECT_EQ(percent_field(run.last_screen()), c.percent) << c.lines << " lines, " << c.downs << " downs";
+        EXPECT_EQ(percent_field(run.last_screen()), c.percent)
+            << c.lines << " lines, " << c.downs << " downs";
     }
 }
 
@@ -51,7 +52,8 @@ TEST(Title, NamesTheFileInCapitalsAndFramesItWithDiamonds) {
     const Screen& screen = run.last_screen();
     std::string expected_name = (run.folder() / "NOTES.TXT").string();
     for (char& c : expected_name) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
     }
     EXPECT_EQ(screen.text(0, 0, 12), std::string(" Tintaray \x04 "));
     EXPECT_EQ(screen.text(0, 18, 2), std::string(" \x04"));
@@ -71,7 +73,8 @@ TEST(Title, CutsALongFileNameAtColumnSeventyNine) {
     ASSERT_TRUE(run.run({(run.folder() / name).string()}, {letter('q')}));
     std::string shown = (run.folder() / name).string();
     for (char& c : shown) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
     }
     EXPECT_EQ(run.last_screen().text(0, 28, 52), shown.substr(0, 52));
     EXPECT_EQ(run.last_screen().text(1, 0, 3), " x ");
@@ -116,7 +119,8 @@ TEST(Title, FiveDigitLineNumbersFillColumnsThirteenToSeventeen) {
     // 40,022 lines: the last page begins at line 40,021.
     ViewerRun run;
     std::string text;
-    for (int i = 0; i < 40022; ++i) text += "x\r\n";
+    for (int i = 0; i < 40022; ++i)
+        text += "x\r\n";
     run.write_file("t.txt", text);
     ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, {END, letter('q')}));
     EXPECT_EQ(run.last_screen().text(0, 11, 9), std::string("  40021 \x04"));
@@ -157,10 +161,8 @@ TEST(PadText, FillsToTheWidthAndEndsOnlyWhenAsked) {
         std::string expected;  // the 12 buffer bytes afterwards
     };
     const PadCase cases[] = {
-        {"ab", 5, 0, std::string("ab   \0######", 12)},
-        {"ab", 5, 1, std::string("ab   #######", 12)},
-        {"abcdef", 5, 0, std::string("abcdef\0#####", 12)},
-        {"abcde", 5, 1, std::string("abcde\0######", 12)},
+        {"ab", 5, 0, std::string("ab   \0######", 12)},     {"ab", 5, 1, std::string("ab   #######", 12)},
+        {"abcdef", 5, 0, std::string("abcdef\0#####", 12)}, {"abcde", 5, 1, std::string("abcde\0######", 12)},
         {"", 3, 0, std::string("   \0########", 12)},
     };
     for (const PadCase& c : cases) {

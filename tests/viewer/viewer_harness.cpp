@@ -35,9 +35,7 @@ Screen screen_of(const pc::Machine& machine) {
     return screen;
 }
 
-std::uint16_t letter(char c) {
-    return pc::key_word_of(static_cast<std::uint8_t>(c));
-}
+std::uint16_t letter(char c) { return pc::key_word_of(static_cast<std::uint8_t>(c)); }
 
 ViewerRun::ViewerRun() {
     block = settings::delivered_settings();

@@ -20,11 +20,12 @@ struct Screen {
     std::vector<std::string> attributes;
     // The characters of a row from column first, count of them.
     std::string text(int row, int first = 0, int count = 80) const {
-        return characters.at(static_cast<std::size_t>(row)).substr(static_cast<std::size_t>(first),
-                                                                   static_cast<std::size_t>(count));
+        return characters.at(static_cast<std::size_t>(row))
+            .substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
     }
     std::uint8_t attr(int row, int column) const {
-        return static_cast<std::uint8_t>(attributes.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)));
+        return static_cast<std::uint8_t>(
+            attributes.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)));
     }
 };
 
@@ -39,13 +40,13 @@ struct ScriptStep {
 };
 
 // Key words.
-constexpr std::uint16_t UP = 0x4800, DOWN = 0x5000, PAGE_UP = 0x4900, PAGE_DOWN = 0x5100,
-                        LEFT = 0x4B00, RIGHT = 0x4D00, HOME = 0x4700, END = 0x4F00,
-                        ESCAPE = 0x011B, F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, F9 = 0x4300;
+constexpr std::uint16_t UP = 0x4800, DOWN = 0x5000, PAGE_UP = 0x4900, PAGE_DOWN = 0x5100, LEFT = 0x4B00,
+                        RIGHT = 0x4D00, HOME = 0x4700, END = 0x4F00, ESCAPE = 0x011B, F1 = 0x3B00,
+                        F2 = 0x3C00, F3 = 0x3D00, F9 = 0x4300;
 std::uint16_t letter(char c);  // the US key word of a character
 
 class ViewerRun {
-public:
+  public:
     ViewerRun();
     ~ViewerRun();
 
@@ -77,7 +78,7 @@ public:
 
     std::vector<std::uint8_t> program_bytes() const;
 
-private:
+  private:
     std::filesystem::path folder_;
     std::vector<Screen> screens_;
     Screen final_;

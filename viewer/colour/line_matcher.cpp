@@ -25,7 +25,8 @@ constexpr bool is_blank(std::uint8_t c) { return c == ' ' || c == '\t'; }
 struct ClassTable {
     std::uint8_t mask[256];
     constexpr ClassTable() : mask{} {
-        for (int c = 0; c < 256; ++c) mask[c] = settings::class_mask(static_cast<std::uint8_t>(c));
+        for (int c = 0; c < 256; ++c)
+            mask[c] = settings::class_mask(static_cast<std::uint8_t>(c));
     }
 };
 constexpr ClassTable CLASSES;
@@ -39,7 +40,8 @@ constexpr ClassTable CLASSES;
 void add_code(std::array<std::uint32_t, 256>& table, std::uint8_t code, bool exact, std::uint32_t bit) {
     if (!settings::is_class_code(code)) {
         // A literal 0 never matches: the text ends at its first NUL.
-        if (code == 0) return;
+        if (code == 0)
+            return;
         table[code] |= bit;
         const std::uint8_t lower = fold(code);
         if (!exact && lower >= 'a' && lower <= 'z') {
@@ -52,9 +54,11 @@ void add_code(std::array<std::uint32_t, 256>& table, std::uint8_t code, bool exa
     const bool any = code == settings::CODE_ANY;
     const std::uint8_t accepts = code & 0x0F;
     for (int c = 1; c < 256; ++c) {
-        if (any || (CLASSES.mask[c] & accepts) != 0) table[c] |= bit;
+        if (any || (CLASSES.mask[c] & accepts) != 0)
+            table[c] |= bit;
     }
-    if (code == settings::CODE_NON_BLANK) table[0] |= bit;
+    if (code == settings::CODE_NON_BLANK)
+        table[0] |= bit;
 }
 
 // Sets the record's bit in the two tables. The second code is used only when
@@ -74,7 +78,8 @@ void add_to_tables(const PreparedRecord& record, std::uint32_t bit, PreparedPatt
     if (one_character && second_at < record.code_length) {
         add_code(prepared.second, codes[second_at], exact, bit);
     } else {
-        for (std::uint32_t& entry : prepared.second) entry |= bit;
+        for (std::uint32_t& entry : prepared.second)
+            entry |= bit;
     }
 }
 
@@ -111,9 +116,11 @@ Line make_line(const std::uint8_t* text, std::uint16_t line_length) {
     Line line{text, line_length, line_length, 0};
     if (line_length != 0) {
         const void* nul = std::memchr(text, 0, line_length);
-        if (nul != nullptr) line.text_end = static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(nul) - text);
+        if (nul != nullptr)
+            line.text_end = static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(nul) - text);
     }
-    while (line.leading_blanks < line.text_end && is_blank(text[line.leading_blanks])) ++line.leading_blanks;
+    while (line.leading_blanks < line.text_end && is_blank(text[line.leading_blanks]))
+        ++line.leading_blanks;
     return line;
 }
 
@@ -134,7 +141,8 @@ void find_starts(const PreparedPatterns& patterns, const Line& line, Starts& sta
     const std::uint32_t end = line.text_end;
     starts.kept = end < KEPT_POSITIONS ? end : KEPT_POSITIONS;
     starts.any = 0;
-    if (end == 0) return;
+    if (end == 0)
+        return;
     // Positions before the last have a next character; the last one is
     // followed by the end of the text (entry 0 of the second table).
     const std::uint32_t last = end - 1;
@@ -172,7 +180,8 @@ void find_starts(const PreparedPatterns& patterns, const Line& line, Starts& sta
         begins = first[next];
     }
     const std::uint32_t at_last = begins & second[0];
-    if (last < KEPT_POSITIONS) starts.at[last] = at_last;
+    if (last < KEPT_POSITIONS)
+        starts.at[last] = at_last;
     starts.any = any | at_last;
 }
 
@@ -187,7 +196,8 @@ struct Filter {
 // The first position from..to (inclusive, before the end of the text) where
 // the record's first two codes fit; to + 1 when there is none.
 std::uint32_t next_candidate(const Filter& filter, const Line& line, std::uint32_t from, std::uint32_t to) {
-    if (filter.bit == 0) return from;
+    if (filter.bit == 0)
+        return from;
     const std::uint32_t* const at = filter.starts->at;
     std::uint32_t p = from;
     const std::uint32_t kept_to = to < filter.starts->kept ? to + 1 : filter.starts->kept;
@@ -197,12 +207,16 @@ std::uint32_t next_candidate(const Filter& filter, const Line& line, std::uint32
     for (; p + 4 <= kept_to; p += 4) {
         std::uint64_t two[2];
         std::memcpy(two, at + p, sizeof two);
-        if (((two[0] | two[1]) & bit_twice) != 0) break;
+        if (((two[0] | two[1]) & bit_twice) != 0)
+            break;
     }
-    while (p < kept_to && (at[p] & filter.bit) == 0) ++p;
-    if (p < kept_to) return p;
+    while (p < kept_to && (at[p] & filter.bit) == 0)
+        ++p;
+    if (p < kept_to)
+        return p;
     const PreparedPatterns& t = *filter.tables;
-    while (p <= to && (t.first[line.text[p]] & t.second[line.after(p)] & filter.bit) == 0) ++p;
+    while (p <= to && (t.first[line.text[p]] & t.second[line.after(p)] & filter.bit) == 0)
+        ++p;
     return p;
 }
 
@@ -212,8 +226,10 @@ bool take_class(std::uint8_t code, std::uint8_t n, const Line& line, std::uint32
     const std::uint8_t accepts = code & 0x0F;
     std::uint32_t taken = 0;
     for (std::uint32_t k = 0; k < n; ++k) {
-        if (x >= line.text_end) return code == settings::CODE_NON_BLANK;
-        if ((CLASSES.mask[line.text[x]] & accepts) == 0) return taken != 0;
+        if (x >= line.text_end)
+            return code == settings::CODE_NON_BLANK;
+        if ((CLASSES.mask[line.text[x]] & accepts) == 0)
+            return taken != 0;
         ++x;
         ++taken;
     }
@@ -223,7 +239,8 @@ bool take_class(std::uint8_t code, std::uint8_t n, const Line& line, std::uint32
 // An attempt at p. Returns the position one past the match, or 0 when the
 // attempt fails (a match always covers at least one character, so a match
 // never ends at 0).
-std::uint32_t attempt(const PreparedRecord& record, const std::uint8_t* codes, const Line& line, std::uint32_t p) {
+std::uint32_t attempt(const PreparedRecord& record, const std::uint8_t* codes, const Line& line,
+                      std::uint32_t p) {
     const bool exact = (record.flags & settings::PF_CASE_SENSITIVE) != 0;
     const std::uint8_t* code = codes;
     const std::uint8_t* const codes_end = code + record.code_length;
@@ -231,9 +248,11 @@ std::uint32_t attempt(const PreparedRecord& record, const std::uint8_t* codes, c
     while (code < codes_end) {
         const std::uint8_t c = *code;
         if (!settings::is_class_code(c)) {
-            if (x >= line.text_end) return 0;
+            if (x >= line.text_end)
+                return 0;
             const std::uint8_t ch = line.text[x];
-            if (exact ? ch != c : fold(ch) != fold(c)) return 0;
+            if (exact ? ch != c : fold(ch) != fold(c))
+                return 0;
             ++x;
             ++code;
             continue;
@@ -242,7 +261,8 @@ std::uint32_t attempt(const PreparedRecord& record, const std::uint8_t* codes, c
         const std::uint8_t n = code[1];
         code += 2;
         if (c == settings::CODE_ANY) {
-            if (line.text_end - x < n) return 0;
+            if (line.text_end - x < n)
+                return 0;
             x += n;
         } else if (!take_class(c, n, line, x)) {
             return 0;
@@ -254,8 +274,9 @@ std::uint32_t attempt(const PreparedRecord& record, const std::uint8_t* codes, c
 // The two run lists of a line, the result's own and a second one; an
 // insertion writes the other one and the two swap roles.
 class RunBuffers {
-public:
-    RunBuffers(RunList& result, std::uint16_t line_length, std::uint8_t text_attr) : lists_{&result, &spare_} {
+  public:
+    RunBuffers(RunList& result, std::uint16_t line_length, std::uint8_t text_attr)
+        : lists_{&result, &spare_} {
         result.runs[0] = ColourRun{line_length, text_attr};
         result.count = 1;
     }
@@ -264,7 +285,8 @@ public:
 
     // Leaves the runs in the result's list.
     void finish() {
-        if (current_ != 0) *lists_[0] = *lists_[1];
+        if (current_ != 0)
+            *lists_[0] = *lists_[1];
     }
 
     // Lays the match s..t-1 in attribute a over the runs. s < t <= line length.
@@ -273,17 +295,21 @@ public:
         RunList& to = *lists_[current_ ^ 1];
         std::uint8_t n = 0;
         std::uint8_t r = 0;
-        while (r < from.count && from.runs[r].end <= s) to.runs[n++] = from.runs[r++];
+        while (r < from.count && from.runs[r].end <= s)
+            to.runs[n++] = from.runs[r++];
         const std::uint32_t begin = (r == 0) ? 0 : from.runs[r - 1].end;
-        if (r < from.count && begin < s) to.runs[n++] = ColourRun{static_cast<std::uint16_t>(s), from.runs[r].attr};
+        if (r < from.count && begin < s)
+            to.runs[n++] = ColourRun{static_cast<std::uint16_t>(s), from.runs[r].attr};
         to.runs[n++] = ColourRun{static_cast<std::uint16_t>(t), a};
-        while (r < from.count && from.runs[r].end <= t) ++r;
-        while (r < from.count && n < RUN_LIST_CAPACITY) to.runs[n++] = from.runs[r++];
+        while (r < from.count && from.runs[r].end <= t)
+            ++r;
+        while (r < from.count && n < RUN_LIST_CAPACITY)
+            to.runs[n++] = from.runs[r++];
         to.count = n;
         current_ ^= 1;
     }
 
-private:
+  private:
     RunList spare_;
     RunList* lists_[2];
     int current_ = 0;
@@ -291,8 +317,10 @@ private:
 
 std::uint8_t match_attr(const PreparedRecord& record, std::uint8_t text_attr) {
     const std::uint8_t background = text_attr & 0xF0;
-    if (record.flags & settings::PF_HIDE) return static_cast<std::uint8_t>(background | (background >> 4));
-    if (record.flags & settings::PF_FOREGROUND_ONLY) return static_cast<std::uint8_t>(background | (record.colour & 0x0F));
+    if (record.flags & settings::PF_HIDE)
+        return static_cast<std::uint8_t>(background | (background >> 4));
+    if (record.flags & settings::PF_FOREGROUND_ONLY)
+        return static_cast<std::uint8_t>(background | (record.colour & 0x0F));
     return record.colour;
 }
 
@@ -326,43 +354,54 @@ bool apply_match(const PreparedRecord& record, std::uint32_t s, std::uint32_t t,
 // Runs one record, whose codes are at codes, over its window. LINE_ENDED
 // means no further record is tried: the line was ended by a match, or a
 // match of a record without PF_CONTINUE stopped the matching.
-Outcome run_record(const PreparedRecord& record, const std::uint8_t* codes, const Filter& filter, Matching& m) {
+Outcome run_record(const PreparedRecord& record, const std::uint8_t* codes, const Filter& filter,
+                   Matching& m) {
     const Line& line = m.line;
-    if (record.first_lines != 0 && m.line_number >= record.first_lines) return Outcome::NEXT_RECORD;
+    if (record.first_lines != 0 && m.line_number >= record.first_lines)
+        return Outcome::NEXT_RECORD;
     std::uint32_t b = 0;
     if (record.flags & settings::PF_SKIP_BLANKS) {
-        if (line.leading_blanks == line.text_end) return Outcome::NEXT_RECORD;
+        if (line.leading_blanks == line.text_end)
+            return Outcome::NEXT_RECORD;
         b = line.leading_blanks;
     }
     const std::uint32_t f = record.first_column;
     const std::uint32_t width = record.window_width;
-    if (f > line.length) return Outcome::NEXT_RECORD;
-    if (b > f && width != 0 && b - f >= width) return Outcome::NEXT_RECORD;
+    if (f > line.length)
+        return Outcome::NEXT_RECORD;
+    if (b > f && width != 0 && b - f >= width)
+        return Outcome::NEXT_RECORD;
     const std::uint32_t first = b > f ? b : f;
     std::uint32_t last = width != 0 ? f + width - 1 : line.length;
-    if (record.flags & settings::PF_ANCHORED) last = first;
+    if (record.flags & settings::PF_ANCHORED)
+        last = first;
 
     // No attempt is made where fewer than min_remaining (and at least one)
     // characters remain before the NUL.
     const std::uint32_t needed = record.min_remaining > 0 ? record.min_remaining : 1;
-    if (line.text_end < needed) return Outcome::NEXT_RECORD;
+    if (line.text_end < needed)
+        return Outcome::NEXT_RECORD;
     const std::uint32_t last_possible = line.text_end - needed;
     const std::uint32_t scan_to = last < last_possible ? last : last_possible;
 
     std::uint32_t p = first;
     while (p <= scan_to) {
         p = next_candidate(filter, line, p, scan_to);
-        if (p > scan_to) break;
+        if (p > scan_to)
+            break;
         const std::uint32_t q = attempt(record, codes, line, p);
         if (q == 0) {
             ++p;
             continue;
         }
-        if (apply_match(record, p, q, m)) return Outcome::LINE_ENDED;
-        if ((record.flags & settings::PF_CONTINUE) == 0) return Outcome::LINE_ENDED;
+        if (apply_match(record, p, q, m))
+            return Outcome::LINE_ENDED;
+        if ((record.flags & settings::PF_CONTINUE) == 0)
+            return Outcome::LINE_ENDED;
         // A further match of a graphics record would only set the same
         // graphics attribute again.
-        if (record.flags & settings::PF_GRAPHICS) return Outcome::NEXT_RECORD;
+        if (record.flags & settings::PF_GRAPHICS)
+            return Outcome::NEXT_RECORD;
         p = q;
     }
     return Outcome::NEXT_RECORD;
@@ -375,7 +414,8 @@ void run_rest(const settings::PatternList& rest, Matching& m) {
     settings::PatternRecord record;
     const Filter every_position{nullptr, nullptr, 0};
     while (reader.next(record)) {
-        if (run_record(decode(record, 0), record.codes.data(), every_position, m) == Outcome::LINE_ENDED) return;
+        if (run_record(decode(record, 0), record.codes.data(), every_position, m) == Outcome::LINE_ENDED)
+            return;
     }
 }
 
@@ -413,9 +453,8 @@ bool prepared_from(const PreparedPatterns& prepared, const settings::PatternList
             std::memcmp(prepared.bytes.data(), patterns.bytes.data(), prepared.byte_count) == 0);
 }
 
-RowColouring match_line(const PreparedPatterns& patterns, const std::uint8_t* line,
-                        std::uint16_t line_length, std::uint32_t line_number,
-                        std::uint8_t text_attr) {
+RowColouring match_line(const PreparedPatterns& patterns, const std::uint8_t* line, std::uint16_t line_length,
+                        std::uint32_t line_number, std::uint8_t text_attr) {
     RowColouring result;
     result.row_attr = text_attr;
     RunBuffers runs(result.runs, line_length, text_attr);
@@ -432,14 +471,14 @@ RowColouring match_line(const PreparedPatterns& patterns, const std::uint8_t* li
         const std::uint8_t* const codes = patterns.bytes.data() + record.codes_at;
         ended = run_record(record, codes, Filter{&patterns, &starts, bit}, m) == Outcome::LINE_ENDED;
     }
-    if (!ended && patterns.rest.pattern_count != 0) run_rest(patterns.rest, m);
+    if (!ended && patterns.rest.pattern_count != 0)
+        run_rest(patterns.rest, m);
     runs.finish();
     return result;
 }
 
 RowColouring match_line(const settings::PatternList& patterns, const std::uint8_t* line,
-                        std::uint16_t line_length, std::uint32_t line_number,
-                        std::uint8_t text_attr) {
+                        std::uint16_t line_length, std::uint32_t line_number, std::uint8_t text_attr) {
     PreparedPatterns prepared;
     prepare_patterns(patterns, prepared);
     return match_line(prepared, line, line_length, line_number, text_attr);

@@ -31,8 +31,8 @@ struct RunList {
 
 struct RowColouring {
     RunList runs;
-    std::uint8_t row_attr = 0;          // the whole screen row is cleared in it
-    bool has_graphics_attr = false;     // graphic characters take graphics_attr
+    std::uint8_t row_attr = 0;       // the whole screen row is cleared in it
+    bool has_graphics_attr = false;  // graphic characters take graphics_attr
     std::uint8_t graphics_attr = 0;
 };
 
@@ -88,14 +88,12 @@ bool prepared_from(const PreparedPatterns& prepared, const settings::PatternList
 // matched ends at its first NUL byte (or at line_length), while the run list
 // always spans all of line_length. The matcher never reads line[line_length]
 // or beyond, nor outside the pattern list, and takes no storage.
-RowColouring match_line(const PreparedPatterns& patterns, const std::uint8_t* line,
-                        std::uint16_t line_length, std::uint32_t line_number,
-                        std::uint8_t text_attr);
+RowColouring match_line(const PreparedPatterns& patterns, const std::uint8_t* line, std::uint16_t line_length,
+                        std::uint32_t line_number, std::uint8_t text_attr);
 
 // The same for a list that has not been prepared: prepares it on the stack
 // first, which costs more than the matching of a line.
 RowColouring match_line(const settings::PatternList& patterns, const std::uint8_t* line,
-                        std::uint16_t line_length, std::uint32_t line_number,
-                        std::uint8_t text_attr);
+                        std::uint16_t line_length, std::uint32_t line_number, std::uint8_t text_attr);
 
 }  // namespace viewer

@@ -18,9 +18,7 @@ namespace {
 constexpr std::uint8_t TAB = 0x09;
 
 // The graphic characters: control codes except TAB (and NUL), and 7Fh up.
-bool is_graphic(std::uint8_t c) {
-    return (c >= 0x01 && c <= 0x08) || (c >= 0x0A && c <= 0x1F) || c >= 0x7F;
-}
+bool is_graphic(std::uint8_t c) { return (c >= 0x01 && c <= 0x08) || (c >= 0x0A && c <= 0x1F) || c >= 0x7F; }
 
 // One run over the whole line, the row cleared in the same attribute.
 RowColouring plain_colouring(std::uint32_t length, std::uint8_t attr) {
@@ -51,8 +49,7 @@ void draw_runs(Viewer& viewer, const Line& line, const RowColouring& colouring, 
         const ColourRun& run = colouring.runs.runs[i];
         std::uint32_t end = std::min<std::uint32_t>(run.end, line.length);
         if (end > begin) {
-            screen_column = write_text(viewer, line.text + begin, end - begin, run.attr, row,
-                                       screen_column);
+            screen_column = write_text(viewer, line.text + begin, end - begin, run.attr, row, screen_column);
             begin = end;
         }
     }
@@ -83,8 +80,8 @@ void draw_rows(Viewer& viewer, unsigned first_screen_row, unsigned count) {
     viewer.writer.logical_column = viewer.view.horizontal_offset;
 }
 
-unsigned write_text(Viewer& viewer, const std::uint8_t* text, std::size_t count,
-                    std::uint8_t attr, unsigned row, unsigned column) {
+unsigned write_text(Viewer& viewer, const std::uint8_t* text, std::size_t count, std::uint8_t attr,
+                    unsigned row, unsigned column) {
     TextWriter& writer = viewer.writer;
     const std::uint32_t hidden = viewer.view.horizontal_offset;
     const unsigned tab_size = viewer.settings.tab_size;

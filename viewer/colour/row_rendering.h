@@ -20,7 +20,7 @@ void draw_rows(Viewer& viewer, unsigned first_screen_row, unsigned count);
 // expands tabs while tabs are expanded, hides what lies left of
 // horizontal_offset (by logical_column), cuts at column 79. Returns the
 // screen column after the last cell written (beyond 79 once the row is full).
-unsigned write_text(Viewer& viewer, const std::uint8_t* text, std::size_t count,
-                    std::uint8_t attr, unsigned row, unsigned column);
+unsigned write_text(Viewer& viewer, const std::uint8_t* text, std::size_t count, std::uint8_t attr,
+                    unsigned row, unsigned column);
 
 }  // namespace viewer

@@ -21,8 +21,7 @@ bool colour_keys_refused(const Viewer& viewer) {
 void draw_rules(Viewer& viewer) {
     for (std::uint8_t row : HELP_RULE_ROWS) {
         viewer.machine.bios_set_cursor_position(0, row, HELP_RULE_COLUMN);
-        viewer.machine.bios_write_char_attr(HELP_RULE_CHARACTER, viewer.settings.text_attr,
-                                            HELP_RULE_LENGTH);
+        viewer.machine.bios_write_char_attr(HELP_RULE_CHARACTER, viewer.settings.text_attr, HELP_RULE_LENGTH);
     }
 }
 

@@ -25,20 +25,16 @@ std::uint16_t key_word(std::uint8_t scan, std::uint8_t character) {
     return static_cast<std::uint16_t>(scan << 8 | character);
 }
 
-std::uint8_t upper(std::uint8_t c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 32) : c;
-}
+std::uint8_t upper(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 32) : c; }
 
-bool is_letter(std::uint8_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool is_letter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool is_digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
 // Reads the parameter byte by byte; past its end it yields the CR that ends
 // every parameter, so the rules only ever test for CR.
 class Cursor {
-public:
+  public:
     Cursor(const std::uint8_t* text, std::size_t length) : text_(text), length_(length) {}
     std::uint8_t next() {
         if (at_ >= length_ || text_[at_] == CR) {
@@ -47,7 +43,7 @@ public:
         return text_[at_++];
     }
 
-private:
+  private:
     const std::uint8_t* text_;
     std::size_t length_;
     std::size_t at_ = 0;
@@ -86,7 +82,7 @@ NameResult keypad_key(Cursor& in) {
 NameResult modified_key(Cursor& in, std::uint8_t modifier) {
     std::uint8_t kind = upper(in.next());
     if (kind == 'F') {
-        std::uint8_t offset = modifier == 'S' ? SHIFT_F_OFFSET
+        std::uint8_t offset = modifier == 'S'   ? SHIFT_F_OFFSET
                               : modifier == 'C' ? CTRL_F_OFFSET
                                                 : ALT_F_OFFSET;
         return function_key(in, offset);
@@ -100,7 +96,7 @@ NameResult modified_key(Cursor& in, std::uint8_t modifier) {
     }
     std::uint8_t capital = upper(letter);
     std::uint8_t scan = pc::us_scan_code(capital);
-    std::uint8_t character = modifier == 'S' ? capital
+    std::uint8_t character = modifier == 'S'   ? capital
                              : modifier == 'C' ? static_cast<std::uint8_t>(capital - 64)
                                                : 0;
     return {true, key_word(scan, character)};
@@ -112,16 +108,24 @@ NameResult key_name(Cursor& in, std::uint8_t first) {
         return {true, key_word(SCAN_TAB, 9)};
     }
     switch (upper(first)) {
-    case 'R': return {true, key_word(SCAN_ENTER, 13)};
-    case 'E': return {true, key_word(SCAN_ESCAPE, 27)};
-    case 'T': return {true, key_word(SCAN_TAB, 0)};
-    case 'B': return {true, key_word(SCAN_BACKSPACE, 8)};
-    case 'K': return keypad_key(in);
-    case 'F': return function_key(in, 0);
-    case 'S':
-    case 'C':
-    case 'A': return modified_key(in, upper(first));
-    default: return NAME_ERROR;
+        case 'R':
+            return {true, key_word(SCAN_ENTER, 13)};
+        case 'E':
+            return {true, key_word(SCAN_ESCAPE, 27)};
+        case 'T':
+            return {true, key_word(SCAN_TAB, 0)};
+        case 'B':
+            return {true, key_word(SCAN_BACKSPACE, 8)};
+        case 'K':
+            return keypad_key(in);
+        case 'F':
+            return function_key(in, 0);
+        case 'S':
+        case 'C':
+        case 'A':
+            return modified_key(in, upper(first));
+        default:
+            return NAME_ERROR;
     }
 }
 
@@ -132,8 +136,8 @@ bool is_quote(std::uint8_t c) { return c == '"' || c == '\''; }
 KeystrokeList parse_keystrokes(const std::uint8_t* text, std::size_t length) {
     KeystrokeList list;
     Cursor in(text, length);
-    std::uint8_t quote = 0;       // the quote of an open quoted run, 0 when none
-    bool slash_pending = false;   // survives a quoted run, as the rules say
+    std::uint8_t quote = 0;      // the quote of an open quoted run, 0 when none
+    bool slash_pending = false;  // survives a quoted run, as the rules say
     while (list.count < KEYSTROKE_LIMIT) {
         std::uint8_t c = in.next();
         if (c == CR) {

@@ -16,8 +16,8 @@ namespace viewer {
 constexpr std::size_t KEYSTROKE_LIMIT = 15;
 
 struct KeystrokeList {
-    bool valid = true;               // false: the whole parameter is void
-    std::uint8_t count = 0;          // keys in words[] (0 when not valid)
+    bool valid = true;       // false: the whole parameter is void
+    std::uint8_t count = 0;  // keys in words[] (0 when not valid)
     std::uint16_t words[KEYSTROKE_LIMIT] = {};
 };
 

@@ -47,8 +47,7 @@ void queue_keystrokes(Viewer& viewer) {
     machine.set_bios_word(pc::BDA_KEYBOARD_TAIL, pc::BDA_KEYBOARD_BUFFER);
     if (keys.valid) {
         for (std::uint8_t k = 0; k < keys.count; ++k) {
-            machine.set_bios_word(static_cast<std::uint16_t>(pc::BDA_KEYBOARD_BUFFER + 2 * k),
-                                  keys.words[k]);
+            machine.set_bios_word(static_cast<std::uint16_t>(pc::BDA_KEYBOARD_BUFFER + 2 * k), keys.words[k]);
         }
         machine.set_bios_word(pc::BDA_KEYBOARD_TAIL,
                               static_cast<std::uint16_t>(pc::BDA_KEYBOARD_BUFFER + 2 * keys.count));

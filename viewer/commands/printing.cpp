@@ -34,8 +34,7 @@ PrintResult print_line(Viewer& viewer) {
     // An empty line writes nothing before its line end: a write of no bytes
     // means something else to DOS.
     if (line.length > 0) {
-        pc::CountResult written =
-            viewer.machine.dos_write(pc::DOS_STANDARD_PRINTER, line.text, line.length);
+        pc::CountResult written = viewer.machine.dos_write(pc::DOS_STANDARD_PRINTER, line.text, line.length);
         if (!written.ok() || written.count != line.length) {
             return PrintResult::WRITE_FAILED;
         }

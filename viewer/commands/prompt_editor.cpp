@@ -31,20 +31,16 @@ void draw_field(Viewer& viewer, const PromptField& field, unsigned row, unsigned
         static_cast<std::uint8_t>(column + field.cursor - field.first_visible));
 }
 
-bool insert_on(Viewer& viewer) {
-    return (viewer.machine.bios_shift_flags() & pc::KEYBOARD_FLAG_INSERT) != 0;
-}
+bool insert_on(Viewer& viewer) { return (viewer.machine.bios_shift_flags() & pc::KEYBOARD_FLAG_INSERT) != 0; }
 
 }  // namespace
 
 PromptResult edit_prompt(Viewer& viewer, std::uint8_t* buffer, std::uint8_t max_length,
-                         std::uint8_t field_width, unsigned row, unsigned column,
-                         bool digits_only) {
+                         std::uint8_t field_width, unsigned row, unsigned column, bool digits_only) {
     PromptField field = open_prompt_field(buffer, max_length, field_width, digits_only);
     clear_field(viewer, row, column, field_width);
     // The shape follows the Insert state at opening and is not changed again.
-    console::show_cursor(viewer.machine, static_cast<std::uint8_t>(row),
-                         static_cast<std::uint8_t>(column));
+    console::show_cursor(viewer.machine, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
     PromptResult result;
     while (true) {
         draw_field(viewer, field, row, column);

@@ -21,7 +21,6 @@ struct PromptResult {
 // of the Insert state at opening, and hidden when it closes. The buffer ends
 // up holding the text without trailing blanks, after Escape too.
 PromptResult edit_prompt(Viewer& viewer, std::uint8_t* buffer, std::uint8_t max_length,
-                         std::uint8_t field_width, unsigned row, unsigned column,
-                         bool digits_only);
+                         std::uint8_t field_width, unsigned row, unsigned column, bool digits_only);
 
 }  // namespace viewer

@@ -8,9 +8,7 @@ namespace {
 
 constexpr std::uint8_t BLANK = 32;
 
-std::uint8_t& at(PromptField& field, std::uint8_t position) {
-    return field.buffer[position - 1];
-}
+std::uint8_t& at(PromptField& field, std::uint8_t position) { return field.buffer[position - 1]; }
 
 void move_right(PromptField& field) {
     if (field.cursor <= field.text_length && field.cursor < field.max_length) {
@@ -85,8 +83,8 @@ void type_character(PromptField& field, std::uint8_t c, bool insert_on) {
 
 }  // namespace
 
-PromptField open_prompt_field(std::uint8_t* buffer, std::uint8_t max_length,
-                              std::uint8_t field_width, bool digits_only) {
+PromptField open_prompt_field(std::uint8_t* buffer, std::uint8_t max_length, std::uint8_t field_width,
+                              bool digits_only) {
     PromptField field;
     field.buffer = buffer;
     field.max_length = max_length;
@@ -112,30 +110,44 @@ void pad_prompt_field(PromptField& field) {
 
 PromptStep apply_prompt_key(PromptField& field, std::uint16_t key, bool insert_on) {
     switch (key) {
-    case PROMPT_KEY_ENTER:
-    case PROMPT_KEY_ESCAPE: return PromptStep::CLOSE;
-    case PROMPT_KEY_RIGHT: move_right(field); break;
-    case PROMPT_KEY_LEFT: move_left(field); break;
-    case PROMPT_KEY_HOME: move_home(field); break;
-    case PROMPT_KEY_END: move_end(field); break;
-    case PROMPT_KEY_CTRL_END: cut_at_cursor(field); break;
-    case PROMPT_KEY_DELETE: delete_at_cursor(field); break;
-    case PROMPT_KEY_BACKSPACE:
-        if (field.cursor > 1) {
-            move_left(field);
-            delete_at_cursor(field);
-        }
-        break;
-    case PROMPT_KEY_TAB: break;
-    default:
-        if (key == 0 || key > 255) {
-            break;  // extended keys, Ins among them, type nothing
-        }
-        if (field.digits_only && (key < '0' || key > '9')) {
+        case PROMPT_KEY_ENTER:
+        case PROMPT_KEY_ESCAPE:
+            return PromptStep::CLOSE;
+        case PROMPT_KEY_RIGHT:
+            move_right(field);
             break;
-        }
-        type_character(field, static_cast<std::uint8_t>(key), insert_on);
-        break;
+        case PROMPT_KEY_LEFT:
+            move_left(field);
+            break;
+        case PROMPT_KEY_HOME:
+            move_home(field);
+            break;
+        case PROMPT_KEY_END:
+            move_end(field);
+            break;
+        case PROMPT_KEY_CTRL_END:
+            cut_at_cursor(field);
+            break;
+        case PROMPT_KEY_DELETE:
+            delete_at_cursor(field);
+            break;
+        case PROMPT_KEY_BACKSPACE:
+            if (field.cursor > 1) {
+                move_left(field);
+                delete_at_cursor(field);
+            }
+            break;
+        case PROMPT_KEY_TAB:
+            break;
+        default:
+            if (key == 0 || key > 255) {
+                break;  // extended keys, Ins among them, type nothing
+            }
+            if (field.digits_only && (key < '0' || key > '9')) {
+                break;
+            }
+            type_character(field, static_cast<std::uint8_t>(key), insert_on);
+            break;
     }
     return PromptStep::KEEP_OPEN;
 }

@@ -45,8 +45,8 @@ enum class PromptStep {
 // a zero byte) and pads the buffer with blanks to max_length. The terminator
 // is written here too, so a buffer that held a longer text before cannot let
 // the field run past its own end.
-PromptField open_prompt_field(std::uint8_t* buffer, std::uint8_t max_length,
-                              std::uint8_t field_width, bool digits_only);
+PromptField open_prompt_field(std::uint8_t* buffer, std::uint8_t max_length, std::uint8_t field_width,
+                              bool digits_only);
 
 // Acts on one key; insert_on is the keyboard's Insert state read after it.
 PromptStep apply_prompt_key(PromptField& field, std::uint16_t key, bool insert_on);

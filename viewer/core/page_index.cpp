@@ -41,16 +41,14 @@ void build_page_index(Viewer& viewer) {
     // a device that never ends (or a file that grows) cannot hold it up.
     pc::SeekResult end = viewer.machine.dos_seek(viewer.text_handle, pc::DOS_SEEK_FROM_END, 0);
     std::uint64_t length = end.ok() ? end.position : std::numeric_limits<std::uint64_t>::max();
-    console::seek_file(viewer.machine, viewer.file_slots, viewer.text_handle,
-                       pc::DOS_SEEK_FROM_START, 0);
+    console::seek_file(viewer.machine, viewer.file_slots, viewer.text_handle, pc::DOS_SEEK_FROM_START, 0);
     // Lines are counted in 32 bits; a file with more lines than that shows
     // its first 4,294,967,295.
-    PageScanner scanner(viewer.rows_per_page, viewer.page_index,
-                        std::numeric_limits<std::uint32_t>::max());
+    PageScanner scanner(viewer.rows_per_page, viewer.page_index, std::numeric_limits<std::uint32_t>::max());
     std::vector<std::uint8_t> block(INDEX_BLOCK_BYTES);
     for (std::uint64_t done = 0; done < length;) {
-        std::uint32_t want = static_cast<std::uint32_t>(
-            length - done < INDEX_BLOCK_BYTES ? length - done : INDEX_BLOCK_BYTES);
+        std::uint32_t want =
+            static_cast<std::uint32_t>(length - done < INDEX_BLOCK_BYTES ? length - done : INDEX_BLOCK_BYTES);
         pc::CountResult read = viewer.machine.dos_read(viewer.text_handle, block.data(), want);
         if (!read.ok() || read.count == 0) {
             break;
@@ -67,8 +65,8 @@ void build_page_index(Viewer& viewer) {
 void seek_top_line(Viewer& viewer) {
     std::uint32_t page = std::min<std::uint32_t>(viewer.view.top_page, viewer.last_page);
     std::uint64_t offset = page < viewer.page_index.size() ? viewer.page_index[page] : 0;
-    console::seek_file(viewer.machine, viewer.file_slots, viewer.text_handle,
-                       pc::DOS_SEEK_FROM_START, static_cast<std::int64_t>(offset));
+    console::seek_file(viewer.machine, viewer.file_slots, viewer.text_handle, pc::DOS_SEEK_FROM_START,
+                       static_cast<std::int64_t>(offset));
     for (std::uint32_t i = 0; i < viewer.view.top_line_in_page; ++i) {
         if (read_line(viewer).end_of_file) {
             break;
@@ -77,8 +75,8 @@ void seek_top_line(Viewer& viewer) {
 }
 
 std::uint32_t page_of_offset(const Viewer& viewer, std::uint64_t offset) {
-    std::size_t pages = std::min<std::size_t>(viewer.page_index.size(),
-                                              static_cast<std::size_t>(viewer.last_page) + 1);
+    std::size_t pages =
+        std::min<std::size_t>(viewer.page_index.size(), static_cast<std::size_t>(viewer.last_page) + 1);
     auto first = viewer.page_index.begin();
     auto after = std::upper_bound(first, first + static_cast<std::ptrdiff_t>(pages), offset);
     if (after == first) {

@@ -52,7 +52,8 @@ void PageScanner::pieces_before(std::uint64_t position) {
     }
 }
 
-__attribute__((always_inline)) inline void PageScanner::line_end_at(std::uint64_t position, std::uint8_t byte) {
+__attribute__((always_inline)) inline void PageScanner::line_end_at(std::uint64_t position,
+                                                                    std::uint8_t byte) {
     if (after_cr_ && byte == LF && position == line_start_) {
         line_start_ += 1;  // the LF of a CR LF line end
         after_cr_ = false;
@@ -68,7 +69,7 @@ __attribute__((always_inline)) inline void PageScanner::line_end_at(std::uint64_
 
 // Every CR and LF of one stride, bits marking them from stride_start.
 __attribute__((noinline, cold)) void PageScanner::line_ends_in(std::uint64_t bits, const std::uint8_t* data,
-                                      std::size_t stride_start) {
+                                                               std::size_t stride_start) {
     while (bits != 0) {
         unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
         std::size_t at = stride_start + bit;
@@ -155,11 +156,11 @@ __attribute__((target("sse2"))) std::size_t PageScanner::scan_strides_sse2(const
         std::uint64_t lf = 0;
         for (int part = 0; part < 4; ++part) {
             __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * part));
-            cr |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(
-                      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr_bytes))))
+            cr |= static_cast<std::uint64_t>(
+                      static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr_bytes))))
                   << (16 * part);
-            lf |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(
-                      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf_bytes))))
+            lf |= static_cast<std::uint64_t>(
+                      static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf_bytes))))
                   << (16 * part);
         }
         stride(cr, lf, data, i);
@@ -174,11 +175,13 @@ static __attribute__((target("avx2"), always_inline)) inline void line_end_masks
     __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
     __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32));
     cr = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, cr_bytes))) |
-         static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-             _mm256_movemask_epi8(_mm256_cmpeq_epi8(high, cr_bytes)))) << 32;
+         static_cast<std::uint64_t>(
+             static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, cr_bytes))))
+             << 32;
     lf = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lf_bytes))) |
-         static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-             _mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lf_bytes)))) << 32;
+         static_cast<std::uint64_t>(
+             static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lf_bytes))))
+             << 32;
 }
 
 // Two strides at a time: when both hold only LF and CR LF line ends of short
@@ -190,11 +193,11 @@ __attribute__((target("avx2"))) std::size_t PageScanner::scan_strides_avx2(const
         std::uint64_t cr0, lf0, cr1, lf1;
         line_end_masks_avx2(data + i, cr0, lf0);
         line_end_masks_avx2(data + i + STRIDE, cr1, lf1);
-        bool paired = ((cr0 << 1) & ~lf0) == 0 && ((cr0 >> 63) & ~lf1 & 1) == 0 &&
-                      ((cr1 << 1) & ~lf1) == 0 && (cr1 >> 63) == 0;
+        bool paired = ((cr0 << 1) & ~lf0) == 0 && ((cr0 >> 63) & ~lf1 & 1) == 0 && ((cr1 << 1) & ~lf1) == 0 &&
+                      (cr1 >> 63) == 0;
         std::uint64_t lines = static_cast<std::uint64_t>(std::popcount(lf0) + std::popcount(lf1));
-        if (paired && !after_cr_ && lf0 != 0 && lf1 != 0 &&
-            lines_in_page_ + lines <= rows_per_page_ && lines_ + lines <= line_limit_ &&
+        if (paired && !after_cr_ && lf0 != 0 && lf1 != 0 && lines_in_page_ + lines <= rows_per_page_ &&
+            lines_ + lines <= line_limit_ &&
             fed_ + i + static_cast<std::size_t>(std::countr_zero(lf0)) - line_start_ < LONGEST_LINE) {
             lines_ += lines;
             lines_in_page_ += static_cast<unsigned>(lines);

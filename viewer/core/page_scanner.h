@@ -9,18 +9,17 @@
 #include <deque>
 #include <cstdint>
 
-
 namespace viewer {
 
 class PageScanner {
-public:
+  public:
     // How line ends are looked for: the widest compare the processor has,
     // or a narrower one (each gives the same lines; tests run them all).
     enum class Compare { WIDEST, SSE2, PLAIN };
 
     // Lines are counted up to line_limit; the lines beyond it are not shown.
-    PageScanner(unsigned rows_per_page, std::deque<std::uint64_t>& page_index,
-                std::uint64_t line_limit, Compare compare = Compare::WIDEST);
+    PageScanner(unsigned rows_per_page, std::deque<std::uint64_t>& page_index, std::uint64_t line_limit,
+                Compare compare = Compare::WIDEST);
 
     // The next size bytes of the file.
     void feed(const std::uint8_t* data, std::size_t size);
@@ -32,7 +31,7 @@ public:
     // finish().
     std::uint64_t line_start() const { return line_start_; }
 
-private:
+  private:
     // The scan of whole 64-byte strides, one byte compare at a time (the
     // SSE2 and AVX2 forms give the same bits); returns how many bytes it took.
     std::size_t scan_strides_plain(const std::uint8_t* data, std::size_t size);
@@ -53,8 +52,8 @@ private:
     std::uint64_t lines_ = 0;
     unsigned lines_in_page_ = 0;
     std::uint64_t line_start_ = 0;
-    std::uint64_t fed_ = 0;   // bytes fed so far
-    bool after_cr_ = false;   // the last line ended at a CR at line_start_ - 1
+    std::uint64_t fed_ = 0;  // bytes fed so far
+    bool after_cr_ = false;  // the last line ended at a CR at line_start_ - 1
 };
 
 }  // namespace viewer

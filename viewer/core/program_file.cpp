@@ -88,8 +88,8 @@ void replace_file(pc::Machine& machine, const std::string& path, std::uint32_t m
     bool ok = true;
     std::size_t done = 0;
     while (ok && done < bytes.size()) {
-        std::uint32_t chunk = static_cast<std::uint32_t>(
-            bytes.size() - done < READ_CHUNK ? bytes.size() - done : READ_CHUNK);
+        std::uint32_t chunk =
+            static_cast<std::uint32_t>(bytes.size() - done < READ_CHUNK ? bytes.size() - done : READ_CHUNK);
         pc::CountResult written = machine.dos_write(created.handle, bytes.data() + done, chunk);
         ok = written.ok() && written.count == chunk;
         done += chunk;
@@ -145,8 +145,7 @@ void save_settings(Viewer& viewer) {
     std::string path = own_program_path(viewer);
     std::uint32_t mode = 0;
     std::uint32_t folder_mode = 0;
-    if (path.empty() || !writable(machine, path, mode) ||
-        !writable(machine, folder_of(path), folder_mode)) {
+    if (path.empty() || !writable(machine, path, mode) || !writable(machine, folder_of(path), folder_mode)) {
         return;
     }
     std::vector<std::uint8_t> file;

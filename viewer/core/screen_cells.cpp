@@ -4,8 +4,8 @@
 
 namespace viewer {
 
-void put_cells(Viewer& viewer, unsigned row, unsigned column, std::uint8_t glyph,
-               std::uint8_t attr, unsigned count) {
+void put_cells(Viewer& viewer, unsigned row, unsigned column, std::uint8_t glyph, std::uint8_t attr,
+               unsigned count) {
     if (count == 0) {
         return;
     }

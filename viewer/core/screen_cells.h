@@ -10,8 +10,8 @@ namespace viewer {
 struct Viewer;
 
 // count cells of glyph in attr on row from column; nothing when count is 0.
-void put_cells(Viewer& viewer, unsigned row, unsigned column, std::uint8_t glyph,
-               std::uint8_t attr, unsigned count);
+void put_cells(Viewer& viewer, unsigned row, unsigned column, std::uint8_t glyph, std::uint8_t attr,
+               unsigned count);
 
 // Rows first_row..last_row, columns 0 to 79, move up (or down) by lines; the
 // rows that open are blank in attr. lines 0 blanks the whole window.

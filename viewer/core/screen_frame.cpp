@@ -19,8 +19,7 @@ constexpr std::uint8_t DIAMOND = 0x04;
 
 // " <" arrows " Page" arrows " Home End F(ind) N(ext) P(rev) H(ues", the hue
 // indicator, ")", a blank, the two bookmark characters, then the rest.
-constexpr char LEGEND_HEAD[] =
-    " <\x18\x19\x1a\x1b Page\x18\x19 Home End F(ind) N(ext) P(rev) H(ues";
+constexpr char LEGEND_HEAD[] = " <\x18\x19\x1a\x1b Page\x18\x19 Home End F(ind) N(ext) P(rev) H(ues";
 constexpr char LEGEND_TAIL[] = "B(ookmark) Q(uit) ?=Help";
 static_assert(sizeof(LEGEND_HEAD) - 1 == HUE_INDICATOR_COLUMN);
 static_assert(BOOKMARK_INDICATOR_COLUMN + 2 + sizeof(LEGEND_TAIL) - 1 == KEY_LEGEND_LENGTH);
@@ -34,8 +33,7 @@ void append(std::uint8_t* title, unsigned& length, const std::uint8_t* text, std
 
 // A number right-aligned in width columns; a wider one takes the columns it
 // needs, so every line number reads whole.
-unsigned append_right_aligned(std::uint8_t* title, unsigned& length, std::uint64_t value,
-                              unsigned width) {
+unsigned append_right_aligned(std::uint8_t* title, unsigned& length, std::uint64_t value, unsigned width) {
     std::uint8_t digits[24];
     unsigned count = console::format_wide_number(value, digits, width, sizeof digits);
     append(title, length, digits, count);
@@ -89,10 +87,8 @@ void clear_row(Viewer& viewer, unsigned row, std::uint8_t attr) {
     put_cells(viewer, row, 0, ' ', attr, SCREEN_COLUMNS);
 }
 
-void write_string(Viewer& viewer, unsigned row, unsigned column, std::uint8_t attr,
-                  const char* text) {
-    write_text(viewer, reinterpret_cast<const std::uint8_t*>(text), std::strlen(text), attr, row,
-               column);
+void write_string(Viewer& viewer, unsigned row, unsigned column, std::uint8_t attr, const char* text) {
+    write_text(viewer, reinterpret_cast<const std::uint8_t*>(text), std::strlen(text), attr, row, column);
 }
 
 void show_on_row(Viewer& viewer, unsigned row, const char* text) {
@@ -100,9 +96,7 @@ void show_on_row(Viewer& viewer, unsigned row, const char* text) {
     write_string(viewer, row, 0, viewer.settings.message_attr, text);
 }
 
-void show_message(Viewer& viewer, const char* text) {
-    show_on_row(viewer, viewer.message_row(), text);
-}
+void show_message(Viewer& viewer, const char* text) { show_on_row(viewer, viewer.message_row(), text); }
 
 void redraw_frame_lines(Viewer& viewer) {
     compose_title(viewer);
@@ -114,16 +108,15 @@ void update_title(Viewer& viewer) {
     viewer.title_numbers_shown = true;
     compose_title(viewer);
     std::uint8_t digits[24];
-    unsigned width = console::format_wide_number(shown_line_number(viewer), digits,
-                                                 TITLE_NUMBER_WIDTH, sizeof digits);
+    unsigned width =
+        console::format_wide_number(shown_line_number(viewer), digits, TITLE_NUMBER_WIDTH, sizeof digits);
     // Normally only the two number fields change; a wide number (or the
     // first normal one after it) moves everything behind it.
     bool moved = width != TITLE_NUMBER_WIDTH || viewer.title_number_width != TITLE_NUMBER_WIDTH;
     viewer.title_number_width = width;
     unsigned last = moved ? LAST_COLUMN : TITLE_PERCENT_COLUMN + 3;
-    write_text(viewer, viewer.title_line.data() + TITLE_NUMBER_COLUMN,
-               last + 1 - TITLE_NUMBER_COLUMN, viewer.settings.message_attr, 0,
-               TITLE_NUMBER_COLUMN);
+    write_text(viewer, viewer.title_line.data() + TITLE_NUMBER_COLUMN, last + 1 - TITLE_NUMBER_COLUMN,
+               viewer.settings.message_attr, 0, TITLE_NUMBER_COLUMN);
 }
 
 void clear_text_window(Viewer& viewer) {
@@ -205,8 +198,6 @@ void set_bookmark_indicator(Viewer& viewer, const char two_characters[2]) {
     viewer.key_legend[BOOKMARK_INDICATOR_COLUMN + 1] = static_cast<std::uint8_t>(two_characters[1]);
 }
 
-bool bookmark_exists(const Viewer& viewer) {
-    return viewer.key_legend[BOOKMARK_INDICATOR_COLUMN] != ' ';
-}
+bool bookmark_exists(const Viewer& viewer) { return viewer.key_legend[BOOKMARK_INDICATOR_COLUMN] != ' '; }
 
 }  // namespace viewer

@@ -10,12 +10,11 @@ namespace viewer {
 struct Viewer;
 
 void clear_row(Viewer& viewer, unsigned row, std::uint8_t attr);
-void write_string(Viewer& viewer, unsigned row, unsigned column, std::uint8_t attr,
-                  const char* text);
+void write_string(Viewer& viewer, unsigned row, unsigned column, std::uint8_t attr, const char* text);
 void show_on_row(Viewer& viewer, unsigned row, const char* text);
 void show_message(Viewer& viewer, const char* text);  // on the message line
-void redraw_frame_lines(Viewer& viewer);               // title, then key legend
-void update_title(Viewer& viewer);                     // columns 12 to 23 of row 0
+void redraw_frame_lines(Viewer& viewer);              // title, then key legend
+void update_title(Viewer& viewer);                    // columns 12 to 23 of row 0
 void clear_text_window(Viewer& viewer);
 void scroll_text_up(Viewer& viewer);
 void scroll_text_down(Viewer& viewer);

@@ -43,8 +43,7 @@ void set_up_screen(Viewer& viewer) {
 void ask_colour_question(Viewer& viewer) {
     settings::SettingsBlock& block = viewer.settings;
     viewer.settings_changed = 1;
-    write_string(viewer, COLOUR_QUESTION_ROW, COLOUR_QUESTION_COLUMN, COLOUR_QUESTION_ATTR,
-                 COLOUR_QUESTION);
+    write_string(viewer, COLOUR_QUESTION_ROW, COLOUR_QUESTION_COLUMN, COLOUR_QUESTION_ATTR, COLOUR_QUESTION);
     for (;;) {
         console::KeyCode key = console::lower_key(console::read_key(viewer.machine));
         if (key == 'y') {

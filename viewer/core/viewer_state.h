@@ -34,18 +34,18 @@ enum RunState : std::uint8_t {
 constexpr unsigned SCREEN_COLUMNS = 80;
 constexpr unsigned LAST_COLUMN = 79;
 constexpr unsigned STANDARD_ROWS_PER_PAGE = 23;
-constexpr unsigned COLUMN_STEP = 10;          // Left and Right move this far
-constexpr unsigned QUEUED_KEY_PASSES = 18;    // passes before type-ahead is discarded
+constexpr unsigned COLUMN_STEP = 10;                 // Left and Right move this far
+constexpr unsigned QUEUED_KEY_PASSES = 18;           // passes before type-ahead is discarded
 constexpr unsigned WORK_SEGMENT_PARAGRAPHS = 0x200;  // 8,192 bytes
 
 // The title line: " Tintaray ", the top line's number, the percentage, then
 // the file name from column 28. The name may be a long Linux path; only what
 // fits in 80 columns is shown.
-constexpr unsigned TITLE_NUMBER_COLUMN = 12;    // 6 columns, right-aligned
+constexpr unsigned TITLE_NUMBER_COLUMN = 12;  // 6 columns, right-aligned
 constexpr unsigned TITLE_NUMBER_WIDTH = 6;
-constexpr unsigned TITLE_PERCENT_COLUMN = 20;   // 4 columns, right-aligned
+constexpr unsigned TITLE_PERCENT_COLUMN = 20;  // 4 columns, right-aligned
 constexpr unsigned TITLE_FILE_NAME_COLUMN = 28;
-constexpr unsigned FILE_NAME_SIZE = 4096;       // bytes for the name, zero included
+constexpr unsigned FILE_NAME_SIZE = 4096;  // bytes for the name, zero included
 
 // The key legend of the message line is 78 characters; the two indicators
 // live inside it at these columns.
@@ -112,7 +112,7 @@ struct Viewer {
     // numbers and file_name (screen_frame.cpp). A line number wider than its
     // six columns pushes the rest of the title to the right.
     std::array<std::uint8_t, SCREEN_COLUMNS + 1> title_line{};
-    bool title_numbers_shown = false;  // false until the first update_title
+    bool title_numbers_shown = false;                  // false until the first update_title
     unsigned title_number_width = TITLE_NUMBER_WIDTH;  // of the number last shown
     std::array<std::uint8_t, KEY_LEGEND_LENGTH + 1> key_legend{};
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     // The first byte chooses the keyboard and how the rest is cut into reads.
     const bool enhanced = data[0] & 1;
     const std::size_t piece = 1 + (data[0] >> 1) % 8;
@@ -23,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         now += data[at] % 40;
     }
     decoder.take_keys(now + host::ESC_TIMEOUT_MS, keys);
-    if (decoder.timeout_ms(now + host::ESC_TIMEOUT_MS) != -1) std::abort();
+    if (decoder.timeout_ms(now + host::ESC_TIMEOUT_MS) != -1)
+        std::abort();
     for (std::uint16_t w : keys) {
-        if (w == 0) std::abort();
+        if (w == 0)
+            std::abort();
     }
     return 0;
 }
