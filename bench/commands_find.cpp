@@ -15,7 +15,7 @@
 #include "settings/settings_block.h"
 #include "viewer/commands/commands.h"
 #include "viewer/core/screen_frame.h"
-#include "viewer/core/start_up.h"
+#include "viewer/main/start_up.h"
 #include "viewer/core/viewer_state.h"
 
 namespace {

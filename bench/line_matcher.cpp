@@ -5,7 +5,7 @@
 // customizer, over the delivered manual. The list is prepared once, as the
 // viewer does before it first draws with it; BM_match_line_unprepared shows
 // what a line costs when the list is checked and decoded for every line.
-#include "viewer/colour/line_matcher.h"
+#include "viewer/matching/line_matcher.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,8 @@
 
 #include "console/buffered_file.h"
 #include "console/video.h"
-#include "viewer/core/navigation.h"
+#include "viewer/colour/redraw.h"
+#include "viewer/commands/navigation.h"
 #include "viewer/core/page_index.h"
 #include "viewer/core/program_file.h"
 #include "viewer/core/screen_frame.h"

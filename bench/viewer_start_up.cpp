@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "viewer/core/start_up.h"
+#include "viewer/main/start_up.h"
 #include "viewer_bench_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "host/command_line.h"
 #include "host/terminal.h"
 #include "pc/machine.h"
-#include "viewer/core/start_up.h"
+#include "viewer/main/start_up.h"
 
 int main(int argc, char** argv) {
     if (!host::stdio_is_terminal()) {

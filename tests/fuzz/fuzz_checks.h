@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "viewer/colour/line_matcher.h"
+#include "viewer/matching/line_matcher.h"
 
 namespace fuzz {
 

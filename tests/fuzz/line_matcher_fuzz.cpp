@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_checks.h"
-#include "viewer/colour/line_matcher.h"
+#include "viewer/matching/line_matcher.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "viewer/core/command_table.h"
+#include "viewer/main/command_table.h"
 
 namespace viewer {
 namespace {

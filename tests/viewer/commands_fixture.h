@@ -16,7 +16,7 @@
 #include "pc/scripted_keys.h"
 #include "settings/settings_block.h"
 #include "viewer/core/screen_frame.h"
-#include "viewer/core/start_up.h"
+#include "viewer/main/start_up.h"
 #include "viewer/core/viewer_state.h"
 #include "viewer/commands/commands.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/core/start_up.h"
+#include "viewer/main/start_up.h"
 #include "viewer_harness.h"
 
 namespace viewer_test {

@@ -2,7 +2,7 @@
 // storage ends (records read from the list itself after that), lines longer
 // than the positions it keeps per line, and how the viewer tells that its
 // list has changed.
-#include "viewer/colour/line_matcher.h"
+#include "viewer/matching/line_matcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The matcher against a plain, position-by-position reading of its rules:
 // the fast paths (the prepared start tables, the skipping of windows four
 // positions at a time) must never change a result.
-#include "viewer/colour/line_matcher.h"
+#include "viewer/matching/line_matcher.h"
 
 #include <gtest/gtest.h>
 

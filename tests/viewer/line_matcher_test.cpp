@@ -1,4 +1,4 @@
-#include "viewer/colour/line_matcher.h"
+#include "viewer/matching/line_matcher.h"
 
 #include <gtest/gtest.h>
 

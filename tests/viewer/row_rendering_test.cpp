@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "console/buffered_file.h"
+#include "viewer/colour/redraw.h"
 #include "viewer/colour/row_rendering.h"
+#include "viewer/core/text_writer.h"
 #include "viewer/core/page_index.h"
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"

@@ -6,7 +6,7 @@
 
 #include "pc/scripted_keys.h"
 #include "settings/image_builder.h"
-#include "viewer/core/start_up.h"
+#include "viewer/main/start_up.h"
 
 namespace viewer_test {
 

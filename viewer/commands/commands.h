@@ -1,6 +1,6 @@
 // The viewer's commands beyond movement and colour: find, find-line and
 // bookmarks, tabs, help, printing, screen rows, and the keystroke parameter.
-// Each handler is reached through the CommandTable (viewer/core/command_table.h)
+// Each handler is reached through the CommandTable (viewer/main/command_table.h)
 // and redraws what it changed.
 #pragma once
 

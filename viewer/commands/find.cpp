@@ -1,5 +1,6 @@
 // F, Alt+F, N and P: find a text anywhere in the file, step on to the next
 // hit, and walk back through the hits found so far.
+#include "viewer/colour/redraw.h"
 #include "viewer/commands/find.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include "viewer/commands/commands.h"
 #include "viewer/commands/prompt_editor.h"
 #include "viewer/commands/text_file.h"
-#include "viewer/core/navigation.h"
+#include "viewer/commands/navigation.h"
 #include "viewer/core/page_index.h"
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"

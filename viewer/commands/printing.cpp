@@ -2,6 +2,7 @@
 // brings up, written to the printer (DOS handle 4) as plain lines ended by
 // CR LF, whatever line end they had in the file.
 #include "console/keyboard.h"
+#include "viewer/colour/redraw.h"
 #include "viewer/commands/commands.h"
 #include "viewer/commands/find.h"
 #include "viewer/commands/printing.h"

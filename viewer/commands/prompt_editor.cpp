@@ -5,7 +5,7 @@
 #include "console/keyboard.h"
 #include "console/video.h"
 #include "settings/settings_block.h"
-#include "viewer/colour/row_rendering.h"
+#include "viewer/core/text_writer.h"
 #include "viewer/core/viewer_state.h"
 
 namespace viewer {

@@ -1,5 +1,6 @@
 // The screen frame: the title line on row 0, the text window on rows 1 to
-// rows_per_page, the message line below it; one-row scrolls and page redraws.
+// rows_per_page, the message line below it; the window's blanking and
+// one-row scrolls (the rows that enter are drawn by redraw.h).
 // Texts are zero-ended byte strings in the PC character set.
 #pragma once
 
@@ -18,9 +19,6 @@ void update_title(Viewer& viewer);                    // columns 12 to 23 of row
 void clear_text_window(Viewer& viewer);
 void scroll_text_up(Viewer& viewer);
 void scroll_text_down(Viewer& viewer);
-void redraw_page(Viewer& viewer);      // the whole text window from top_line
-void scroll_in_below(Viewer& viewer);  // one row up, the entering bottom row drawn
-void scroll_in_above(Viewer& viewer);  // one row down, the new top row drawn
 
 // Appends blanks to the zero-ended text until it is width long; with
 // end_flag 0 a zero byte follows, otherwise nothing does. A text already as

@@ -17,8 +17,8 @@
 #include "pc/machine.h"
 #include "settings/pattern_record.h"
 #include "settings/settings_block.h"
-#include "viewer/colour/line_matcher.h"
-#include "viewer/commands/commands_state.h"
+#include "viewer/matching/line_matcher.h"
+#include "viewer/core/commands_state.h"
 #include "viewer/core/view_position.h"
 
 namespace viewer {
@@ -55,7 +55,7 @@ constexpr unsigned BOOKMARK_INDICATOR_COLUMN = 52;
 constexpr std::uint8_t HUES_ON_INDICATOR = 0x13;
 constexpr std::uint8_t HUES_OFF_INDICATOR = '!';
 
-// State of the row text writer (write_text); the screen column it ends at is
+// State of the text writer (text_writer.h); the screen column it ends at is
 // its result, not kept.
 struct TextWriter {
     std::uint32_t logical_column = 0;  // display column within the line, tabs expanded

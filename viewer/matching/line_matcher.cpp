@@ -7,7 +7,7 @@
 // tables made then tell, for each record, at which characters a match can
 // begin: one pass over a line finds which records can match it at all, and
 // a record that can is tried only where its first two codes fit.
-#include "viewer/colour/line_matcher.h"
+#include "viewer/matching/line_matcher.h"
 
 #include <bit>
 #include <cstring>

@@ -1,6 +1,7 @@
 // The viewer's life: start-up in its fixed order, one key per main-loop pass,
 // and shutdown.
-#include "viewer/core/start_up.h"
+#include "viewer/colour/redraw.h"
+#include "viewer/main/start_up.h"
 
 #include <array>
 #include <vector>
@@ -12,7 +13,7 @@
 #include "pc/bios_data.h"
 #include "viewer/colour/colour_commands.h"
 #include "viewer/commands/commands.h"
-#include "viewer/core/command_table.h"
+#include "viewer/main/command_table.h"
 #include "viewer/core/page_index.h"
 #include "viewer/core/program_file.h"
 #include "viewer/core/screen_frame.h"

@@ -1,8 +1,8 @@
-#include "viewer/core/command_table.h"
+#include "viewer/main/command_table.h"
 
 #include "viewer/colour/colour_commands.h"
 #include "viewer/commands/commands.h"
-#include "viewer/core/navigation.h"
+#include "viewer/commands/navigation.h"
 
 namespace viewer {
 

@@ -1,7 +1,8 @@
 // Movement: each command changes the ViewPosition and redraws. Up and Down
 // scroll the window by one row and draw only the row that enters; the others
 // redraw the whole window.
-#include "viewer/core/navigation.h"
+#include "viewer/colour/redraw.h"
+#include "viewer/commands/navigation.h"
 
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"

@@ -1,6 +1,6 @@
 // State of the viewer's commands: find, find-line, bookmarks, tabs, printing
 // and screen rows. It is part of the Viewer record (viewer_state.h); the
-// spine draws with find_highlight, find_hit_line and tabs_expanded.
+// row drawing reads find_highlight, find_hit_line and tabs_expanded.
 #pragma once
 
 #include <array>

@@ -1,0 +1,78 @@
+// The text writer: tab expansion, the hidden left part and the graphics
+// attribute, for rows and frame text alike.
+#include "viewer/core/text_writer.h"
+
+#include "settings/settings_block.h"
+#include "viewer/core/screen_cells.h"
+#include "viewer/core/viewer_state.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr std::uint8_t TAB = 0x09;
+
+// The graphic characters: control codes except TAB (and NUL), and 7Fh up.
+bool is_graphic(std::uint8_t c) { return (c >= 0x01 && c <= 0x08) || (c >= 0x0A && c <= 0x1F) || c >= 0x7F; }
+
+}  // namespace
+
+void start_row_text(Viewer& viewer, bool has_graphics_attr, std::uint8_t graphics_attr) {
+    viewer.writer.logical_column = 0;
+    viewer.writer.has_graphics_attr = has_graphics_attr;
+    viewer.writer.graphics_attr = graphics_attr;
+}
+
+void start_frame_text(Viewer& viewer) {
+    // Counting from the hidden part's edge, none of the frame's characters
+    // falls into it.
+    viewer.writer.logical_column = viewer.view.horizontal_offset;
+    viewer.writer.has_graphics_attr = false;
+}
+
+unsigned write_text(Viewer& viewer, const std::uint8_t* text, std::size_t count, std::uint8_t attr,
+                    unsigned row, unsigned column) {
+    TextWriter& writer = viewer.writer;
+    const std::uint32_t hidden = viewer.view.horizontal_offset;
+    const unsigned tab_size = viewer.settings.tab_size;
+    const bool expand_tabs = viewer.commands.tabs_expanded == 1;
+    unsigned screen_column = column;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t glyph = text[i];
+        std::uint32_t width = 1;
+        bool expanded_tab = glyph == TAB && expand_tabs;
+        if (expanded_tab) {
+            glyph = ' ';
+            width = tab_size == 0 ? 0 : tab_size - (writer.logical_column % tab_size);
+        }
+        if (writer.logical_column < hidden) {
+            std::uint32_t hidden_left = hidden - writer.logical_column;
+            if (width <= hidden_left) {
+                writer.logical_column += width;
+                continue;
+            }
+            // A tab that straddles the left edge: only its part right of the
+            // edge is drawn.
+            width -= hidden_left;
+            writer.logical_column = hidden;
+        }
+        if (width == 0) {
+            continue;
+        }
+        std::uint8_t cell_attr =
+            writer.has_graphics_attr && !expanded_tab && is_graphic(glyph) ? writer.graphics_attr : attr;
+        if (screen_column <= LAST_COLUMN) {
+            unsigned room = SCREEN_COLUMNS - screen_column;
+            put_cells(viewer, row, screen_column, glyph, cell_attr,
+                      width < room ? static_cast<unsigned>(width) : room);
+        }
+        screen_column += width;
+        writer.logical_column += width;
+        if (screen_column > LAST_COLUMN) {
+            break;
+        }
+    }
+    return screen_column;
+}
+
+}  // namespace viewer
