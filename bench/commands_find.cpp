@@ -10,8 +10,8 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "pc/machine.h"
-#include "pc/scripted_keys.h"
+#include "host/linux_pc.h"
+#include "support/scripted_keys.h"
 #include "settings/settings_block.h"
 #include "viewer/commands/commands.h"
 #include "viewer/core/screen_frame.h"
@@ -77,7 +77,7 @@ std::string hits_file() {
 }
 
 struct RunningViewer {
-    pc::Machine machine;
+    host::LinuxPc machine;
     pc::ScriptedKeys keys;
     viewer::Viewer viewer{machine};
 

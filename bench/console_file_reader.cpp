@@ -3,6 +3,7 @@
 // are made once in TINTARAY_BENCH_DIR (default /tmp/tintaray-bench) and
 // kept, so that bench/console_compare.sh can time wc and grep on them too.
 
+#include "host/linux_pc.h"
 #include "console/buffered_file.h"
 #include "console/file_search.h"
 
@@ -59,7 +60,7 @@ void read_lines(benchmark::State& state, const std::string& line_end) {
     std::string name = make_file(line_end);
     uint64_t bytes = std::filesystem::file_size(name);
     for (auto _ : state) {
-        pc::Machine machine;
+        host::LinuxPc machine;
         uint8_t table[console::FILE_SLOT_TABLE_SIZE] = {};
         console::FileSlots slots(table);
         console::OpenResult file = console::open_buffered(machine, slots, name.c_str(), 0);
@@ -87,7 +88,7 @@ void dos_reads(benchmark::State& state, const std::string& line_end) {
     uint64_t bytes = std::filesystem::file_size(name);
     static uint8_t block[4096];
     for (auto _ : state) {
-        pc::Machine machine;
+        host::LinuxPc machine;
         pc::HandleResult file = machine.dos_open(name.c_str(), 0);
         uint64_t total = 0;
         for (;;) {
@@ -108,7 +109,7 @@ void search(benchmark::State& state, const std::string& line_end) {
     std::string name = make_file(line_end);
     uint64_t bytes = std::filesystem::file_size(name);
     for (auto _ : state) {
-        pc::Machine machine;
+        host::LinuxPc machine;
         pc::HandleResult file = machine.dos_open(name.c_str(), 0);
         console::SearchResult hit = console::search_file(machine, file.handle, ABSENT_TEXT);
         if (hit.found)

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "customizer/flow.h"
-#include "pc/machine.h"
-#include "pc/scripted_keys.h"
+#include "host/linux_pc.h"
+#include "support/scripted_keys.h"
 #include "settings/image_builder.h"
 
 namespace {
@@ -46,7 +46,7 @@ void customizer_run_on_the_delivered_file(benchmark::State& state) {
     const std::vector<std::string> arguments = {
         (folder / "TINTARY.CUS").string(), (folder / "TINTARY.SKL").string(), (folder / "newview").string()};
     for (auto _ : state) {
-        pc::Machine machine;
+        host::LinuxPc machine;
         machine.set_standard_output([](const std::uint8_t*, std::size_t) { return true; });
         machine.set_command_line(arguments);
         pc::ScriptedKeys keys;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "host/linux_pc.h"
 #include "settings/data_image.h"
 #include "settings/image_builder.h"
 #include "settings/settings_block.h"
@@ -90,9 +90,9 @@ inline fs::path make_program_copy() {
 }
 
 // Keys handed over one per wait; when they run out the run is unwound.
-inline void script_keys(pc::Machine& machine, std::vector<std::uint16_t> keys) {
+inline void script_keys(pc::PcModel& machine, std::vector<std::uint16_t> keys) {
     std::size_t next = 0;
-    machine.set_key_source([keys, next](pc::Machine& m, bool wait) mutable {
+    machine.set_key_source([keys, next](pc::PcModel& m, bool wait) mutable {
         if (!wait)
             return true;
         if (next == keys.size())

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "host/linux_pc.h"
 #include "console/buffered_file.h"
 #include "console/video.h"
 #include "viewer/colour/redraw.h"
@@ -32,7 +33,7 @@ fs::path manual() {
 }
 
 struct OpenViewer {
-    pc::Machine machine;
+    host::LinuxPc machine;
     viewer::Viewer v{machine};
     std::vector<std::uint8_t> image;
 

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "host/linux_pc.h"
 #include "viewer/main/start_up.h"
 #include "viewer_bench_support.h"
 
@@ -34,7 +35,7 @@ fs::path generated_file(const char* name, std::uint64_t bytes, bool crlf) {
 }
 
 void run_once(const fs::path& program, const fs::path& text) {
-    pc::Machine machine;
+    host::LinuxPc machine;
     machine.set_command_line({text.string()});
     machine.set_environment({}, program.string());
     script_keys(machine, {'q'});

@@ -24,7 +24,8 @@ TextSpan span_at(pc::Machine& machine, uint16_t segment, uint32_t offset, uint32
 uint32_t whole_argument_end(pc::Machine& machine, uint16_t psp_segment, uint32_t start, const uint8_t* psp) {
     if (psp_segment != machine.psp_segment())
         return 0;
-    for (const pc::ArgumentSpan& argument : machine.arguments()) {
+    for (uint16_t i = 0; i < machine.argument_count(); ++i) {
+        const pc::ArgumentSpan argument = machine.argument(i);
         if (argument.offset != start || argument.length == 0)
             continue;
         uint32_t end = start;

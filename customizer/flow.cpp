@@ -9,6 +9,7 @@
 #include "customizer/console_output.h"
 #include "customizer/customization_state.h"
 #include "customizer/messages.h"
+#include "pc/host_services.h"
 #include "customizer/new_viewer.h"
 #include "customizer/setting_lines.h"
 #include "customizer/value_parsers.h"
@@ -116,8 +117,7 @@ bool output_exists(pc::Machine& machine, const char* name) {
         machine.dos_close(existing.handle);
         return true;
     }
-    std::uint32_t mode = 0;
-    return machine.file_permissions(name, mode) == pc::DOS_OK;
+    return pc::file_exists(machine, name);
 }
 
 bool may_write_output(Run& run) {
@@ -142,7 +142,7 @@ StepResult run_steps(Run& run) {
 
 std::uint8_t run_customizer(pc::Machine& machine) {
     Run run{machine};
-    machine.dos_resize(machine.psp_segment(), machine.config().program_paragraphs);
+    machine.dos_resize(machine.psp_segment(), machine.program_paragraphs());
     write_empty_line(machine);
     write_line(machine, TITLE_TEXT);
     if (!take_arguments(run))

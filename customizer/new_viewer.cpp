@@ -8,6 +8,7 @@
 #include "console/file_search.h"
 #include "customizer/messages.h"
 #include "customizer/skeleton_patch.h"
+#include "pc/host_services.h"
 #include "settings/image_builder.h"
 
 namespace customizer {
@@ -62,38 +63,12 @@ bool read_all(pc::Machine& machine, std::uint16_t handle, std::uint8_t* into, st
     return true;
 }
 
-// The folder part of a file name, "" for the current folder.
-std::string folder_of(const char* name) {
-    const char* slash = std::strrchr(name, '/');
-    if (slash == nullptr)
-        return "";
-    if (slash == name)
-        return "/";
-    return std::string(name, static_cast<std::size_t>(slash - name));
-}
-
-bool write_temporary(pc::Machine& machine, std::uint16_t handle, const std::uint8_t* bytes,
-                     std::size_t count) {
-    std::size_t written = 0;
-    while (written < count) {
-        const std::size_t chunk = count - written < 0x10000 ? count - written : 0x10000;
-        const pc::CountResult write =
-            machine.dos_write(handle, bytes + written, static_cast<std::uint32_t>(chunk));
-        // A write that stores fewer bytes than asked (a full disk) has failed.
-        if (!write.ok() || write.count != chunk)
-            return false;
-        written += chunk;
-    }
-    return true;
-}
-
 // A file already standing under the name is replaced only where creating
 // it anew would be allowed: a regular file that may be written. A device, a
 // pipe, a folder or a read-only file is left as it is, although a rename
 // could put the new viewer in its place.
-bool may_replace(pc::Machine& machine, const char* name) {
-    std::uint32_t mode = 0;
-    if (machine.file_permissions(name, mode) != pc::DOS_OK)
+bool output_may_be_replaced(pc::Machine& machine, const char* name) {
+    if (!pc::file_exists(machine, name))
         return true;  // nothing there yet
     const pc::HandleResult opened = machine.dos_open(name, pc::DOS_ACCESS_WRITE);
     if (!opened.ok())
@@ -106,19 +81,9 @@ bool may_replace(pc::Machine& machine, const char* name) {
 
 bool write_file_in_place(pc::Machine& machine, const char* name, const std::uint8_t* bytes,
                          std::size_t count) {
-    if (!may_replace(machine, name))
+    if (!output_may_be_replaced(machine, name))
         return false;
-    std::string temporary;
-    const pc::HandleResult created = machine.dos_create_temporary(folder_of(name).c_str(), temporary);
-    if (!created.ok())
-        return false;
-    bool ok = write_temporary(machine, created.handle, bytes, count);
-    ok = machine.dos_close(created.handle) == pc::DOS_OK && ok;
-    ok = ok && machine.set_file_permissions(temporary.c_str(), NEW_VIEWER_MODE) == pc::DOS_OK;
-    ok = ok && machine.dos_rename(temporary.c_str(), name) == pc::DOS_OK;
-    if (!ok)
-        machine.dos_delete(temporary.c_str());
-    return ok;
+    return pc::replace_file(machine, name, bytes, static_cast<std::uint32_t>(count), NEW_VIEWER_MODE);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "host/screen_painter.h"
-#include "pc/machine.h"
+#include "pc/model/pc_model.h"
 
 namespace host {
 

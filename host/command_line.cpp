@@ -48,7 +48,7 @@ std::string utf8_to_cp437(const std::string& text) {
     return out;
 }
 
-void set_command_line(pc::Machine& machine, int argc, const char* const* argv, LaterArguments later) {
+void set_command_line(pc::PcModel& machine, int argc, const char* const* argv, LaterArguments later) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         const bool typed = i > 1 && later == LaterArguments::Keystrokes;

@@ -1,7 +1,7 @@
 // The program's command line and path, handed to the Machine.
 #pragma once
 
-#include "pc/machine.h"
+#include "pc/model/pc_model.h"
 
 #include <string>
 
@@ -22,7 +22,7 @@ enum class LaterArguments {
 // out, each argument kept whole with its boundaries) and its environment
 // block with the program's path. No environment strings are copied: the
 // system reads the environment only to find its own program file.
-void set_command_line(pc::Machine& machine, int argc, const char* const* argv,
+void set_command_line(pc::PcModel& machine, int argc, const char* const* argv,
                       LaterArguments later = LaterArguments::FileNames);
 
 // `text` in code page 437 when it is valid UTF-8 and every character in it

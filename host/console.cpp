@@ -41,14 +41,14 @@ Console::~Console() {
         tcsetattr(in_fd_, TCSANOW, &saved_);
 }
 
-void Console::attach(pc::Machine& machine) {
+void Console::attach(pc::PcModel& machine) {
     machine.set_standard_output([this](const std::uint8_t* bytes, std::size_t count) {
         return write_out(out_fd_, stdout_terminal_, out_text_, bytes, count);
     });
     machine.set_standard_error([this](const std::uint8_t* bytes, std::size_t count) {
         return write_out(err_fd_, stderr_terminal_, err_text_, bytes, count);
     });
-    machine.set_key_source([this](pc::Machine& m, bool wait) { return fill_keys(m, wait); });
+    machine.set_key_source([this](pc::PcModel& m, bool wait) { return fill_keys(m, wait); });
 }
 
 bool Console::write_out(int fd, bool translate, TerminalText& text, const std::uint8_t* bytes,
@@ -85,7 +85,7 @@ void Console::read_input(bool wait) {
     backlog_.insert(backlog_.end(), keys.begin(), keys.end());
 }
 
-bool Console::fill_keys(pc::Machine& machine, bool wait) {
+bool Console::fill_keys(pc::PcModel& machine, bool wait) {
     read_input(false);
     while (!backlog_.empty() && machine.push_key(backlog_.front()))
         backlog_.pop_front();

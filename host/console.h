@@ -1,7 +1,7 @@
 // The customizer's console: standard output and the keys of its questions.
 //
 //     host::Console console;        // keys without echo, Ctrl-C as a key
-//     pc::Machine machine;
+//     host::LinuxPc machine;
 //     console.attach(machine);
 //     host::set_command_line(machine, argc, argv);
 //     ... run the customizer; the terminal is restored when `console` goes ...
@@ -20,7 +20,7 @@
 
 #include "host/key_decoder.h"
 #include "host/terminal_text.h"
-#include "pc/machine.h"
+#include "pc/model/pc_model.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,11 +45,11 @@ class Console {
     Console& operator=(const Console&) = delete;
 
     // Installs the standard output and error sinks and the key source.
-    void attach(pc::Machine& machine);
+    void attach(pc::PcModel& machine);
 
   private:
     bool write_out(int fd, bool translate, TerminalText& text, const std::uint8_t* bytes, std::size_t count);
-    bool fill_keys(pc::Machine& machine, bool wait);
+    bool fill_keys(pc::PcModel& machine, bool wait);
     void read_input(bool wait);
 
     int in_fd_, out_fd_, err_fd_;

@@ -55,7 +55,7 @@ Printer::Printer(std::string file) : file_(std::move(file)) {}
 
 Printer::~Printer() { finish(); }
 
-void Printer::attach(pc::Machine& machine) {
+void Printer::attach(pc::PcModel& machine) {
     machine.set_printer([this](const std::uint8_t* bytes, std::size_t count) { return write(bytes, count); });
 }
 

@@ -8,7 +8,7 @@
 // the host reads the environment; the viewer itself reads none.
 #pragma once
 
-#include "pc/machine.h"
+#include "pc/model/pc_model.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +31,7 @@ class Printer {
     Printer& operator=(const Printer&) = delete;
 
     // Sets the Machine's handle 4 sink to this printer.
-    void attach(pc::Machine& machine);
+    void attach(pc::PcModel& machine);
 
     // Writes bytes; false when the printer cannot take them (no spooler, an
     // unwritable file), which DOS reports as a write fault.

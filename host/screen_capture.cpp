@@ -4,7 +4,7 @@
 
 namespace host {
 
-ScreenImage capture_screen(const pc::Machine& machine) {
+ScreenImage capture_screen(const pc::PcModel& machine) {
     ScreenImage image;
     image.rows = std::clamp(machine.screen_rows(), 1, pc::MAX_SCREEN_ROWS);
     for (int r = 0; r < image.rows; ++r) {

@@ -7,7 +7,7 @@
 // sequences, so a terminal (and tmux's capture) knows every cell's colour.
 #pragma once
 
-#include "pc/machine.h"
+#include "pc/model/pc_model.h"
 
 #include <array>
 #include <cstdint>
@@ -33,7 +33,7 @@ struct ScreenImage {
     bool blink = false;  // attribute bit 7 blinks instead of brightening the background
 };
 
-ScreenImage capture_screen(const pc::Machine& machine);
+ScreenImage capture_screen(const pc::PcModel& machine);
 
 // The SGR parameters of a PC attribute: foreground 30-37/90-97 and background
 // 40-47/100-107, colours in the PC's order (blue 1, green 2, red 4) turned

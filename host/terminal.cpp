@@ -127,7 +127,7 @@ void refuse_without_terminal(const char* program) {
     write_all(STDERR_FILENO, text.data(), text.size());
 }
 
-bool push_bios_key(pc::Machine& machine, std::uint16_t word) {
+bool push_bios_key(pc::PcModel& machine, std::uint16_t word) {
     if (!machine.push_key(word))
         return false;
     const std::uint8_t low = word & 0xFF;
@@ -169,15 +169,15 @@ Terminal::~Terminal() {
 
 pc::MachineConfig Terminal::machine_config() const { return choose_machine_config(size_); }
 
-void Terminal::attach(pc::Machine& machine) {
+void Terminal::attach(pc::PcModel& machine) {
     // Grey cursor keys carry E0h only where the model has an enhanced keyboard.
     decoder_ = KeyDecoder(machine.config().keyboard == pc::KeyboardType::ENHANCED);
-    machine.set_presenter([this](pc::Machine& m) { present(m); });
-    machine.set_key_source([this](pc::Machine& m, bool wait) { return fill_keys(m, wait); });
+    machine.set_presenter([this](pc::PcModel& m) { present(m); });
+    machine.set_key_source([this](pc::PcModel& m, bool wait) { return fill_keys(m, wait); });
     printer_.attach(machine);
 }
 
-void Terminal::present(pc::Machine& machine) {
+void Terminal::present(pc::PcModel& machine) {
     if (!ok_)
         return;
     std::string out;
@@ -185,7 +185,7 @@ void Terminal::present(pc::Machine& machine) {
     write_all(STDOUT_FILENO, out.data(), out.size());
 }
 
-void Terminal::follow_resize(pc::Machine& machine) {
+void Terminal::follow_resize(pc::PcModel& machine) {
     char drain[64];
     while (read(saved.resize_pipe[0], drain, sizeof drain) > 0) {
     }
@@ -194,12 +194,12 @@ void Terminal::follow_resize(pc::Machine& machine) {
     present(machine);
 }
 
-void Terminal::push_backlog(pc::Machine& machine) {
+void Terminal::push_backlog(pc::PcModel& machine) {
     while (!backlog_.empty() && push_bios_key(machine, backlog_.front()))
         backlog_.pop_front();
 }
 
-void Terminal::read_input(pc::Machine& machine, int timeout_ms) {
+void Terminal::read_input(pc::PcModel& machine, int timeout_ms) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {saved.resize_pipe[0], POLLIN, 0}};
     const int ready = poll(fds, 2, timeout_ms);
     if (ready < 0 && errno != EINTR) {
@@ -223,7 +223,7 @@ void Terminal::read_input(pc::Machine& machine, int timeout_ms) {
     backlog_.insert(backlog_.end(), keys.begin(), keys.end());
 }
 
-bool Terminal::fill_keys(pc::Machine& machine, bool wait) {
+bool Terminal::fill_keys(pc::PcModel& machine, bool wait) {
     if (!input_ended_)
         read_input(machine, 0);
     push_backlog(machine);

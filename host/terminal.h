@@ -3,7 +3,7 @@
 //
 //     if (!host::stdio_is_terminal()) { host::refuse_without_terminal("tintary"); return 1; }
 //     host::Terminal terminal;                       // raw mode, alternate screen
-//     pc::Machine machine(terminal.machine_config()); // adapter from the size
+//     host::LinuxPc machine(terminal.machine_config()); // adapter from the size
 //     host::set_command_line(machine, argc, argv);
 //     terminal.attach(machine);                      // screen, keys, printer
 //     ... run the viewer ...
@@ -16,7 +16,7 @@
 #include "host/key_decoder.h"
 #include "host/printer.h"
 #include "host/screen_painter.h"
-#include "pc/machine.h"
+#include "pc/model/pc_model.h"
 
 #include <cstdint>
 #include <deque>
@@ -59,14 +59,14 @@ class Terminal {
     // Installs the presenter (draws the screen before each wait for a key),
     // the key source (terminal input decoded into BIOS key words) and the
     // printer (handle 4) on `machine`.
-    void attach(pc::Machine& machine);
+    void attach(pc::PcModel& machine);
 
   private:
-    void present(pc::Machine& machine);
-    bool fill_keys(pc::Machine& machine, bool wait);
-    void read_input(pc::Machine& machine, int timeout_ms);
-    void push_backlog(pc::Machine& machine);
-    void follow_resize(pc::Machine& machine);
+    void present(pc::PcModel& machine);
+    bool fill_keys(pc::PcModel& machine, bool wait);
+    void read_input(pc::PcModel& machine, int timeout_ms);
+    void push_backlog(pc::PcModel& machine);
+    void follow_resize(pc::PcModel& machine);
 
     bool ok_ = false;
     TerminalSize size_;
@@ -80,6 +80,6 @@ class Terminal {
 // Pushes a key word into the BIOS keyboard buffer as the keyboard interrupt
 // would: the Ins key also toggles the insert state, bit 7 of the keyboard
 // flags at 0040h:0017h. False when the buffer is full (nothing changes).
-bool push_bios_key(pc::Machine& machine, std::uint16_t word);
+bool push_bios_key(pc::PcModel& machine, std::uint16_t word);
 
 }  // namespace host

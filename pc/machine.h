@@ -1,62 +1,57 @@
 #pragma once
-// pc::Machine: one model of the PC, its BIOS and DOS, as the system code sees
-// them. It owns the real-mode memory (BIOS data area, PSP, environment, DOS
-// arena, text video memory), the adapter and keyboard state, and the DOS file
-// handles. Two hooks connect it to the world: a key source and a presenter;
-// handles 1 (standard output) and 4 (printer) write to sinks.
+// pc::Machine: the PC, its BIOS and DOS, as the system code may call them.
+// This header is the whole contract between the programs and the platform:
+// viewer/, customizer/, settings/ and console/ reach the keyboard, the screen,
+// files, memory and the command line through these calls and no others.
 //
-// Every service keeps the name and the result of the interrupt function it
-// stands in for. Nothing here throws; failures come back as DOS codes.
+// Every call keeps the name and the result of the interrupt function it stands
+// in for; nothing throws, failures come back as DOS codes (pc/dos_types.h).
+// The header needs nothing beyond freestanding C++ (no allocation, no library
+// types), so that a 16-bit DOS build can include it as it is.
+//
+// Two implementations provide it:
+//   - pc/model/ with host/: a model of the PC (real-mode memory, BIOS data
+//     area, video memory, keyboard ring buffer, DOS arena and handles) whose
+//     files live on the Linux file system. Linux programs and the tests run
+//     on it.
+//   - a real-DOS build: each call is the interrupt it names. Such a build
+//     must provide every call below, as follows:
+//       memory(segment)        a pointer to segment:0000 (the arena and the
+//                              PSP, environment, BIOS data and video memory)
+//       bios_byte/word, set_bios_byte/word   0040h:offset
+//       present()              nothing (the screen is the video memory)
+//       bios_read_key, bios_check_key, bios_shift_flags   int 16h 00h/10h,
+//                              01h/11h (ZF set: -1), 02h
+//       input_ended()          false (a PC keyboard never ends)
+//       disable_interrupts, enable_interrupts   CLI, STI
+//       bios_set_mode .. bios_select_alternate_print_screen   int 10h, the
+//                              function given beside each
+//       port_in, port_out      IN, OUT
+//       dos_create .. dos_create_new   int 21h, the function given beside
+//                              each (a rename onto an existing name fails
+//                              with 5 on DOS)
+//       dos_allocate, dos_free, dos_resize   int 21h 48h, 49h, 4Ah
+//       psp_segment()          int 21h 62h
+//       program_paragraphs()   PSP word 02h minus the PSP's segment
+//       argument_count, argument   the command tail at PSP 81h split at
+//                              blanks (DOS has no shell arguments)
+//       dos_exit               int 21h 4Ch
+//   The few services a Linux host adds beyond DOS (replacing a file whole,
+//   whether a file may be replaced) are in pc/host_services.h, which says
+//   how a DOS build provides them.
 
 #include "pc/bios_data.h"
 #include "pc/dos_types.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace pc {
-
-enum class Adapter { MDA, CGA, EGA, VGA };
-enum class KeyboardType { STANDARD_84, ENHANCED };
-
-// Chosen when the Machine is built: tests pick each combination, the host
-// picks from the terminal.
-struct MachineConfig {
-    Adapter adapter = Adapter::VGA;
-    KeyboardType keyboard = KeyboardType::ENHANCED;
-    // Switch setting returned in CL by function 12h/10h on an EGA or VGA;
-    // 9 is an enhanced colour display.
-    uint8_t ega_switch_setting = 9;
-    // Rows of the text mode found at start: 25, or 43 on an EGA and 50 on a
-    // VGA (the 8x8 font already loaded). Other values mean 25.
-    uint8_t initial_rows = 25;
-    // Paragraphs of the program's own memory block at start (from the PSP).
-    uint32_t program_paragraphs = 0x1000;
-    // Paragraphs free for function 48h behind the program's block; 0 means
-    // everything up to 640 KB. Tests make it small to exhaust the arena.
-    uint32_t arena_paragraphs = 0;
-};
 
 // One character cell of the text screen.
 struct Cell {
     uint8_t character = 0x20;
     uint8_t attribute = 0x07;
-};
-
-// What the presenter needs to draw the hardware cursor.
-struct CursorState {
-    uint8_t row = 0;
-    uint8_t column = 0;
-    uint8_t start_line = 6;  // CRTC register 0Ah (bit 5 set: cursor off)
-    uint8_t end_line = 7;    // CRTC register 0Bh
-    uint8_t character_height = 8;
-    bool visible = true;
-    // True when the cursor covers about half the cell or more (insert shape).
-    bool tall = false;
 };
 
 // Result of function 0Fh.
@@ -82,53 +77,25 @@ struct ArgumentSpan {
     uint16_t length = 0;
 };
 
-class Machine;
-
-// Asked for keys when the BIOS keyboard buffer is empty. With wait true it
-// must put at least one key into the buffer (push_key) before it returns,
-// or return false when input has ended for good (the waiting read then
-// gives Escape, 011Bh, so that programs finish). With wait false it adds
-// only keys already typed and returns true. A test key source may throw to
-// unwind out of the program when its script is used up.
-using KeySource = std::function<bool(Machine&, bool wait)>;
-// Called whenever the program is about to wait for a key: show the screen.
-using Presenter = std::function<void(Machine&)>;
-// Receives what is written to handle 1 or 4; false reports a write fault.
-using OutputSink = std::function<bool(const uint8_t* bytes, size_t count)>;
-
-struct OpenFile;  // a DOS handle's Linux file (pc/host_file.h)
-
 class Machine {
   public:
-    explicit Machine(const MachineConfig& config = MachineConfig{});
-    ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
-    const MachineConfig& config() const { return config_; }
-
     // ---- Real-mode memory ------------------------------------------------
     // The bytes at segment:0000. Any 16-bit offset from there is in bounds.
-    uint8_t* memory(uint16_t segment) { return ram_.get() + uint32_t{segment} * 16; }
-    const uint8_t* memory(uint16_t segment) const { return ram_.get() + uint32_t{segment} * 16; }
+    uint8_t* memory(uint16_t segment);
+    const uint8_t* memory(uint16_t segment) const;
     uint8_t bios_byte(uint16_t offset) const;
     uint16_t bios_word(uint16_t offset) const;
     void set_bios_byte(uint16_t offset, uint8_t value);
     void set_bios_word(uint16_t offset, uint16_t value);
 
-    // ---- Hooks --------------------------------------------------------------
-    void set_key_source(KeySource source) { key_source_ = std::move(source); }
-    void set_presenter(Presenter presenter) { presenter_ = std::move(presenter); }
-    void set_standard_output(OutputSink sink) { standard_output_ = std::move(sink); }
-    void set_standard_error(OutputSink sink) { standard_error_ = std::move(sink); }
-    void set_printer(OutputSink sink) { printer_ = std::move(sink); }
-    // Shows the screen through the presenter, if one is set.
+    // Shows the screen now (the program is about to wait, or to be busy for
+    // a long time).
     void present();
 
-    // ---- Keyboard (interrupt 16h and the keyboard interrupt) ---------------
-    // As the keyboard interrupt does: append a key word to the ring buffer.
-    // False when the buffer is full (the key is lost, as on a PC).
-    bool push_key(uint16_t word);
+    // ---- Keyboard (interrupt 16h) ------------------------------------------
     // 00h / 10h: wait for a key and remove it. 00h gives an enhanced grey key
     // (low byte E0h) as the 84-key word (low byte 00h).
     uint16_t bios_read_key(uint8_t function);
@@ -136,17 +103,14 @@ class Machine {
     int32_t bios_check_key(uint8_t function);
     // 02h: the keyboard flags byte (0040h:0017h).
     uint8_t bios_shift_flags() const;
-    // Keys waiting in the ring buffer.
-    int keys_waiting() const;
-    // True once the key source has said that input has ended for good: every
-    // waiting read gives Escape from then on.
-    bool input_ended() const { return input_ended_; }
+    // True once the keyboard's input has ended for good (a closed terminal):
+    // every waiting read gives Escape from then on.
+    bool input_ended() const;
 
     // Hardware interrupts: the system disables them around direct writes to
-    // the keyboard buffer. The key source is not asked while they are off.
-    void disable_interrupts() { interrupts_enabled_ = false; }
-    void enable_interrupts() { interrupts_enabled_ = true; }
-    bool interrupts_enabled() const { return interrupts_enabled_; }
+    // the keyboard buffer.
+    void disable_interrupts();
+    void enable_interrupts();
 
     // ---- Video (interrupt 10h) ----------------------------------------------
     void bios_set_mode(uint8_t mode);                                          // 00h
@@ -170,25 +134,10 @@ class Machine {
     void bios_select_alternate_print_screen();  // 12h/20h
 
     // ---- Adapter ports -----------------------------------------------------
-    // CRTC index/data ports answer only where the adapter has them; other
-    // ports read FFh and ignore writes.
     uint8_t port_in(uint16_t port);
     void port_out(uint16_t port, uint8_t value);
 
-    // ---- Screen, as the presenter and tests see it -------------------------
-    int screen_rows() const { return rows_; }
-    int screen_columns() const { return SCREEN_COLUMNS; }
-    Cell cell(int row, int column) const;
-    // The characters of one row as bytes (code page 437), trailing blanks kept.
-    std::string row_text(int row) const;
-    CursorState cursor() const;
-    // Whether attribute bit 7 blinks (true) or selects a bright background.
-    bool blink_enabled() const;
-    bool alternate_print_screen() const { return alternate_print_screen_; }
-
     // ---- DOS files (interrupt 21h) -----------------------------------------
-    // Names are resolved onto the Linux file system: exactly when the name
-    // exists, else component by component ignoring the case of a to z.
     HandleResult dos_create(const char* path, uint16_t attributes = 0);        // 3Ch
     HandleResult dos_open(const char* path, uint8_t access_mode);              // 3Dh
     DosError dos_close(uint16_t handle);                                       // 3Eh
@@ -198,102 +147,29 @@ class Machine {
     SeekResult dos_seek(uint16_t handle, uint8_t method, int64_t distance);  // 42h
     DosError dos_delete(const char* path);                                   // 41h
     DosError dos_rename(const char* from, const char* to);                   // 56h
-    // 5Ah: a new file of a unique name, created exclusively in the folder
-    // directory ("" for the current one); the full name is returned in name.
-    HandleResult dos_create_temporary(const char* directory, std::string& name);
     // 5Bh: like 3Ch but fails with 80 when the file exists.
     HandleResult dos_create_new(const char* path, uint16_t attributes = 0);
-    // Host permission bits of a file (Linux mode & 07777), for copies that
-    // must keep them, and setting them (the customizer's executable output).
-    DosError file_permissions(const char* path, uint32_t& mode);
-    DosError set_file_permissions(const char* path, uint32_t mode);
-    // Whether this process may write to the file or folder: its owner, group
-    // and mode bits taken together, as the kernel judges them.
-    bool may_write(const char* path) const;
-    // The Linux path a DOS name resolves to ("" when it resolves nowhere).
-    std::string resolve_name(const char* path) const;
-    // Handles open on the model (not counting the predefined 0 to 4).
-    int open_file_count() const;
 
     // ---- DOS memory ----------------------------------------------------------
     MemoryResult dos_allocate(uint32_t paragraphs);                  // 48h
     DosError dos_free(uint16_t segment);                             // 49h
     MemoryResult dos_resize(uint16_t segment, uint32_t paragraphs);  // 4Ah
-    // Paragraphs of the largest free block.
-    uint32_t largest_free_paragraphs() const;
 
-    // ---- Program: PSP, environment, exit -----------------------------------
-    uint16_t psp_segment() const { return psp_segment_; }
-    uint16_t environment_segment() const;
-    // The host's argv without the program name. The tail at PSP 81h is the
-    // arguments joined by blanks, led by a blank and ended by CR; its length
-    // (at most 255) at 80h. It is not cut at 126 bytes (Linux paths are
-    // longer), only at about 60 KB.
-    void set_command_line(const std::vector<std::string>& arguments);
-    // Where each shell argument lies in the tail, so that one argument with
-    // blanks in it can be taken whole.
-    const std::vector<ArgumentSpan>& arguments() const { return arguments_; }
-    // Rewrites the environment block: the strings, then the count word 1 and
-    // the program's full path.
-    void set_environment(const std::vector<std::string>& strings, const std::string& program_path);
+    // ---- Program: PSP, command line, exit ----------------------------------
+    uint16_t psp_segment() const;
+    // Paragraphs of the program's own memory block at start.
+    uint32_t program_paragraphs() const;
+    // The shell arguments and where each lies in the command tail, so that
+    // one argument with blanks in it can be taken whole.
+    uint16_t argument_count() const;
+    ArgumentSpan argument(uint16_t index) const;
     void dos_exit(uint8_t code);  // 4Ch
-    bool exited() const { return exited_; }
-    uint8_t exit_code() const { return exit_code_; }
 
-  private:
-    struct MemoryBlock {
-        uint16_t segment;
-        uint32_t paragraphs;
-    };
-
-    void lay_out_bios_data();
-    void apply_initial_rows();
-    uint16_t crtc_index_port() const;
-    uint16_t video_segment() const;
-    uint8_t* video_cell(int row, int column);
-    const uint8_t* video_cell(int row, int column) const;
-    void scroll_window(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
-                       uint8_t right);
-    bool fill_from_key_source(bool wait);
-    uint16_t ring_next(uint16_t offset) const;
-    OpenFile* file_of(uint16_t handle);
-    // A new handle for a Linux descriptor, which it then owns.
-    HandleResult install_file(int fd, uint8_t access_mode);
-    CountResult write_to_sink(const OutputSink& sink, const void* source, uint32_t count);
-    uint16_t arena_floor() const;
-    bool block_range_free(uint32_t start, uint32_t end, const MemoryBlock* ignore) const;
-
-    MachineConfig config_;
-    struct FreeBytes {
-        void operator()(uint8_t* bytes) const;
-    };
-    // calloc'ed: fresh zero pages, touched only where the system writes.
-    std::unique_ptr<uint8_t, FreeBytes> ram_;
-    KeySource key_source_;
-    Presenter presenter_;
-    OutputSink standard_output_;
-    OutputSink standard_error_;
-    OutputSink printer_;
-    bool interrupts_enabled_ = true;
-    bool input_ended_ = false;
-
-    int rows_ = 25;
-    uint8_t character_height_ = 16;
-    uint8_t crtc_index_ = 0;
-    uint8_t crtc_registers_[32] = {};
-    uint8_t mode_control_ = 0x29;
-    bool attribute_blink_ = true;
-    bool alternate_print_screen_ = false;
-
-    std::vector<std::unique_ptr<OpenFile>> files_;  // index = handle
-    std::vector<MemoryBlock> blocks_;               // allocated, sorted by segment
-    uint16_t environment_segment_ = 0;
-    uint16_t psp_segment_ = 0;
-    uint16_t tail_paragraphs_ = 0x10;
-    uint32_t arena_top_ = 0;
-    std::vector<ArgumentSpan> arguments_;
-    bool exited_ = false;
-    uint8_t exit_code_ = 0;
+  protected:
+    // Only an implementation (pc/model/PcModel, or a DOS build's own) makes
+    // a Machine, and it is never deleted through the contract.
+    Machine() = default;
+    ~Machine() = default;
 };
 
 }  // namespace pc

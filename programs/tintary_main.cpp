@@ -1,8 +1,8 @@
 // tintary: the viewer in a Linux terminal. The terminal stands in for the
-// PC's screen and keyboard; the viewer itself runs on the pc::Machine.
+// PC's screen and keyboard; the viewer itself runs on the model of the PC.
 #include "host/command_line.h"
 #include "host/terminal.h"
-#include "pc/machine.h"
+#include "host/linux_pc.h"
 #include "viewer/main/start_up.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         host::refuse_without_terminal("tintary");
         return 1;
     }
-    pc::Machine machine(terminal.machine_config());
+    host::LinuxPc machine(terminal.machine_config());
     // After the file name come keys to type, which the shell passes as UTF-8.
     host::set_command_line(machine, argc, argv, host::LaterArguments::Keystrokes);
     terminal.attach(machine);

@@ -4,11 +4,11 @@
 #include "customizer/flow.h"
 #include "host/command_line.h"
 #include "host/console.h"
-#include "pc/machine.h"
+#include "host/linux_pc.h"
 
 int main(int argc, char** argv) {
     host::Console console;  // restores the terminal after the machine is gone
-    pc::Machine machine;
+    host::LinuxPc machine;
     console.attach(machine);
     host::set_command_line(machine, argc, argv);
     return customizer::run_customizer(machine);

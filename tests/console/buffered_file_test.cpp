@@ -1,3 +1,4 @@
+#include "host/linux_pc.h"
 #include "console/buffered_file.h"
 #include "support/temp_folder.h"
 
@@ -32,7 +33,7 @@ std::vector<std::string> reference_lines(const std::string& bytes) {
 // A machine, a FileSlot table and one file opened through it.
 class BufferedFile : public ::testing::Test {
   protected:
-    pc::Machine machine;
+    host::LinuxPc machine;
     uint8_t table[FILE_SLOT_TABLE_SIZE] = {};
     FileSlots slots{table};
     TempFolder dir;
@@ -212,7 +213,7 @@ TEST_F(BufferedFile, FailedOpenLeavesNothingBehind) {
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.error, pc::DOS_FILE_NOT_FOUND);
 
-    pc::Machine small({.arena_paragraphs = 256});  // one paragraph short of a FileBuffer
+    host::LinuxPc small({.arena_paragraphs = 256});  // one paragraph short of a FileBuffer
     std::string path = dir.write("a.txt", "a");
     OpenResult no_memory = open_buffered(small, slots, path.c_str(), 0);
     EXPECT_FALSE(no_memory.ok);
@@ -248,14 +249,14 @@ TEST_F(BufferedFile, UnknownHandlesAndCorruptHeadersReadAsEndOfFile) {
 }
 
 TEST(AllocateBytes, RoundsToParagraphsAndRefusesSixtyFourKilobyteParagraphs) {
-    pc::Machine m;
+    host::LinuxPc m;
     AllocateResult a = allocate_bytes(m, 4100);
     ASSERT_TRUE(a.ok);
     AllocateResult b = allocate_bytes(m, 1);
     EXPECT_EQ(b.segment, a.segment + 257);
     EXPECT_EQ(allocate_bytes(m, 0xFFFFFFFFu).error, 8);
     EXPECT_EQ(allocate_bytes(m, 65536u * 16).error, 8);
-    pc::Machine small({.arena_paragraphs = 16});
+    host::LinuxPc small({.arena_paragraphs = 16});
     EXPECT_EQ(allocate_bytes(small, 1000).error, pc::DOS_NOT_ENOUGH_MEMORY);
 }
 

@@ -1,3 +1,4 @@
+#include "host/linux_pc.h"
 #include "console/buffered_file.h"
 #include "console/file_search.h"
 #include "support/temp_folder.h"
@@ -10,7 +11,7 @@ namespace {
 
 class FileSearch : public ::testing::Test {
   protected:
-    pc::Machine machine;
+    host::LinuxPc machine;
     TempFolder dir;
 
     SearchResult search(const std::string& bytes, const char* text, int64_t from = 0) {
@@ -81,7 +82,7 @@ TEST_F(FileSearch, WindowIsFreedWhateverTheResult) {
 }
 
 TEST_F(FileSearch, NoWindowMemoryOrBadHandleIsNotFound) {
-    pc::Machine small({.arena_paragraphs = 0x800});
+    host::LinuxPc small({.arena_paragraphs = 0x800});
     std::string path = dir.write("s.txt", "abc");
     pc::HandleResult h = small.dos_open(path.c_str(), 0);
     EXPECT_FALSE(search_file(small, h.handle, "a").found);

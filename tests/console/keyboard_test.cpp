@@ -1,5 +1,6 @@
+#include "host/linux_pc.h"
 #include "console/keyboard.h"
-#include "pc/scripted_keys.h"
+#include "support/scripted_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -34,19 +35,19 @@ TEST(ReadKey, TurnsKeyWordsIntoKeyCodes) {
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);
-        pc::Machine m({.keyboard = c.keyboard});
+        host::LinuxPc m({.keyboard = c.keyboard});
         m.push_key(c.word);
         EXPECT_EQ(read_key(m), c.expected);
     }
 }
 
 TEST(ReadKey, FunctionPairFollowsStatusBitFour) {
-    pc::Machine enhanced({.keyboard = pc::KeyboardType::ENHANCED});
+    host::LinuxPc enhanced({.keyboard = pc::KeyboardType::ENHANCED});
     KeyFunctions e = select_key_functions(enhanced);
     EXPECT_EQ(e.read_function, 0x10);
     EXPECT_EQ(e.check_function, 0x11);
     EXPECT_EQ(e.grey_marker, 0xE0);
-    pc::Machine standard({.keyboard = pc::KeyboardType::STANDARD_84});
+    host::LinuxPc standard({.keyboard = pc::KeyboardType::STANDARD_84});
     KeyFunctions s = select_key_functions(standard);
     EXPECT_EQ(s.read_function, 0x00);
     EXPECT_EQ(s.check_function, 0x01);
@@ -54,7 +55,7 @@ TEST(ReadKey, FunctionPairFollowsStatusBitFour) {
 }
 
 TEST(ReadKey, AvailableLeavesTheKeyAndFlushEmptiesTheBuffer) {
-    pc::Machine m;
+    host::LinuxPc m;
     EXPECT_EQ(key_available(m), 0);
     EXPECT_EQ(read_key_if_any(m), 0);
     flush_keys(m);  // returns at once when no key waits
@@ -68,7 +69,7 @@ TEST(ReadKey, AvailableLeavesTheKeyAndFlushEmptiesTheBuffer) {
 }
 
 TEST(ReadKey, FlushDoesNotWaitForScriptedKeys) {
-    pc::Machine m;
+    host::LinuxPc m;
     pc::ScriptedKeys keys;
     keys.key(0x1E61);
     keys.attach(m);

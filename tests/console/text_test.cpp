@@ -1,3 +1,4 @@
+#include "host/linux_pc.h"
 #include "console/command_line.h"
 #include "console/text.h"
 
@@ -62,7 +63,7 @@ TEST(TextRoutines, FormatNumber) {
 }
 
 TEST(CommandLine, WordsSeparatedByBlanksOnly) {
-    pc::Machine m;
+    host::LinuxPc m;
     uint8_t* tail = m.memory(m.psp_segment()) + 0x81;
     std::memcpy(tail, " a.txt  /f\r", 11);
     TextSpan first = get_argument(m, 0, m.psp_segment());
@@ -77,7 +78,7 @@ TEST(CommandLine, WordsSeparatedByBlanksOnly) {
 }
 
 TEST(CommandLine, OneShellArgumentWithBlanksIsOneWord) {
-    pc::Machine m;
+    host::LinuxPc m;
     m.set_command_line({"My Notes.txt", "/f", "x y"});
     TextSpan name = get_argument(m, 0, m.psp_segment());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(name.text), name.length), "My Notes.txt");
@@ -89,13 +90,13 @@ TEST(CommandLine, OneShellArgumentWithBlanksIsOneWord) {
 }
 
 TEST(CommandLine, TailWithoutCrEndsAtTheSegment) {
-    pc::Machine m;
+    host::LinuxPc m;
     std::memset(m.memory(m.psp_segment()) + 0x81, 'w', 0x10000 - 0x81);
     EXPECT_EQ(get_argument(m, 1, m.psp_segment()).length, 0);
 }
 
 TEST(CommandLine, ProgramPathBehindTheEnvironment) {
-    pc::Machine m;
+    host::LinuxPc m;
     m.set_environment({"COMSPEC=C:\\COMMAND.COM", "X=y"}, "/opt/tintaray/tintary");
     TextSpan path = program_path(m, m.psp_segment());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(path.text), path.length), "/opt/tintaray/tintary");

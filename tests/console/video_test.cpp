@@ -1,3 +1,4 @@
+#include "host/linux_pc.h"
 #include "console/video.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ TEST(SelectRows, BufferLengthDecidesTheExtraRows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
         EXPECT_EQ(extra_rows_for_buffer_length(c.length), c.extra);
-        pc::Machine m({.adapter = pc::Adapter::VGA});
+        host::LinuxPc m({.adapter = pc::Adapter::VGA});
         m.set_bios_word(pc::BDA_SCREEN_BUFFER_LENGTH, c.length);
         RowState rows;
         select_rows(m, rows, 0, 0x1E);
@@ -24,7 +25,7 @@ TEST(SelectRows, BufferLengthDecidesTheExtraRows) {
 }
 
 TEST(SelectRows, StandardVideoModeForcesTwentyFiveRowsOnlyOnce) {
-    pc::Machine m({.adapter = pc::Adapter::VGA, .initial_rows = 50});
+    host::LinuxPc m({.adapter = pc::Adapter::VGA, .initial_rows = 50});
     RowState rows;
     select_rows(m, rows, 1, 0x1E);
     EXPECT_EQ(rows.extra_rows, 0);
@@ -37,7 +38,7 @@ TEST(SelectRows, StandardVideoModeForcesTwentyFiveRowsOnlyOnce) {
 }
 
 TEST(SelectRows, FortyThreeRowEgaGivesFortyOneTextRows) {
-    pc::Machine m({.adapter = pc::Adapter::EGA, .initial_rows = 43});
+    host::LinuxPc m({.adapter = pc::Adapter::EGA, .initial_rows = 43});
     RowState rows;
     select_rows(m, rows, 0, 0x1E);
     EXPECT_EQ(rows.rows_per_page, 41);
@@ -45,7 +46,7 @@ TEST(SelectRows, FortyThreeRowEgaGivesFortyOneTextRows) {
 }
 
 TEST(SelectRows, CommonTailHidesCursorStopsBlinkAndBlanksTheTextWindow) {
-    pc::Machine m({.adapter = pc::Adapter::CGA});
+    host::LinuxPc m({.adapter = pc::Adapter::CGA});
     for (int r = 0; r < 25; ++r) {
         m.bios_set_cursor_position(0, static_cast<uint8_t>(r), 0);
         m.bios_write_char_attr('x', 0x07, 80);
@@ -63,7 +64,7 @@ TEST(SelectRows, CommonTailHidesCursorStopsBlinkAndBlanksTheTextWindow) {
 }
 
 TEST(SetStandardMode, FailsWithoutAColourCrtcAndChangesNothing) {
-    pc::Machine m({.adapter = pc::Adapter::MDA});
+    host::LinuxPc m({.adapter = pc::Adapter::MDA});
     m.bios_set_cursor_position(0, 0, 0);
     m.bios_write_char_attr('q', 0x07, 1);
     uint8_t equipment = m.bios_byte(pc::BDA_EQUIPMENT);
@@ -74,7 +75,7 @@ TEST(SetStandardMode, FailsWithoutAColourCrtcAndChangesNothing) {
 }
 
 TEST(SetStandardMode, EquipmentBitsAndTheEgaActiveBit) {
-    pc::Machine m({.adapter = pc::Adapter::EGA});
+    host::LinuxPc m({.adapter = pc::Adapter::EGA});
     m.set_bios_byte(pc::BDA_EQUIPMENT, 0x31);  // as left by a monochrome display
     EXPECT_TRUE(set_standard_mode(m));
     EXPECT_EQ(m.bios_byte(pc::BDA_EQUIPMENT), 0x21);
@@ -94,7 +95,7 @@ TEST(SetExtendedRows, SwitchSettingTable) {
                  {10, true, 7}, {11, true, 7}, {12, false, 0}, {15, false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.setting));
-        pc::Machine m({.adapter = pc::Adapter::EGA, .ega_switch_setting = c.setting});
+        host::LinuxPc m({.adapter = pc::Adapter::EGA, .ega_switch_setting = c.setting});
         EXPECT_EQ(set_extended_rows(m), c.ok);
         if (c.ok) {
             EXPECT_EQ(m.bios_get_mode().mode, c.mode);
@@ -105,9 +106,9 @@ TEST(SetExtendedRows, SwitchSettingTable) {
             EXPECT_EQ(m.screen_rows(), 25);
         }
     }
-    pc::Machine cga({.adapter = pc::Adapter::CGA});
+    host::LinuxPc cga({.adapter = pc::Adapter::CGA});
     EXPECT_FALSE(set_extended_rows(cga));
-    pc::Machine vga({.adapter = pc::Adapter::VGA});
+    host::LinuxPc vga({.adapter = pc::Adapter::VGA});
     EXPECT_TRUE(set_extended_rows(vga));
     EXPECT_EQ(vga.screen_rows(), 50);
 }
@@ -132,7 +133,7 @@ TEST(ShowCursor, ShapePerAdapterAndRowMode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        pc::Machine m({.adapter = c.adapter, .initial_rows = c.rows});
+        host::LinuxPc m({.adapter = c.adapter, .initial_rows = c.rows});
         if (c.insert)
             m.set_bios_byte(pc::BDA_KEYBOARD_FLAGS, 0x80);
         hide_cursor(m);
@@ -155,7 +156,7 @@ TEST(ShowCursor, ShapePerAdapterAndRowMode) {
 TEST(SetBlink, BiosOnEgaAndVgaPortOnCgaAndMda) {
     for (pc::Adapter adapter : {pc::Adapter::MDA, pc::Adapter::CGA, pc::Adapter::EGA, pc::Adapter::VGA}) {
         SCOPED_TRACE(int(adapter));
-        pc::Machine m({.adapter = adapter});
+        host::LinuxPc m({.adapter = adapter});
         set_blink(m, false);
         EXPECT_FALSE(m.blink_enabled());
         bool ega = adapter == pc::Adapter::EGA || adapter == pc::Adapter::VGA;
@@ -165,7 +166,7 @@ TEST(SetBlink, BiosOnEgaAndVgaPortOnCgaAndMda) {
     }
     // An EGA that is not the active display (bit 3 of 87h): the other
     // adapter's mode-control register and the copy at 65h, not the BIOS.
-    pc::Machine m({.adapter = pc::Adapter::EGA});
+    host::LinuxPc m({.adapter = pc::Adapter::EGA});
     m.set_bios_byte(pc::BDA_EGA_INFO, static_cast<uint8_t>(m.bios_byte(pc::BDA_EGA_INFO) | 0x08));
     set_blink(m, false);
     EXPECT_EQ(m.bios_byte(pc::BDA_MODE_CONTROL) & 0x20, 0);
@@ -175,7 +176,7 @@ TEST(SetBlink, BiosOnEgaAndVgaPortOnCgaAndMda) {
 }
 
 TEST(ExitSequence, RestoresTheRowModeCursorAndBlink) {
-    pc::Machine m({.adapter = pc::Adapter::VGA, .initial_rows = 50});
+    host::LinuxPc m({.adapter = pc::Adapter::VGA, .initial_rows = 50});
     RowState rows;
     select_rows(m, rows, 0, 0x1E);
     restore_screen_at_exit(m, rows);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/linux_pc.h"
 #include "customizer/customization_state.h"
 #include "customizer/messages.h"
 #include "customizer/setting_lines.h"
@@ -29,7 +30,7 @@ class CustomizationLinesTest : public CustomizerTest {
     Reading read(const std::string& file_text) {
         write_file("lines.cus", file_text);
         Reading reading;
-        pc::Machine machine;
+        host::LinuxPc machine;
         machine.set_standard_output([&reading](const std::uint8_t* bytes, std::size_t count) {
             reading.console.append(reinterpret_cast<const char*>(bytes), count);
             return true;

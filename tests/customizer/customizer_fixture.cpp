@@ -6,8 +6,8 @@
 #include <stdlib.h>
 
 #include "customizer/flow.h"
-#include "pc/machine.h"
-#include "pc/scripted_keys.h"
+#include "host/linux_pc.h"
+#include "support/scripted_keys.h"
 #include "settings/image_builder.h"
 
 namespace customizer_test {
@@ -112,7 +112,7 @@ std::vector<std::string> CustomizerTest::folder_names() const {
 RunOutput CustomizerTest::run(const std::vector<std::string>& arguments,
                               const std::vector<std::uint16_t>& keys) {
     RunOutput output;
-    pc::Machine machine;
+    host::LinuxPc machine;
     machine.set_standard_output([&output](const std::uint8_t* bytes, std::size_t count) {
         output.console.append(reinterpret_cast<const char*>(bytes), count);
         return true;

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "host/linux_pc.h"
 #include "customizer/customization_state.h"
 #include "customizer/pattern_line.h"
 #include "customizer/setting_lines.h"
@@ -119,7 +120,7 @@ TEST_F(HostileFiles, RandomCustomizationFilesEndWithOneOutcome) {
             text += line + ends[end(random)];
         }
         write_file("random.cus", text);
-        pc::Machine machine;
+        host::LinuxPc machine;
         std::size_t written = 0;
         machine.set_standard_output([&written](const std::uint8_t*, std::size_t count) {
             written += count;

@@ -1,3 +1,4 @@
+#include "host/linux_pc.h"
 #include "host/command_line.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST(CommandLine, KeystrokeTextFromUtf8ToCodePage437) {
     }
 }
 
-std::string tail(const pc::Machine& machine) {
+std::string tail(const pc::PcModel& machine) {
     const std::uint8_t* psp = machine.memory(machine.psp_segment());
     return std::string(reinterpret_cast<const char*>(psp + 0x81), psp[0x80]);
 }
@@ -49,13 +50,13 @@ std::string tail(const pc::Machine& machine) {
 TEST(CommandLine, OnlyKeystrokeArgumentsAreConverted) {
     // A file name in UTF-8 is opened on Linux as it is, in either mode.
     const char* argv[] = {"tintary", "r\xC3\xA9sum\xC3\xA9.txt", "f\"\xC3\xA9\"", "/R", nullptr};
-    pc::Machine viewer;
+    host::LinuxPc viewer;
     host::set_command_line(viewer, 4, argv, host::LaterArguments::Keystrokes);
     EXPECT_EQ(tail(viewer), " r\xC3\xA9sum\xC3\xA9.txt f\"\x82\" /R");
     ASSERT_EQ(viewer.arguments().size(), 3u);
     EXPECT_EQ(viewer.arguments()[1].length, 4u);  // boundaries follow the new length
 
-    pc::Machine customizer;
+    host::LinuxPc customizer;
     host::set_command_line(customizer, 4, argv);
     EXPECT_EQ(tail(customizer), " r\xC3\xA9sum\xC3\xA9.txt f\"\xC3\xA9\" /R");
 }

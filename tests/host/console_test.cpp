@@ -1,3 +1,4 @@
+#include "host/linux_pc.h"
 #include "host/console.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ std::string drain(int fd) {
     return out;
 }
 
-void write_dos(pc::Machine& machine, const std::string& text) {
+void write_dos(pc::PcModel& machine, const std::string& text) {
     machine.dos_write(1, text.data(), static_cast<std::uint32_t>(text.size()));
 }
 
@@ -53,7 +54,7 @@ TEST(Console, RedirectedOutputGetsExactlyTheProgramsBytes) {
     const std::string bytes = std::string("\r\nTintaray\r\n \x10 Input  Copy\x07\r\n\xc9\x1b", 31);
     {
         host::Console console(in.read_end, out.write_end, out.write_end);
-        pc::Machine machine;
+        host::LinuxPc machine;
         console.attach(machine);
         write_dos(machine, bytes);
     }
@@ -67,7 +68,7 @@ TEST(Console, KeysComeFromAPipeAndAreNForeverAtItsEnd) {
     ASSERT_EQ(write(in.write_end, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
     in.close_write();
     host::Console console(in.read_end, out.write_end, out.write_end);
-    pc::Machine machine;
+    host::LinuxPc machine;
     console.attach(machine);
     EXPECT_EQ(machine.bios_read_key(0x10), 0x1559);  // Y
     EXPECT_EQ(machine.bios_read_key(0x10), 0x2D78);  // x
@@ -82,7 +83,7 @@ TEST(Console, EmptyInputAnswersN) {
     Pipe out;
     {
         host::Console console(null_fd, out.write_end, out.write_end);
-        pc::Machine machine;
+        host::LinuxPc machine;
         console.attach(machine);
         EXPECT_EQ(machine.bios_read_key(0x10), host::KEY_WORD_N);
         EXPECT_EQ(machine.bios_check_key(0x11), -1);  // nothing waits without a read
@@ -99,7 +100,7 @@ TEST(Console, TerminalShowsGlyphsAndReadsKeysWithoutEcho) {
     tcgetattr(slave, &before);
     {
         host::Console console(slave, slave, slave);
-        pc::Machine machine;
+        host::LinuxPc machine;
         console.attach(machine);
         write_dos(machine, "\r\n \x10 Out\x07\r\n");
         const std::string shown = drain(master);

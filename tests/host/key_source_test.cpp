@@ -1,3 +1,4 @@
+#include "host/linux_pc.h"
 #include "host/command_line.h"
 #include "host/terminal.h"
 
@@ -10,7 +11,7 @@
 namespace {
 
 TEST(KeySource, InsToggledTheInsertStateAsTheBiosDoes) {
-    pc::Machine machine;
+    host::LinuxPc machine;
     auto insert_on = [&] {
         return (machine.bios_byte(pc::BDA_KEYBOARD_FLAGS) & pc::KEYBOARD_FLAG_INSERT) != 0;
     };
@@ -26,7 +27,7 @@ TEST(KeySource, InsToggledTheInsertStateAsTheBiosDoes) {
 }
 
 TEST(KeySource, AFullBufferLosesNoInsToggle) {
-    pc::Machine machine;
+    host::LinuxPc machine;
     while (machine.push_key(0x1E61)) {
     }
     const std::uint8_t flags = machine.bios_byte(pc::BDA_KEYBOARD_FLAGS);
@@ -35,7 +36,7 @@ TEST(KeySource, AFullBufferLosesNoInsToggle) {
 }
 
 TEST(CommandLine, ArgumentsKeptWholeAndProgramPathReal) {
-    pc::Machine machine;
+    host::LinuxPc machine;
     const char* argv[] = {"tintary", "My Notes.txt", "Keys", "F", nullptr};
     host::set_command_line(machine, 4, argv);
     ASSERT_EQ(machine.arguments().size(), 3u);

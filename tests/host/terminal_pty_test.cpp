@@ -1,6 +1,7 @@
 // The Terminal in a real pseudo-terminal: a child process owns the slave side
 // as its controlling terminal, the test drives the master side as a user's
 // terminal would (typing bytes, resizing) and reads what the child draws.
+#include "host/linux_pc.h"
 #include "host/terminal.h"
 
 #include <gtest/gtest.h>
@@ -198,7 +199,7 @@ TEST(TerminalPty, SigtermRestoresTheTerminalAndStillEndsTheProgram) {
 TEST(TerminalPty, KeysScreenAndResize) {
     PtyChild child(30, 100, [](int fd) {
         host::Terminal terminal;
-        pc::Machine machine(terminal.machine_config());
+        host::LinuxPc machine(terminal.machine_config());
         terminal.attach(machine);
         report(fd, std::to_string(machine.screen_rows()));
         machine.bios_set_cursor_position(0, 0, 0);

@@ -1,4 +1,5 @@
-#include "pc/machine.h"
+#include "host/linux_pc.h"
+#include "pc/host_services.h"
 #include "support/temp_folder.h"
 
 #include <filesystem>
@@ -9,7 +10,7 @@ using namespace pc;
 
 namespace {
 
-std::string read_all(Machine& m, uint16_t handle) {
+std::string read_all(PcModel& m, uint16_t handle) {
     std::string out;
     char buffer[1000];
     for (;;) {
@@ -24,7 +25,7 @@ std::string read_all(Machine& m, uint16_t handle) {
 
 TEST(DosFiles, CreateWriteSeekAndReadBack) {
     TempFolder dir;
-    Machine m;
+    host::LinuxPc m;
     HandleResult created = m.dos_create(dir.file("out.txt").c_str());
     ASSERT_TRUE(created.ok());
     EXPECT_GE(created.handle, 5);
@@ -45,7 +46,7 @@ TEST(DosFiles, CreateWriteSeekAndReadBack) {
 TEST(DosFiles, OpenModesAndTheirErrors) {
     TempFolder dir;
     std::string path = dir.write("a.txt", "abc");
-    Machine m;
+    host::LinuxPc m;
     HandleResult reader = m.dos_open(path.c_str(), DOS_ACCESS_READ);
     ASSERT_TRUE(reader.ok());
     EXPECT_EQ(m.dos_write(reader.handle, "x", 1).error, DOS_ACCESS_DENIED);
@@ -65,7 +66,7 @@ TEST(DosFiles, DevicesAndFifosAreRefusedWithoutWaiting) {
     TempFolder dir;
     std::string fifo = dir.file("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    Machine m;
+    host::LinuxPc m;
     EXPECT_EQ(m.dos_open(fifo.c_str(), 0).error, DOS_ACCESS_DENIED);
     EXPECT_EQ(m.dos_open("/dev/zero", 0).error, DOS_ACCESS_DENIED);
     EXPECT_EQ(m.open_file_count(), 0);
@@ -76,9 +77,9 @@ TEST(DosFiles, NamesResolveIgnoringTheCaseOfLettersOnly) {
     std::filesystem::create_directory(dir.file("Docs"));
     dir.write("Docs/readme.txt", "r");
     dir.write("Docs/\xe9t\xe9.txt", "e");
-    Machine m;
+    host::LinuxPc m;
     std::string upper = dir.path() + "/DOCS/README.TXT";
-    EXPECT_EQ(m.resolve_name(upper.c_str()), dir.file("Docs/readme.txt"));
+    EXPECT_EQ(m.files().resolve_name(upper.c_str()), dir.file("Docs/readme.txt"));
     EXPECT_TRUE(m.dos_open(upper.c_str(), 0).ok());
     std::string backslashed = dir.path() + "/docs\\README.txt";
     EXPECT_TRUE(m.dos_open(backslashed.c_str(), 0).ok());
@@ -94,7 +95,7 @@ TEST(DosFiles, NamesResolveIgnoringTheCaseOfLettersOnly) {
 TEST(DosFiles, VanishedFileStillReadsThroughItsHandle) {
     TempFolder dir;
     std::string path = dir.write("gone.txt", "still here");
-    Machine m;
+    host::LinuxPc m;
     HandleResult h = m.dos_open(path.c_str(), 0);
     ASSERT_TRUE(h.ok());
     std::filesystem::remove(path);
@@ -107,7 +108,7 @@ TEST(DosFiles, ReadAheadGivesTheSameBytesAsTheFile) {
     for (int i = 0; i < 700000; ++i)
         content += static_cast<char>('a' + (i * 7 + i / 13) % 26);
     std::string path = dir.write("big.txt", content);
-    Machine m;
+    host::LinuxPc m;
     HandleResult h = m.dos_open(path.c_str(), 0);
     ASSERT_TRUE(h.ok());
     std::string got;
@@ -128,7 +129,7 @@ TEST(DosFiles, ReadAheadGivesTheSameBytesAsTheFile) {
 }
 
 TEST(DosFiles, StandardOutputAndPrinterGoToTheirSinks) {
-    Machine m;
+    host::LinuxPc m;
     std::string out, printed;
     m.set_standard_output([&](const uint8_t* b, size_t n) {
         out.append(reinterpret_cast<const char*>(b), n);
@@ -146,26 +147,24 @@ TEST(DosFiles, StandardOutputAndPrinterGoToTheirSinks) {
     EXPECT_EQ(m.dos_write(DOS_STANDARD_PRINTER, "x", 1).error, DOS_WRITE_FAULT);
 }
 
-TEST(DosFiles, TemporaryFileRenamedOverTheOriginal) {
+TEST(DosFiles, ReplacedFileKeepsItsModeAndLeavesNothingBeside) {
     TempFolder dir;
     std::string original = dir.write("prog", "old");
     chmod(original.c_str(), 0751);
-    Machine m;
-    std::string name;
-    HandleResult temp = m.dos_create_temporary(dir.path().c_str(), name);
-    ASSERT_TRUE(temp.ok());
-    EXPECT_EQ(std::filesystem::path(name).parent_path(), std::filesystem::path(dir.path()));
-    m.dos_write(temp.handle, "new", 3);
-    m.dos_close(temp.handle);
-    uint32_t mode = 0;
-    ASSERT_EQ(m.file_permissions(original.c_str(), mode), DOS_OK);
-    EXPECT_EQ(mode, 0751u);
-    ASSERT_EQ(m.set_file_permissions(name.c_str(), mode), DOS_OK);
-    ASSERT_EQ(m.dos_rename(name.c_str(), original.c_str()), DOS_OK);
+    host::LinuxPc m;
+    const uint8_t bytes[] = {'n', 'e', 'w'};
+    ASSERT_TRUE(replace_file(m, original.c_str(), bytes, 3, 0600));
     HandleResult h = m.dos_open(original.c_str(), 0);
     EXPECT_EQ(read_all(m, h.handle), "new");
-    EXPECT_EQ(m.file_permissions(original.c_str(), mode), DOS_OK);
-    EXPECT_EQ(mode, 0751u);
+    struct stat st {};
+    ASSERT_EQ(stat(original.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0751u);
+    // A new name gets the mode asked for.
+    std::string fresh = dir.file("fresh");
+    ASSERT_TRUE(replace_file(m, fresh.c_str(), bytes, 3, 0640));
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
     EXPECT_EQ(m.dos_create_new(original.c_str()).error, DOS_FILE_EXISTS);
     EXPECT_EQ(m.dos_delete(original.c_str()), DOS_OK);
     EXPECT_EQ(m.dos_delete(original.c_str()), DOS_FILE_NOT_FOUND);
@@ -174,7 +173,7 @@ TEST(DosFiles, TemporaryFileRenamedOverTheOriginal) {
 TEST(DosFiles, HandlesRunOutWithCodeFour) {
     TempFolder dir;
     std::string path = dir.write("a", "a");
-    Machine m;
+    host::LinuxPc m;
     int opened = 0;
     for (;; ++opened) {
         HandleResult h = m.dos_open(path.c_str(), 0);
@@ -188,7 +187,7 @@ TEST(DosFiles, HandlesRunOutWithCodeFour) {
 }
 
 TEST(ProgramSegment, CommandTailAndArgumentSpans) {
-    Machine m;
+    host::LinuxPc m;
     m.set_command_line({"my file.txt", "/f", "x"});
     const uint8_t* psp = m.memory(m.psp_segment());
     std::string tail(reinterpret_cast<const char*>(psp + 0x81), 18);
@@ -203,7 +202,7 @@ TEST(ProgramSegment, CommandTailAndArgumentSpans) {
 }
 
 TEST(ProgramSegment, LongTailIsNotCutAt126) {
-    Machine m;
+    host::LinuxPc m;
     std::string path(400, 'p');
     m.set_command_line({path, "keys"});
     const uint8_t* psp = m.memory(m.psp_segment());
@@ -212,7 +211,7 @@ TEST(ProgramSegment, LongTailIsNotCutAt126) {
 }
 
 TEST(ProgramSegment, EnvironmentEndsWithTheProgramPath) {
-    Machine m;
+    host::LinuxPc m;
     m.set_environment({"A=1", "PATH=/bin"}, "/usr/local/bin/tintary");
     const uint8_t* psp = m.memory(m.psp_segment());
     uint16_t env = static_cast<uint16_t>(psp[0x2C] | psp[0x2D] << 8);
@@ -226,7 +225,7 @@ TEST(ProgramSegment, EnvironmentEndsWithTheProgramPath) {
 }
 
 TEST(ProgramSegment, ExitRecordsTheCode) {
-    Machine m;
+    host::LinuxPc m;
     EXPECT_FALSE(m.exited());
     m.dos_exit(1);
     EXPECT_TRUE(m.exited());

@@ -1,11 +1,11 @@
-#include "pc/machine.h"
+#include "pc/model/pc_model.h"
 
 #include <gtest/gtest.h>
 
 using namespace pc;
 
 TEST(DosMemory, AllocateFreeAndReuseFirstFit) {
-    Machine m({.arena_paragraphs = 0x3000});
+    PcModel m({.arena_paragraphs = 0x3000});
     MemoryResult a = m.dos_allocate(0x1000);
     MemoryResult b = m.dos_allocate(0x1000);
     ASSERT_TRUE(a.ok());
@@ -20,7 +20,7 @@ TEST(DosMemory, AllocateFreeAndReuseFirstFit) {
 }
 
 TEST(DosMemory, ExhaustedArenaReportsCodeEightAndTheLargestBlock) {
-    Machine m({.arena_paragraphs = 0x200});
+    PcModel m({.arena_paragraphs = 0x200});
     MemoryResult big = m.dos_allocate(0x201);
     EXPECT_EQ(big.error, DOS_NOT_ENOUGH_MEMORY);
     EXPECT_EQ(big.largest_paragraphs, 0x200u);
@@ -30,7 +30,7 @@ TEST(DosMemory, ExhaustedArenaReportsCodeEightAndTheLargestBlock) {
 }
 
 TEST(DosMemory, ResizeTheProgramBlock) {
-    Machine m({.program_paragraphs = 0x1000, .arena_paragraphs = 0x100});
+    PcModel m({.program_paragraphs = 0x1000, .arena_paragraphs = 0x100});
     EXPECT_EQ(m.dos_allocate(0x200).error, DOS_NOT_ENOUGH_MEMORY);
     ASSERT_TRUE(m.dos_resize(m.psp_segment(), 0x100).ok());  // shrinking frees the rest
     ASSERT_TRUE(m.dos_allocate(0x200).ok());
@@ -40,7 +40,7 @@ TEST(DosMemory, ResizeTheProgramBlock) {
 }
 
 TEST(DosMemory, BlocksNeverCoverALongCommandTail) {
-    Machine m({.program_paragraphs = 0x10, .arena_paragraphs = 0x1000});
+    PcModel m({.program_paragraphs = 0x10, .arena_paragraphs = 0x1000});
     std::string long_argument(3000, 'a');
     m.set_command_line({long_argument, "/f"});
     ASSERT_TRUE(m.dos_resize(m.psp_segment(), 0x10).ok());
@@ -50,7 +50,7 @@ TEST(DosMemory, BlocksNeverCoverALongCommandTail) {
 }
 
 TEST(DosMemory, SegmentsMapToRealBytes) {
-    Machine m;
+    PcModel m;
     MemoryResult block = m.dos_allocate(0x1000);
     ASSERT_TRUE(block.ok());
     uint8_t* bytes = m.memory(block.segment);

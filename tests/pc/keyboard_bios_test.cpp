@@ -1,12 +1,12 @@
-#include "pc/machine.h"
-#include "pc/scripted_keys.h"
+#include "pc/model/pc_model.h"
+#include "support/scripted_keys.h"
 
 #include <gtest/gtest.h>
 
 using namespace pc;
 
 TEST(KeyboardBios, RingBufferLivesAtItsBiosDataOffsets) {
-    Machine m;
+    PcModel m;
     EXPECT_EQ(m.bios_word(BDA_KEYBOARD_HEAD), 0x1E);
     EXPECT_EQ(m.bios_word(BDA_KEYBOARD_TAIL), 0x1E);
     ASSERT_TRUE(m.push_key(0x1E61));
@@ -17,7 +17,7 @@ TEST(KeyboardBios, RingBufferLivesAtItsBiosDataOffsets) {
 }
 
 TEST(KeyboardBios, HoldsFifteenKeysAndWrapsAround) {
-    Machine m;
+    PcModel m;
     for (int round = 0; round < 3; ++round) {
         for (uint16_t k = 0; k < 15; ++k)
             ASSERT_TRUE(m.push_key(static_cast<uint16_t>(0x100 + k)));
@@ -29,7 +29,7 @@ TEST(KeyboardBios, HoldsFifteenKeysAndWrapsAround) {
 }
 
 TEST(KeyboardBios, StandardFunctionsHideTheGreyMarker) {
-    Machine m;
+    PcModel m;
     m.push_key(0x48E0);  // grey Up
     m.push_key(0x00E0);  // Alt+224 on the keypad
     EXPECT_EQ(m.bios_check_key(0x01), 0x4800);
@@ -40,9 +40,9 @@ TEST(KeyboardBios, StandardFunctionsHideTheGreyMarker) {
 }
 
 TEST(KeyboardBios, WaitingReadPresentsThenAsksTheKeySource) {
-    Machine m;
+    PcModel m;
     int presented = 0;
-    m.set_presenter([&](Machine&) { ++presented; });
+    m.set_presenter([&](PcModel&) { ++presented; });
     ScriptedKeys keys;
     keys.key(0x1C0D);
     keys.attach(m);
@@ -52,7 +52,7 @@ TEST(KeyboardBios, WaitingReadPresentsThenAsksTheKeySource) {
 }
 
 TEST(KeyboardBios, NonWaitingCheckSeesOnlyTypedAheadKeys) {
-    Machine m;
+    PcModel m;
     ScriptedKeys keys;
     keys.typed_ahead(0x011B).key(0x1E61);
     keys.attach(m);
@@ -63,16 +63,16 @@ TEST(KeyboardBios, NonWaitingCheckSeesOnlyTypedAheadKeys) {
 }
 
 TEST(KeyboardBios, EndedInputGivesEscapeInsteadOfHanging) {
-    Machine m;
-    m.set_key_source([](Machine&, bool) { return false; });
+    PcModel m;
+    m.set_key_source([](PcModel&, bool) { return false; });
     EXPECT_EQ(m.bios_read_key(0x10), 0x011B);
     EXPECT_EQ(m.bios_read_key(0x00), 0x011B);
-    Machine bare;  // no key source at all
+    PcModel bare;  // no key source at all
     EXPECT_EQ(bare.bios_read_key(0x00), 0x011B);
 }
 
 TEST(KeyboardBios, CorruptPointersDoNotEscapeTheBuffer) {
-    Machine m;
+    PcModel m;
     m.set_bios_word(BDA_KEYBOARD_HEAD, 0x77);
     m.set_bios_word(BDA_KEYBOARD_TAIL, 0x1F);
     EXPECT_EQ(m.keys_waiting(), 0);
@@ -82,8 +82,8 @@ TEST(KeyboardBios, CorruptPointersDoNotEscapeTheBuffer) {
 }
 
 TEST(KeyboardBios, KeyboardTypeSetsStatusBitFour) {
-    EXPECT_EQ(Machine({.keyboard = KeyboardType::ENHANCED}).bios_byte(BDA_KEYBOARD_STATUS) & 0x10, 0x10);
-    EXPECT_EQ(Machine({.keyboard = KeyboardType::STANDARD_84}).bios_byte(BDA_KEYBOARD_STATUS) & 0x10, 0);
+    EXPECT_EQ(PcModel({.keyboard = KeyboardType::ENHANCED}).bios_byte(BDA_KEYBOARD_STATUS) & 0x10, 0x10);
+    EXPECT_EQ(PcModel({.keyboard = KeyboardType::STANDARD_84}).bios_byte(BDA_KEYBOARD_STATUS) & 0x10, 0);
 }
 
 TEST(ScriptedKeysHelper, TextTypesUsLayoutWords) {

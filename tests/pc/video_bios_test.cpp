@@ -1,4 +1,4 @@
-#include "pc/machine.h"
+#include "pc/model/pc_model.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(VideoBios, BufferLengthAndRowsByteAsTheBiosesKeepThem) {
         {Adapter::CGA, 50, 25, 4096, 0},  // no 8x8 font load without an EGA BIOS
     };
     for (const Case& c : cases) {
-        Machine m({.adapter = c.adapter, .initial_rows = c.initial_rows});
+        PcModel m({.adapter = c.adapter, .initial_rows = c.initial_rows});
         SCOPED_TRACE(int(c.adapter) * 100 + c.initial_rows);
         EXPECT_EQ(m.screen_rows(), c.rows);
         EXPECT_EQ(m.bios_word(BDA_SCREEN_BUFFER_LENGTH), c.buffer_length);
@@ -30,34 +30,34 @@ TEST(VideoBios, BufferLengthAndRowsByteAsTheBiosesKeepThem) {
 }
 
 TEST(VideoBios, AdapterIdentityInTheDataArea) {
-    Machine mda({.adapter = Adapter::MDA});
+    PcModel mda({.adapter = Adapter::MDA});
     EXPECT_EQ(mda.bios_byte(BDA_EQUIPMENT) & 0x30, 0x30);
     EXPECT_EQ(mda.bios_word(BDA_CRTC_PORT), 0x3B4);
     EXPECT_EQ(mda.bios_byte(BDA_EGA_INFO), 0);
     EXPECT_EQ(mda.bios_get_mode().mode, 7);
-    Machine vga({.adapter = Adapter::VGA});
+    PcModel vga({.adapter = Adapter::VGA});
     EXPECT_EQ(vga.bios_byte(BDA_EQUIPMENT) & 0x30, 0x20);
     EXPECT_EQ(vga.bios_word(BDA_CRTC_PORT), 0x3D4);
     EXPECT_NE(vga.bios_byte(BDA_EGA_INFO), 0);
     EXPECT_EQ(vga.bios_byte(BDA_EGA_INFO) & 0x08, 0);
     EXPECT_EQ(vga.bios_get_mode().mode, 3);
     EXPECT_EQ(vga.bios_ega_info().cl, 9);
-    EXPECT_EQ(Machine({.adapter = Adapter::CGA}).bios_ega_info().bl, 0x10);
+    EXPECT_EQ(PcModel({.adapter = Adapter::CGA}).bios_ega_info().bl, 0x10);
 }
 
 TEST(VideoBios, CrtcAnswersOnlyWhereTheAdapterHasIt) {
-    auto echoes = [](Machine& m, uint16_t port) {
+    auto echoes = [](PcModel& m, uint16_t port) {
         m.port_out(port, 0x0F);
         m.port_out(static_cast<uint16_t>(port + 1), 0x66);
         return m.port_in(static_cast<uint16_t>(port + 1)) == 0x66;
     };
-    Machine mda({.adapter = Adapter::MDA});
+    PcModel mda({.adapter = Adapter::MDA});
     EXPECT_FALSE(echoes(mda, 0x3D4));
     EXPECT_TRUE(echoes(mda, 0x3B4));
-    Machine cga({.adapter = Adapter::CGA});
+    PcModel cga({.adapter = Adapter::CGA});
     EXPECT_TRUE(echoes(cga, 0x3D4));
     EXPECT_FALSE(echoes(cga, 0x3B4));
-    Machine ega({.adapter = Adapter::EGA});
+    PcModel ega({.adapter = Adapter::EGA});
     EXPECT_TRUE(echoes(ega, 0x3D4));
     ega.bios_set_mode(7);
     EXPECT_FALSE(echoes(ega, 0x3D4));
@@ -65,7 +65,7 @@ TEST(VideoBios, CrtcAnswersOnlyWhereTheAdapterHasIt) {
 }
 
 TEST(VideoBios, WriteWithRepeatCountStaysAtTheCursorAndClipsAtTheEnd) {
-    Machine m({.adapter = Adapter::CGA});
+    PcModel m({.adapter = Adapter::CGA});
     m.bios_set_cursor_position(0, 24, 78);
     m.bios_write_char_attr('x', 0x1F, 5);
     EXPECT_EQ(m.cell(24, 78).character, 'x');
@@ -85,7 +85,7 @@ TEST(VideoBios, WriteWithRepeatCountStaysAtTheCursorAndClipsAtTheEnd) {
 }
 
 TEST(VideoBios, ScrollUpDownAndBlank) {
-    Machine m;
+    PcModel m;
     for (uint8_t r = 0; r < 5; ++r) {
         m.bios_set_cursor_position(0, r, 0);
         m.bios_write_char_attr(static_cast<uint8_t>('0' + r), 0x07, 80);
@@ -104,7 +104,7 @@ TEST(VideoBios, ScrollUpDownAndBlank) {
 }
 
 TEST(VideoBios, CursorShapeAndVisibility) {
-    Machine m;
+    PcModel m;
     m.bios_set_cursor_type(0x20, 0x20);
     EXPECT_FALSE(m.cursor().visible);
     m.bios_set_cursor_type(5, 7);
@@ -116,13 +116,13 @@ TEST(VideoBios, CursorShapeAndVisibility) {
 }
 
 TEST(VideoBios, BlinkThroughTheBiosOnEgaAndThePortOnCga) {
-    Machine vga;
+    PcModel vga;
     EXPECT_TRUE(vga.blink_enabled());
     vga.bios_set_blink(false);
     EXPECT_FALSE(vga.blink_enabled());
     vga.bios_set_mode(3);
     EXPECT_TRUE(vga.blink_enabled());
-    Machine cga({.adapter = Adapter::CGA});
+    PcModel cga({.adapter = Adapter::CGA});
     cga.bios_set_blink(false);  // no such BIOS function there
     EXPECT_TRUE(cga.blink_enabled());
     cga.port_out(0x3D8, 0x09);

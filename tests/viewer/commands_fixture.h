@@ -1,4 +1,4 @@
-// A viewer on a pc::Machine of its own, started on a text file made by the
+// A viewer on a model PC of its own, started on a text file made by the
 // test and driven by scripted keys, for the commands' tests. The screen is
 // read from the machine's video memory; printed bytes are collected.
 #pragma once
@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "pc/machine.h"
-#include "pc/scripted_keys.h"
+#include "host/linux_pc.h"
+#include "support/scripted_keys.h"
 #include "settings/settings_block.h"
 #include "viewer/core/screen_frame.h"
 #include "viewer/main/start_up.h"
@@ -83,7 +83,7 @@ class CommandsTest : public testing::Test {
         config.adapter = options.adapter;
         config.keyboard = pc::KeyboardType::STANDARD_84;
         config.initial_rows = static_cast<std::uint8_t>(options.rows);
-        machine_ = std::make_unique<pc::Machine>(config);
+        machine_ = std::make_unique<host::LinuxPc>(config);
         machine_->set_printer([this](const std::uint8_t* bytes, std::size_t count) {
             if (printer_broken_) {
                 return false;
@@ -153,7 +153,7 @@ class CommandsTest : public testing::Test {
     }
 
     viewer::Viewer& viewer() { return *viewer_; }
-    pc::Machine& machine() { return *machine_; }
+    pc::PcModel& machine() { return *machine_; }
     std::uint32_t top_line() { return viewer_->view.top_line; }
     std::string row(int r) { return machine_->row_text(r); }
     // The text of screen row r without trailing blanks.
@@ -205,7 +205,7 @@ class CommandsTest : public testing::Test {
     pc::ScriptedKeys keys_;
 
   private:
-    std::unique_ptr<pc::Machine> machine_;
+    std::unique_ptr<host::LinuxPc> machine_;
     std::unique_ptr<viewer::Viewer> viewer_;
     std::vector<std::string> paths_;
     std::string printed_;

@@ -90,7 +90,7 @@ TEST_F(Printing, TheTerminalIsShownPrintingBeforeTheDocumentGoesOut) {
     start(numbered_lines(30));
     std::string presented = "(nothing presented)";
     std::vector<std::string> shown_while_printing;
-    machine().set_presenter([&](pc::Machine&) { presented = row_trimmed(24); });
+    machine().set_presenter([&](pc::PcModel&) { presented = row_trimmed(24); });
     machine().set_printer([&](const std::uint8_t*, std::size_t) {
         shown_while_printing.push_back(presented);
         return true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/linux_pc.h"
 #include "viewer/main/start_up.h"
 #include "viewer_harness.h"
 
@@ -19,12 +20,12 @@ struct StillWaiting {};
 bool ends_without_input(ViewerRun& run, const std::vector<std::string>& arguments) {
     if (!std::filesystem::exists(run.program()))
         run.write_program();
-    pc::Machine machine(run.config);
+    host::LinuxPc machine(run.config);
     machine.set_command_line(arguments);
     machine.set_environment({"PATH=/bin"}, run.program().string());
-    machine.set_key_source([](pc::Machine&, bool wait) { return !wait; });
+    machine.set_key_source([](pc::PcModel&, bool wait) { return !wait; });
     int waits = 0;
-    machine.set_presenter([&](pc::Machine&) {
+    machine.set_presenter([&](pc::PcModel&) {
         if (++waits > 1000)
             throw StillWaiting{};
     });

@@ -10,7 +10,7 @@ namespace {
 // A mark put on the screen before a key: still there afterwards means the
 // key redrew nothing.
 const ScriptStep marked(std::uint16_t word) {
-    return ScriptStep{word, [](pc::Machine& machine) {
+    return ScriptStep{word, [](pc::PcModel& machine) {
                           machine.bios_set_cursor_position(0, 5, 40);
                           machine.bios_write_char_attr('#', 0x4E, 1);
                       }};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/linux_pc.h"
 #include "console/buffered_file.h"
 #include "viewer/core/page_scanner.h"
 #include "viewer/core/page_index.h"
@@ -18,7 +19,7 @@ namespace {
 // The line starts the reader gives, one read_line at a time.
 std::vector<std::uint64_t> starts_by_reader(ViewerRun& run, const std::string& text) {
     auto path = run.write_file("r.txt", text);
-    pc::Machine machine;
+    host::LinuxPc machine;
     viewer::Viewer v(machine);
     console::OpenResult opened =
         console::open_buffered(machine, v.file_slots, path.c_str(), pc::DOS_ACCESS_READ);
@@ -169,7 +170,7 @@ TEST(PageScanner, BuildsThePageIndexAsTheReaderWould) {
     std::string text = random_text(random, 600000);
     std::vector<std::uint64_t> starts = starts_by_reader(run, text);
     auto path = run.write_file("p.txt", text);
-    pc::Machine machine;
+    host::LinuxPc machine;
     viewer::Viewer v(machine);
     v.text_handle = console::open_buffered(machine, v.file_slots, path.c_str(), pc::DOS_ACCESS_READ).handle;
     viewer::build_page_index(v);

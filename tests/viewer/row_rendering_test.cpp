@@ -2,6 +2,7 @@
 // the start column and the cut at column 79; and how draw_rows colours rows.
 #include <gtest/gtest.h>
 
+#include "host/linux_pc.h"
 #include "console/buffered_file.h"
 #include "viewer/colour/redraw.h"
 #include "viewer/colour/row_rendering.h"
@@ -27,7 +28,7 @@ struct TabCase {
 class WriteText : public ::testing::Test {
   protected:
     std::string draw(const TabCase& c) {
-        pc::Machine machine;
+        host::LinuxPc machine;
         viewer::Viewer v(machine);
         v.settings.tab_size = static_cast<std::uint8_t>(c.tab_size);
         v.commands.tabs_expanded = c.tabs_expanded;
@@ -97,7 +98,7 @@ class DrawRows : public ::testing::Test {
     }
     ViewerRun run_;  // for its folder and settings
     std::filesystem::path path_;
-    pc::Machine machine_;
+    host::LinuxPc machine_;
     viewer::Viewer v_{machine_};
 };
 

@@ -1,10 +1,11 @@
+#include "host/linux_pc.h"
 #include "viewer_harness.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-#include "pc/scripted_keys.h"
+#include "support/scripted_keys.h"
 #include "settings/image_builder.h"
 #include "viewer/main/start_up.h"
 
@@ -19,7 +20,7 @@ constexpr std::size_t FILLER_BYTES = 3000;
 
 }  // namespace
 
-Screen screen_of(const pc::Machine& machine) {
+Screen screen_of(const pc::PcModel& machine) {
     Screen screen;
     for (int row = 0; row < machine.screen_rows(); ++row) {
         std::string characters;
@@ -89,12 +90,12 @@ bool ViewerRun::run_steps(const std::vector<std::string>& arguments, const std::
     if (!std::filesystem::exists(program())) {
         write_program();
     }
-    pc::Machine machine(config);
+    host::LinuxPc machine(config);
     machine.set_command_line(arguments);
     machine.set_environment({"PATH=/bin"}, program().string());
     std::size_t next = 0;
     screens_.clear();
-    machine.set_key_source([&](pc::Machine& m, bool wait) {
+    machine.set_key_source([&](pc::PcModel& m, bool wait) {
         if (!wait) {
             return true;
         }

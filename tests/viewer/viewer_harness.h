@@ -1,4 +1,4 @@
-// Runs the viewer on a pc::Machine with scripted keys: a program file made of
+// Runs the viewer on a model PC with scripted keys: a program file made of
 // filler bytes and a data image, a text file in a private folder, and the
 // screen taken at every wait for a key.
 #pragma once
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "host/linux_pc.h"
 #include "settings/settings_block.h"
 
 namespace viewer_test {
@@ -29,13 +29,13 @@ struct Screen {
     }
 };
 
-Screen screen_of(const pc::Machine& machine);
+Screen screen_of(const pc::PcModel& machine);
 
 // A key typed when the viewer next waits, with an optional action run just
 // before it is handed over (to mark the screen, say).
 struct ScriptStep {
     std::uint16_t word;
-    std::function<void(pc::Machine&)> before;
+    std::function<void(pc::PcModel&)> before;
     std::vector<std::uint16_t> typed_ahead = {};  // keys typed right after this one
 };
 

@@ -18,12 +18,11 @@ struct Parameter {
 };
 
 Parameter keystroke_parameter(pc::Machine& machine) {
-    const auto& arguments = machine.arguments();
-    if (arguments.size() < 2) {
+    if (machine.argument_count() < 2) {
         return {};
     }
     const std::uint8_t* psp = machine.memory(machine.psp_segment());
-    std::size_t start = arguments[1].offset;
+    std::size_t start = machine.argument(1).offset;
     std::size_t end = start;
     // The tail always ends with a CR; the 64 KB bound only guards the walk.
     while (end < 0x10000 && psp[end] != 13) {

@@ -7,6 +7,7 @@
 
 #include "console/buffered_file.h"
 #include "console/command_line.h"
+#include "pc/host_services.h"
 #include "settings/data_image.h"
 #include "viewer/core/viewer_state.h"
 
@@ -59,49 +60,6 @@ bool read_whole_file(pc::Machine& machine, const std::string& path, std::vector<
     return ok;
 }
 
-std::string folder_of(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return std::string();
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// A file without write bits is left alone, even by root. Write bits alone are
-// not enough either: a file of root's with mode 755, in a folder anyone may
-// write to, would be replaced by another user's copy.
-bool writable(pc::Machine& machine, const std::string& path, std::uint32_t& mode) {
-    const std::uint32_t ANY_WRITE_BIT = 0222;
-    const char* name = path.empty() ? "." : path.c_str();
-    return machine.file_permissions(name, mode) == pc::DOS_OK && (mode & ANY_WRITE_BIT) != 0 &&
-           machine.may_write(name);
-}
-
-// Writes bytes to a new file beside path and renames it over path.
-void replace_file(pc::Machine& machine, const std::string& path, std::uint32_t mode,
-                  const std::vector<std::uint8_t>& bytes) {
-    std::string temporary;
-    pc::HandleResult created = machine.dos_create_temporary(folder_of(path).c_str(), temporary);
-    if (!created.ok()) {
-        return;
-    }
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        std::uint32_t chunk =
-            static_cast<std::uint32_t>(bytes.size() - done < READ_CHUNK ? bytes.size() - done : READ_CHUNK);
-        pc::CountResult written = machine.dos_write(created.handle, bytes.data() + done, chunk);
-        ok = written.ok() && written.count == chunk;
-        done += chunk;
-    }
-    ok = machine.dos_close(created.handle) == pc::DOS_OK && ok;
-    ok = ok && machine.set_file_permissions(temporary.c_str(), mode) == pc::DOS_OK;
-    ok = ok && machine.dos_rename(temporary.c_str(), path.c_str()) == pc::DOS_OK;
-    if (!ok) {
-        machine.dos_delete(temporary.c_str());
-    }
-}
-
 }  // namespace
 
 bool load_data_image(Viewer& viewer, std::vector<std::uint8_t>& image) {
@@ -143,9 +101,7 @@ bool load_data_image(Viewer& viewer, std::vector<std::uint8_t>& image) {
 void save_settings(Viewer& viewer) {
     pc::Machine& machine = viewer.machine;
     std::string path = own_program_path(viewer);
-    std::uint32_t mode = 0;
-    std::uint32_t folder_mode = 0;
-    if (path.empty() || !writable(machine, path, mode) || !writable(machine, folder_of(path), folder_mode)) {
+    if (path.empty() || !pc::may_replace(machine, path.c_str())) {
         return;
     }
     std::vector<std::uint8_t> file;
@@ -160,7 +116,7 @@ void save_settings(Viewer& viewer) {
     for (std::size_t i = 0; i < span.size(); ++i) {
         file[*marker + i] = span[i];
     }
-    replace_file(machine, path, mode, file);
+    pc::replace_file(machine, path.c_str(), file.data(), static_cast<std::uint32_t>(file.size()), 0);
 }
 
 }  // namespace viewer

@@ -1,9 +1,7 @@
-// The Machine's memory layout, BIOS data area at power-on, the hooks, and the
+// The model's memory layout, BIOS data area at power-on, the hooks, and the
 // program's PSP and environment.
 
-#include "pc/machine.h"
-
-#include "pc/host_file.h"
+#include "pc/model/pc_model.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,10 +27,10 @@ constexpr uint32_t TAIL_LIMIT = 0xFFF0 - PSP_TAIL_START;
 
 }  // namespace
 
-void Machine::FreeBytes::operator()(uint8_t* bytes) const { std::free(bytes); }
+void PcModel::FreeBytes::operator()(uint8_t* bytes) const { std::free(bytes); }
 
-Machine::Machine(const MachineConfig& config)
-    : config_(config), ram_(static_cast<uint8_t*>(std::calloc(RAM_BYTES, 1))) {
+PcModel::PcModel(const MachineConfig& config, LocalDrive* drive)
+    : config_(config), ram_(static_cast<uint8_t*>(std::calloc(RAM_BYTES, 1))), drive_(drive) {
     if (!ram_)
         std::abort();  // not even one megabyte: nothing can run
     environment_segment_ = ENVIRONMENT_SEGMENT;
@@ -58,29 +56,29 @@ Machine::Machine(const MachineConfig& config)
     apply_initial_rows();
 }
 
-Machine::~Machine() = default;
+PcModel::~PcModel() = default;
 
-uint8_t Machine::bios_byte(uint16_t offset) const { return memory(BIOS_DATA_SEGMENT)[offset]; }
+uint8_t PcModel::bios_byte(uint16_t offset) const { return memory(BIOS_DATA_SEGMENT)[offset]; }
 
-uint16_t Machine::bios_word(uint16_t offset) const {
+uint16_t PcModel::bios_word(uint16_t offset) const {
     const uint8_t* p = memory(BIOS_DATA_SEGMENT) + offset;
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-void Machine::set_bios_byte(uint16_t offset, uint8_t value) { memory(BIOS_DATA_SEGMENT)[offset] = value; }
+void PcModel::set_bios_byte(uint16_t offset, uint8_t value) { memory(BIOS_DATA_SEGMENT)[offset] = value; }
 
-void Machine::set_bios_word(uint16_t offset, uint16_t value) {
+void PcModel::set_bios_word(uint16_t offset, uint16_t value) {
     uint8_t* p = memory(BIOS_DATA_SEGMENT) + offset;
     p[0] = static_cast<uint8_t>(value & 0xFF);
     p[1] = static_cast<uint8_t>(value >> 8);
 }
 
-void Machine::present() {
+void PcModel::present() {
     if (presenter_)
         presenter_(*this);
 }
 
-void Machine::lay_out_bios_data() {
+void PcModel::lay_out_bios_data() {
     bool mono = config_.adapter == Adapter::MDA;
     set_bios_byte(BDA_EQUIPMENT, mono ? EQUIPMENT_VIDEO_MONOCHROME : EQUIPMENT_VIDEO_COLOUR_80);
     set_bios_byte(BDA_KEYBOARD_FLAGS, 0);
@@ -97,7 +95,7 @@ void Machine::lay_out_bios_data() {
                   ega ? static_cast<uint8_t>(0xF0 | (config_.ega_switch_setting & 0x0F)) : 0);
 }
 
-void Machine::apply_initial_rows() {
+void PcModel::apply_initial_rows() {
     bios_set_mode(config_.adapter == Adapter::MDA ? VIDEO_MODE_MONOCHROME_TEXT : VIDEO_MODE_COLOUR_TEXT);
     bool tall = (config_.adapter == Adapter::EGA && config_.initial_rows == 43) ||
                 (config_.adapter == Adapter::VGA && config_.initial_rows == 50);
@@ -105,12 +103,12 @@ void Machine::apply_initial_rows() {
         bios_load_8x8_font();
 }
 
-uint16_t Machine::environment_segment() const {
+uint16_t PcModel::environment_segment() const {
     const uint8_t* psp = memory(psp_segment_);
     return static_cast<uint16_t>(psp[0x2C] | (psp[0x2D] << 8));
 }
 
-void Machine::set_command_line(const std::vector<std::string>& arguments) {
+void PcModel::set_command_line(const std::vector<std::string>& arguments) {
     std::string tail;
     arguments_.clear();
     for (const std::string& argument : arguments) {
@@ -130,7 +128,7 @@ void Machine::set_command_line(const std::vector<std::string>& arguments) {
     tail_paragraphs_ = static_cast<uint16_t>((tail_end + 15) / 16);
 }
 
-void Machine::set_environment(const std::vector<std::string>& strings, const std::string& program_path) {
+void PcModel::set_environment(const std::vector<std::string>& strings, const std::string& program_path) {
     uint8_t* env = memory(environment_segment_);
     const uint32_t capacity = uint32_t{ENVIRONMENT_PARAGRAPHS} * 16;
     std::memset(env, 0, capacity);
@@ -150,7 +148,7 @@ void Machine::set_environment(const std::vector<std::string>& strings, const std
     env[at + path_room] = 0;
 }
 
-void Machine::dos_exit(uint8_t code) {
+void PcModel::dos_exit(uint8_t code) {
     exited_ = true;
     exit_code_ = code;
 }

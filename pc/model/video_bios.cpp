@@ -1,7 +1,7 @@
 // Text video of the four adapters: BIOS video services (interrupt 10h), the
 // CRTC and mode-control ports, and the screen as the presenter reads it.
 
-#include "pc/machine.h"
+#include "pc/model/pc_model.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,20 +33,20 @@ uint8_t standard_character_height(Adapter adapter) {
 
 }  // namespace
 
-uint16_t Machine::video_segment() const {
+uint16_t PcModel::video_segment() const {
     return bios_byte(BDA_VIDEO_MODE) == VIDEO_MODE_MONOCHROME_TEXT ? MONOCHROME_VIDEO_SEGMENT
                                                                    : COLOUR_VIDEO_SEGMENT;
 }
 
-uint8_t* Machine::video_cell(int row, int column) {
+uint8_t* PcModel::video_cell(int row, int column) {
     return memory(video_segment()) + (row * SCREEN_COLUMNS + column) * 2;
 }
 
-const uint8_t* Machine::video_cell(int row, int column) const {
+const uint8_t* PcModel::video_cell(int row, int column) const {
     return memory(video_segment()) + (row * SCREEN_COLUMNS + column) * 2;
 }
 
-uint16_t Machine::crtc_index_port() const {
+uint16_t PcModel::crtc_index_port() const {
     switch (config_.adapter) {
         case Adapter::MDA:
             return PORT_CRTC_MONOCHROME;
@@ -58,7 +58,7 @@ uint16_t Machine::crtc_index_port() const {
     }
 }
 
-void Machine::bios_set_mode(uint8_t mode) {
+void PcModel::bios_set_mode(uint8_t mode) {
     // An MDA knows only mode 7 and a CGA has no mode 7; other modes are not
     // modelled and leave the screen as it is.
     if (mode != VIDEO_MODE_COLOUR_TEXT && mode != VIDEO_MODE_MONOCHROME_TEXT)
@@ -97,13 +97,13 @@ void Machine::bios_set_mode(uint8_t mode) {
         bios_set_cursor_type(6, 7);
 }
 
-void Machine::bios_set_cursor_type(uint8_t start, uint8_t end) {
+void PcModel::bios_set_cursor_type(uint8_t start, uint8_t end) {
     set_bios_word(BDA_CURSOR_TYPE, static_cast<uint16_t>((start << 8) | end));
     crtc_registers_[CRTC_CURSOR_START] = start;
     crtc_registers_[CRTC_CURSOR_END] = end;
 }
 
-void Machine::bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column) {
+void PcModel::bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column) {
     if (page > 7)
         return;
     set_bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * page),
@@ -115,7 +115,7 @@ void Machine::bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column
     }
 }
 
-void Machine::scroll_window(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+void PcModel::scroll_window(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
                             uint8_t bottom, uint8_t right) {
     int last_row = std::min<int>(bottom, rows_ - 1);
     int last_column = std::min<int>(right, SCREEN_COLUMNS - 1);
@@ -139,17 +139,17 @@ void Machine::scroll_window(bool up, uint8_t lines, uint8_t attribute, uint8_t t
     }
 }
 
-void Machine::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+void PcModel::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
                              uint8_t right) {
     scroll_window(true, lines, attribute, top, left, bottom, right);
 }
 
-void Machine::bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+void PcModel::bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
                                uint8_t right) {
     scroll_window(false, lines, attribute, top, left, bottom, right);
 }
 
-void Machine::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_t count, uint8_t page) {
+void PcModel::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_t count, uint8_t page) {
     if (page != 0)
         return;  // only page 0 is modelled
     uint16_t position = bios_word(BDA_CURSOR_POSITIONS);
@@ -166,22 +166,22 @@ void Machine::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_
     }
 }
 
-Cell Machine::bios_read_char_attr(uint8_t page) const {
+Cell PcModel::bios_read_char_attr(uint8_t page) const {
     uint16_t position = bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * (page & 7)));
     return cell(position >> 8, position & 0xFF);
 }
 
-VideoModeInfo Machine::bios_get_mode() const {
+VideoModeInfo PcModel::bios_get_mode() const {
     return {bios_byte(BDA_VIDEO_MODE), static_cast<uint8_t>(bios_word(BDA_COLUMNS)),
             bios_byte(BDA_ACTIVE_PAGE)};
 }
 
-void Machine::bios_set_blink(bool on) {
+void PcModel::bios_set_blink(bool on) {
     if (has_ega_bios(config_.adapter))
         attribute_blink_ = on;
 }
 
-void Machine::bios_load_8x8_font() {
+void PcModel::bios_load_8x8_font() {
     if (!has_ega_bios(config_.adapter))
         return;
     rows_ = config_.adapter == Adapter::EGA ? 43 : 50;
@@ -191,7 +191,7 @@ void Machine::bios_load_8x8_font() {
     set_bios_word(BDA_SCREEN_BUFFER_LENGTH, static_cast<uint16_t>(rows_ * SCREEN_COLUMNS * 2));
 }
 
-EgaInfo Machine::bios_ega_info() const {
+EgaInfo PcModel::bios_ega_info() const {
     if (!has_ega_bios(config_.adapter))
         return {};  // BL comes back 10h: no EGA BIOS answered
     EgaInfo info;
@@ -202,9 +202,9 @@ EgaInfo Machine::bios_ega_info() const {
     return info;
 }
 
-void Machine::bios_select_alternate_print_screen() { alternate_print_screen_ = true; }
+void PcModel::bios_select_alternate_print_screen() { alternate_print_screen_ = true; }
 
-uint8_t Machine::port_in(uint16_t port) {
+uint8_t PcModel::port_in(uint16_t port) {
     uint16_t index_port = crtc_index_port();
     if (port == index_port + 1)
         return crtc_registers_[crtc_index_ & 0x1F];
@@ -213,7 +213,7 @@ uint8_t Machine::port_in(uint16_t port) {
     return 0xFF;  // nothing on the bus there
 }
 
-void Machine::port_out(uint16_t port, uint8_t value) {
+void PcModel::port_out(uint16_t port, uint8_t value) {
     uint16_t index_port = crtc_index_port();
     if (port == index_port) {
         crtc_index_ = value & 0x1F;
@@ -224,21 +224,21 @@ void Machine::port_out(uint16_t port, uint8_t value) {
     }
 }
 
-Cell Machine::cell(int row, int column) const {
+Cell PcModel::cell(int row, int column) const {
     if (row < 0 || row >= rows_ || column < 0 || column >= SCREEN_COLUMNS)
         return {};
     const uint8_t* p = video_cell(row, column);
     return {p[0], p[1]};
 }
 
-std::string Machine::row_text(int row) const {
+std::string PcModel::row_text(int row) const {
     std::string text;
     for (int c = 0; c < SCREEN_COLUMNS; ++c)
         text += static_cast<char>(cell(row, c).character);
     return text;
 }
 
-CursorState Machine::cursor() const {
+CursorState PcModel::cursor() const {
     CursorState state;
     uint16_t position =
         bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * (bios_byte(BDA_ACTIVE_PAGE) & 7)));
@@ -257,7 +257,7 @@ CursorState Machine::cursor() const {
     return state;
 }
 
-bool Machine::blink_enabled() const {
+bool PcModel::blink_enabled() const {
     if (has_ega_bios(config_.adapter))
         return attribute_blink_;
     return (mode_control_ & MODE_CONTROL_BLINK) != 0;

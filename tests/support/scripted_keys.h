@@ -2,10 +2,10 @@
 // A key source for tests: keys typed from a script, one each time the
 // program waits for a key. When the script is used up and the program waits
 // again, it throws ScriptExhausted so that the test unwinds out of the
-// program (the Machine owns every file and block, so nothing leaks).
+// program (the model owns every file and block, so nothing leaks).
 // Test-only: system code never catches it.
 
-#include "pc/machine.h"
+#include "pc/model/pc_model.h"
 
 #include <cstdint>
 #include <deque>
@@ -21,7 +21,7 @@ class ScriptedKeys {
     // Installs this script as machine's key source and, when capture is
     // true, a presenter that keeps a copy of the screen at every wait.
     // The ScriptedKeys must outlive the machine's use of it.
-    void attach(Machine& machine, bool capture = false);
+    void attach(PcModel& machine, bool capture = false);
 
     // A key word typed when the program next waits for a key.
     ScriptedKeys& key(uint16_t word);
@@ -48,7 +48,7 @@ class ScriptedKeys {
         uint16_t word;
         bool typed_ahead;
     };
-    bool deliver(Machine& machine, bool wait);
+    bool deliver(PcModel& machine, bool wait);
 
     std::deque<Entry> keys_;
     int waits_ = 0;
@@ -60,6 +60,6 @@ class ScriptedKeys {
 uint16_t key_word_of(uint8_t character);
 
 // Snapshot of the whole screen, as ScriptedKeys keeps it.
-ScriptedKeys::Screen take_screen(const Machine& machine);
+ScriptedKeys::Screen take_screen(const PcModel& machine);
 
 }  // namespace pc

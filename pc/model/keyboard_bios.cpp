@@ -1,7 +1,7 @@
 // Keyboard services of the BIOS (interrupt 16h) over the ring buffer at
 // 0040h:001Eh, and the keyboard interrupt's side: push_key.
 
-#include "pc/machine.h"
+#include "pc/model/pc_model.h"
 
 namespace pc {
 
@@ -25,12 +25,12 @@ bool valid_slot(uint16_t offset) {
 
 }  // namespace
 
-uint16_t Machine::ring_next(uint16_t offset) const {
+uint16_t PcModel::ring_next(uint16_t offset) const {
     offset = static_cast<uint16_t>(offset + 2);
     return offset >= BDA_KEYBOARD_BUFFER_END ? BDA_KEYBOARD_BUFFER : offset;
 }
 
-int Machine::keys_waiting() const {
+int PcModel::keys_waiting() const {
     uint16_t head = bios_word(BDA_KEYBOARD_HEAD);
     uint16_t tail = bios_word(BDA_KEYBOARD_TAIL);
     if (!valid_slot(head) || !valid_slot(tail))
@@ -39,7 +39,7 @@ int Machine::keys_waiting() const {
     return ((tail - head) / 2 + slots) % slots;
 }
 
-bool Machine::push_key(uint16_t word) {
+bool PcModel::push_key(uint16_t word) {
     uint16_t head = bios_word(BDA_KEYBOARD_HEAD);
     uint16_t tail = bios_word(BDA_KEYBOARD_TAIL);
     if (!valid_slot(head) || !valid_slot(tail)) {
@@ -55,7 +55,7 @@ bool Machine::push_key(uint16_t word) {
     return true;
 }
 
-bool Machine::fill_from_key_source(bool wait) {
+bool PcModel::fill_from_key_source(bool wait) {
     if (!key_source_ || input_ended_)
         return false;
     if (!key_source_(*this, wait)) {
@@ -65,7 +65,7 @@ bool Machine::fill_from_key_source(bool wait) {
     return true;
 }
 
-uint16_t Machine::bios_read_key(uint8_t function) {
+uint16_t PcModel::bios_read_key(uint8_t function) {
     // The BIOS enables interrupts while it waits.
     interrupts_enabled_ = true;
     if (keys_waiting() == 0)
@@ -82,7 +82,7 @@ uint16_t Machine::bios_read_key(uint8_t function) {
     return function == 0x10 ? word : as_standard_word(word);
 }
 
-int32_t Machine::bios_check_key(uint8_t function) {
+int32_t PcModel::bios_check_key(uint8_t function) {
     if (keys_waiting() == 0 && interrupts_enabled_)
         fill_from_key_source(false);
     if (keys_waiting() == 0)
@@ -91,6 +91,6 @@ int32_t Machine::bios_check_key(uint8_t function) {
     return function == 0x11 ? word : as_standard_word(word);
 }
 
-uint8_t Machine::bios_shift_flags() const { return bios_byte(BDA_KEYBOARD_FLAGS); }
+uint8_t PcModel::bios_shift_flags() const { return bios_byte(BDA_KEYBOARD_FLAGS); }
 
 }  // namespace pc

@@ -1,13 +1,15 @@
 // Case-folding resolution of DOS names.
 
-#include "pc/dos_names.h"
+#include "host/dos_names.h"
 
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <vector>
 
-namespace pc {
+namespace host {
+
+using namespace pc;
 
 namespace {
 
@@ -140,4 +142,4 @@ ResolvedName resolve_for_create(const char* name) {
     return {join(folder, leaf), DOS_OK};
 }
 
-}  // namespace pc
+}  // namespace host

@@ -1,7 +1,7 @@
 // The DOS memory arena: paragraph blocks between the program's block and
 // the top of the arena, first fit, with DOS's codes 7, 8 and 9.
 
-#include "pc/machine.h"
+#include "pc/model/pc_model.h"
 
 #include <algorithm>
 
@@ -14,12 +14,12 @@ constexpr uint32_t MAX_REQUEST = 0xFFFF;
 
 }  // namespace
 
-uint16_t Machine::arena_floor() const {
+uint16_t PcModel::arena_floor() const {
     // Blocks never cover the PSP's command tail, however long it is.
     return static_cast<uint16_t>(psp_segment_ + tail_paragraphs_);
 }
 
-bool Machine::block_range_free(uint32_t start, uint32_t end, const MemoryBlock* ignore) const {
+bool PcModel::block_range_free(uint32_t start, uint32_t end, const MemoryBlock* ignore) const {
     if (end > arena_top_)
         return false;
     for (const MemoryBlock& b : blocks_) {
@@ -32,7 +32,7 @@ bool Machine::block_range_free(uint32_t start, uint32_t end, const MemoryBlock* 
     return true;
 }
 
-uint32_t Machine::largest_free_paragraphs() const {
+uint32_t PcModel::largest_free_paragraphs() const {
     uint32_t cursor = arena_floor();
     uint32_t largest = 0;
     for (const MemoryBlock& b : blocks_) {
@@ -45,7 +45,7 @@ uint32_t Machine::largest_free_paragraphs() const {
     return std::min(largest, MAX_REQUEST);
 }
 
-MemoryResult Machine::dos_allocate(uint32_t paragraphs) {
+MemoryResult PcModel::dos_allocate(uint32_t paragraphs) {
     if (paragraphs > MAX_REQUEST)
         return {0, DOS_NOT_ENOUGH_MEMORY, largest_free_paragraphs()};
     uint32_t cursor = arena_floor();
@@ -62,7 +62,7 @@ MemoryResult Machine::dos_allocate(uint32_t paragraphs) {
     return {0, DOS_NOT_ENOUGH_MEMORY, largest_free_paragraphs()};
 }
 
-DosError Machine::dos_free(uint16_t segment) {
+DosError PcModel::dos_free(uint16_t segment) {
     for (size_t i = 0; i < blocks_.size(); ++i) {
         if (blocks_[i].segment == segment) {
             blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -72,7 +72,7 @@ DosError Machine::dos_free(uint16_t segment) {
     return DOS_INVALID_BLOCK;
 }
 
-MemoryResult Machine::dos_resize(uint16_t segment, uint32_t paragraphs) {
+MemoryResult PcModel::dos_resize(uint16_t segment, uint32_t paragraphs) {
     for (MemoryBlock& b : blocks_) {
         if (b.segment != segment)
             continue;

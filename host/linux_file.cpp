@@ -1,6 +1,6 @@
 // Reading, writing and moving a DOS handle's Linux file.
 
-#include "pc/host_file.h"
+#include "host/linux_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace pc {
+namespace host {
+
+using namespace pc;
 
 namespace {
 
@@ -44,7 +46,7 @@ DosError dos_error_of_errno(int error) {
 
 // No bigger than the file needs (a small file gets a small block), and not
 // zero-filled: every byte used is read from the file first.
-void OpenFile::make_ahead_buffer() {
+void LinuxFile::make_ahead_buffer() {
     struct stat st {};
     uint64_t size = (::fstat(fd, &st) == 0 && st.st_size > 0) ? uint64_t(st.st_size) : 0;
     uint64_t wanted = size + 4096 < READ_AHEAD_BYTES ? size + 4096 : READ_AHEAD_BYTES;
@@ -52,12 +54,12 @@ void OpenFile::make_ahead_buffer() {
     ahead.reset(new uint8_t[ahead_capacity]);
 }
 
-OpenFile::~OpenFile() {
+LinuxFile::~LinuxFile() {
     if (fd >= 0)
         ::close(fd);
 }
 
-CountResult OpenFile::read(void* destination, uint32_t count) {
+CountResult LinuxFile::read(void* destination, uint32_t count) {
     if (access_mode == DOS_ACCESS_WRITE)
         return {0, DOS_ACCESS_DENIED};
     uint8_t* out = static_cast<uint8_t*>(destination);
@@ -107,7 +109,7 @@ CountResult OpenFile::read(void* destination, uint32_t count) {
     return {done, DOS_OK};
 }
 
-CountResult OpenFile::write(const void* source, uint32_t count) {
+CountResult LinuxFile::write(const void* source, uint32_t count) {
     if (access_mode == DOS_ACCESS_READ)
         return {0, DOS_ACCESS_DENIED};
     forget_ahead();
@@ -136,7 +138,7 @@ CountResult OpenFile::write(const void* source, uint32_t count) {
     return {done, DOS_OK};
 }
 
-SeekResult OpenFile::seek(uint8_t method, int64_t distance) {
+SeekResult LinuxFile::seek(uint8_t method, int64_t distance) {
     int64_t base = 0;
     switch (method) {
         case DOS_SEEK_FROM_START:
@@ -163,4 +165,4 @@ SeekResult OpenFile::seek(uint8_t method, int64_t distance) {
     return {position, DOS_OK};
 }
 
-}  // namespace pc
+}  // namespace host

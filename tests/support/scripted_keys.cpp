@@ -1,6 +1,6 @@
 // Scripted key source for tests.
 
-#include "pc/scripted_keys.h"
+#include "support/scripted_keys.h"
 
 #include "pc/us_keyboard.h"
 
@@ -28,7 +28,7 @@ uint16_t key_word_of(uint8_t character) {
     return character;  // typed with Alt on the keypad: scan code 0
 }
 
-ScriptedKeys::Screen take_screen(const Machine& machine) {
+ScriptedKeys::Screen take_screen(const PcModel& machine) {
     ScriptedKeys::Screen screen;
     for (int row = 0; row < machine.screen_rows(); ++row) {
         std::string attributes;
@@ -40,10 +40,10 @@ ScriptedKeys::Screen take_screen(const Machine& machine) {
     return screen;
 }
 
-void ScriptedKeys::attach(Machine& machine, bool capture) {
-    machine.set_key_source([this](Machine& m, bool wait) { return deliver(m, wait); });
+void ScriptedKeys::attach(PcModel& machine, bool capture) {
+    machine.set_key_source([this](PcModel& m, bool wait) { return deliver(m, wait); });
     if (capture)
-        machine.set_presenter([this](Machine& m) { screens_.push_back(take_screen(m)); });
+        machine.set_presenter([this](PcModel& m) { screens_.push_back(take_screen(m)); });
 }
 
 ScriptedKeys& ScriptedKeys::key(uint16_t word) {
@@ -62,7 +62,7 @@ ScriptedKeys& ScriptedKeys::text(const std::string& characters) {
     return *this;
 }
 
-bool ScriptedKeys::deliver(Machine& machine, bool wait) {
+bool ScriptedKeys::deliver(PcModel& machine, bool wait) {
     if (!wait) {
         // Only keys typed ahead are there when the program merely looks.
         while (!keys_.empty() && keys_.front().typed_ahead) {

@@ -1,0 +1,150 @@
+// DOS file services of the model: handles 0 to 4 predefined (1 standard
+// output, 2 standard error and 4 the printer write to the host's sinks),
+// further handles on files of the local drive.
+
+#include "pc/model/pc_model.h"
+
+namespace pc {
+
+namespace {
+
+// Handles are a byte in the system's tables.
+constexpr size_t MAX_HANDLES = 255;
+
+}  // namespace
+
+DriveFile* PcModel::file_of(uint16_t handle) {
+    if (handle >= files_.size())
+        return nullptr;
+    return files_[handle].get();
+}
+
+HandleResult PcModel::install_file(std::unique_ptr<DriveFile> file) {
+    // Owned from here on: a refused file closes as it goes.
+    for (size_t h = DOS_STANDARD_PRINTER + 1; h < MAX_HANDLES; ++h) {
+        if (h == files_.size())
+            files_.emplace_back();
+        if (!files_[h]) {
+            files_[h] = std::move(file);
+            return {static_cast<uint16_t>(h), DOS_OK};
+        }
+    }
+    return {0, DOS_TOO_MANY_OPEN_FILES};
+}
+
+int PcModel::open_file_count() const {
+    int count = 0;
+    for (const auto& f : files_)
+        count += f ? 1 : 0;
+    return count;
+}
+
+HandleResult PcModel::dos_open(const char* path, uint8_t access_mode) {
+    uint8_t access = access_mode & 0x07;  // sharing bits have no meaning here
+    if (access != DOS_ACCESS_READ && access != DOS_ACCESS_WRITE && access != DOS_ACCESS_READ_WRITE)
+        return {0, DOS_INVALID_ACCESS};
+    if (drive_ == nullptr)
+        return {0, DOS_FILE_NOT_FOUND};
+    std::unique_ptr<DriveFile> file;
+    DosError error = drive_->open(path, access, file);
+    if (error != DOS_OK)
+        return {0, error};
+    return install_file(std::move(file));
+}
+
+HandleResult PcModel::dos_create(const char* path, uint16_t /*attributes*/) {
+    if (drive_ == nullptr)
+        return {0, DOS_PATH_NOT_FOUND};
+    for (auto& f : files_)
+        if (f)
+            f->forget_ahead();  // the truncation may hit a file open elsewhere
+    std::unique_ptr<DriveFile> file;
+    DosError error = drive_->create(path, CreateMode::TRUNCATE, file);
+    if (error != DOS_OK)
+        return {0, error};
+    return install_file(std::move(file));
+}
+
+HandleResult PcModel::dos_create_new(const char* path, uint16_t /*attributes*/) {
+    if (drive_ == nullptr)
+        return {0, DOS_PATH_NOT_FOUND};
+    std::unique_ptr<DriveFile> file;
+    DosError error = drive_->create(path, CreateMode::EXCLUSIVE, file);
+    if (error != DOS_OK)
+        return {0, error};
+    return install_file(std::move(file));
+}
+
+DosError PcModel::dos_close(uint16_t handle) {
+    if (handle <= DOS_STANDARD_PRINTER)
+        return DOS_OK;
+    if (file_of(handle) == nullptr)
+        return DOS_INVALID_HANDLE;
+    files_[handle].reset();
+    return DOS_OK;
+}
+
+CountResult PcModel::write_to_sink(const OutputSink& sink, const void* source, uint32_t count) {
+    if (!sink || count == 0)
+        return {count, DOS_OK};
+    if (!sink(static_cast<const uint8_t*>(source), count))
+        return {0, DOS_WRITE_FAULT};
+    return {count, DOS_OK};
+}
+
+CountResult PcModel::dos_read(uint16_t handle, void* destination, uint32_t count) {
+    if (handle <= DOS_STANDARD_PRINTER)
+        return {0, DOS_OK};  // no character input on the model's devices
+    DriveFile* file = file_of(handle);
+    if (file == nullptr)
+        return {0, DOS_INVALID_HANDLE};
+    return file->read(destination, count);
+}
+
+CountResult PcModel::dos_write(uint16_t handle, const void* source, uint32_t count) {
+    switch (handle) {
+        case DOS_STANDARD_INPUT:
+            return {0, DOS_ACCESS_DENIED};
+        case DOS_STANDARD_OUTPUT:
+            return write_to_sink(standard_output_, source, count);
+        case DOS_STANDARD_ERROR:
+            return write_to_sink(standard_error_, source, count);
+        case DOS_STANDARD_AUX:
+            return {count, DOS_OK};
+        case DOS_STANDARD_PRINTER:
+            return write_to_sink(printer_, source, count);
+        default:
+            break;
+    }
+    DriveFile* file = file_of(handle);
+    if (file == nullptr)
+        return {0, DOS_INVALID_HANDLE};
+    // Another handle on the same file must not read stale bytes.
+    for (auto& f : files_)
+        if (f)
+            f->forget_ahead();
+    return file->write(source, count);
+}
+
+SeekResult PcModel::dos_seek(uint16_t handle, uint8_t method, int64_t distance) {
+    if (handle <= DOS_STANDARD_PRINTER)
+        return {0, method <= DOS_SEEK_FROM_END ? DOS_OK : DOS_INVALID_FUNCTION};
+    DriveFile* file = file_of(handle);
+    if (file == nullptr)
+        return {0, DOS_INVALID_HANDLE};
+    return file->seek(method, distance);
+}
+
+DosError PcModel::dos_delete(const char* path) {
+    if (drive_ == nullptr)
+        return DOS_FILE_NOT_FOUND;
+    return drive_->remove(path);
+}
+
+DosError PcModel::dos_rename(const char* from, const char* to) {
+    if (drive_ == nullptr)
+        return DOS_FILE_NOT_FOUND;
+    return drive_->rename(from, to);
+}
+
+}  // namespace pc

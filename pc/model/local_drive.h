@@ -1,0 +1,51 @@
+#pragma once
+// The model's disk: a local drive whose files live on the host, as a DOS
+// emulator mounts a host folder as a drive. The model keeps the DOS handles
+// and the predefined devices; the drive opens, reads, writes, moves, renames
+// and deletes the files behind them, and answers the host's extension
+// services (pc/host_services.h). host/ implements it on the Linux file
+// system; names are the program's own, resolved by the drive.
+
+#include "pc/dos_types.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace pc {
+
+// One open file of the drive, behind one DOS handle.
+class DriveFile {
+  public:
+    virtual ~DriveFile() = default;
+    virtual CountResult read(void* destination, uint32_t count) = 0;
+    // A count of 0 cuts or extends the file at the position, as on DOS.
+    virtual CountResult write(const void* source, uint32_t count) = 0;
+    virtual SeekResult seek(uint8_t method, int64_t distance) = 0;
+    // The file may have changed through another handle: bytes read ahead
+    // are no longer to be trusted.
+    virtual void forget_ahead() {}
+};
+
+// How create makes its file.
+enum class CreateMode {
+    TRUNCATE,   // 3Ch: an existing file is emptied
+    EXCLUSIVE,  // 5Bh: an existing file is an error (80)
+};
+
+class LocalDrive {
+  public:
+    virtual ~LocalDrive() = default;
+    // access_mode is 3Dh's: DOS_ACCESS_READ, _WRITE or _READ_WRITE.
+    virtual DosError open(const char* name, uint8_t access_mode, std::unique_ptr<DriveFile>& file) = 0;
+    virtual DosError create(const char* name, CreateMode mode, std::unique_ptr<DriveFile>& file) = 0;
+    virtual DosError remove(const char* name) = 0;
+    virtual DosError rename(const char* from, const char* to) = 0;
+
+    // The host's extension services, as pc/host_services.h describes them.
+    virtual bool replace_file(const char* name, const uint8_t* bytes, uint32_t count,
+                              uint32_t new_file_mode) = 0;
+    virtual bool may_replace(const char* name) = 0;
+    virtual bool exists(const char* name) = 0;
+};
+
+}  // namespace pc
