@@ -11,7 +11,7 @@
 #include "fuzz/fuzz_checks.h"
 #include "host/command_line.h"
 #include "host/cp437.h"
-#include "pc/machine.h"
+#include "host/linux_pc.h"
 #include "viewer/commands/keystroke_parser.h"
 
 namespace {
@@ -52,7 +52,7 @@ bool same(const viewer::KeystrokeList& a, const viewer::KeystrokeList& b) {
 
 // The parameter as the viewer finds it: from the second argument's first
 // byte to the CR that ends the tail.
-viewer::KeystrokeList parse_from_tail(const pc::Machine& machine) {
+viewer::KeystrokeList parse_from_tail(const pc::PcModel& machine) {
     if (machine.arguments().size() < 2)
         return viewer::parse_keystrokes(nullptr, 0);
     const std::uint8_t* psp = machine.memory(machine.psp_segment());
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_conversion(argument);
         argv.push_back(argument.c_str());
     }
-    pc::Machine machine;
+    host::LinuxPc machine;
     host::set_command_line(machine, static_cast<int>(argv.size()), argv.data(),
                            host::LaterArguments::Keystrokes);
     check_list(parse_from_tail(machine));
