@@ -3,7 +3,8 @@
 // Checks a viewer program file (or, with --skeleton, a skeleton) as the build
 // made it: the markers found first inside the data image behind the ELF
 // image, and the block consistent with its pattern list, its FileSlot table
-// and the file's length. Exit code 0 when sound, 1 with the problem named.
+// and the file's length. Exit code 0 and a line saying what was checked when
+// all of it holds, 1 with the problem named.
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "check_program_file: %s: %s\n", path, check.problem);
         return 1;
     }
-    std::printf("%s: sound; data image at %zu, block at %zu, %zu bytes\n", path, check.data_image,
-                check.block, file.size());
+    std::printf(
+        "%s: %s checked: no marker in the ELF image, data image at %zu, block at %zu; "
+        "pattern list, FileSlot table and keep_paragraphs agree with the %zu bytes\n",
+        path, skeleton ? "skeleton" : "viewer", check.data_image, check.block, file.size());
     return 0;
 }

@@ -8,9 +8,10 @@ UTF-8 copy:
     ... edit /tmp/manual.txt ...
     tools/manual.py import /tmp/manual.txt delivered/TINTARY.DOC
 
-import encodes the text as code page 437 with CR LF, fills in the line
-numbers of the table of contents, and runs the checks; check runs the
-checks alone. The checks: CR LF on every line, at most 79 columns (the
+export writes the UTF-8 copy, with LF lines, to standard output or to a
+file named after the manual (so the build makes TINTARY.TXT). import
+encodes the text as code page 437 with CR LF, fills in the line numbers of
+the table of contents, and runs the checks; check runs the checks alone. The checks: CR LF on every line, at most 79 columns (the
 delivered viewer starts its text in the second screen column), no control
 characters, and every contents line found by the viewer's L command on the
 heading it names, after the contents.
@@ -119,12 +120,16 @@ def check(data: bytes):
 
 
 def main(argv):
-    if len(argv) == 3 and argv[1] == 'export':
+    if len(argv) in (3, 4) and argv[1] == 'export':
         data = open(argv[2], 'rb').read()
         text = data.decode('cp437')
         for code, glyph in GLYPHS.items():
             text = text.replace(chr(code), glyph)
-        sys.stdout.write(text.replace('\r\n', '\n'))
+        text = text.replace('\r\n', '\n')
+        if len(argv) == 4:
+            open(argv[3], 'w', encoding='utf-8').write(text)
+        else:
+            sys.stdout.buffer.write(text.encode('utf-8'))
         return 0
     if len(argv) == 4 and argv[1] == 'import':
         text = open(argv[2], encoding='utf-8').read()

@@ -4,97 +4,22 @@
 // help page, and R on a 50-row terminal.
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "pane.h"
 #include "run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using e2e::Pane;
 using e2e::run_program;
-
-// The pane's rows as plain UTF-8 text (capture-pane without -e).
-class Pane {
-  public:
-    Pane(const fs::path& folder, int rows)
-        : socket_("tintary-commands-" + std::to_string(getpid()) + "-" + std::to_string(next_++)),
-          folder_(folder),
-          rows_(rows) {}
-    ~Pane() { run_program({"tmux", "-L", socket_, "kill-server"}); }
-
-    // The command runs through the shell, so it is quoted as a user types it.
-    void start(const std::string& command) {
-        run_program({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y",
-                     std::to_string(rows_), "-c", folder_.string(), command});
-        run_program({"tmux", "-L", socket_, "set", "-s", "escape-time", "10"});
-    }
-    void keys(const std::vector<std::string>& names) {
-        std::vector<std::string> argv = {"tmux", "-L", socket_, "send-keys", "-t", "0"};
-        argv.insert(argv.end(), names.begin(), names.end());
-        run_program(argv);
-    }
-    // Typed literally, character by character.
-    void text(const std::string& characters) {
-        run_program({"tmux", "-L", socket_, "send-keys", "-t", "0", "-l", characters});
-    }
-    std::vector<std::string> rows() {
-        std::string captured = run_program({"tmux", "-L", socket_, "capture-pane", "-p", "-N", "-t", "0"});
-        std::vector<std::string> lines(1);
-        for (char c : captured) {
-            if (c == '\n') {
-                lines.emplace_back();
-            } else {
-                lines.back() += c;
-            }
-        }
-        return lines;
-    }
-    // Polls until row r holds text (any row when r is -1).
-    bool wait_for(const std::string& text, int r = -1, int timeout_ms = 5000) {
-        for (int waited = 0; waited < timeout_ms; waited += 20) {
-            std::vector<std::string> now = rows();
-            for (int i = 0; i < static_cast<int>(now.size()); ++i) {
-                if ((r < 0 || i == r) && now[i].find(text) != std::string::npos) {
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    bool alive() {
-        return run_program({"tmux", "-L", socket_, "list-panes", "-F", "#{pane_dead}"}).find('0') !=
-               std::string::npos;
-    }
-    // The save at exit reads and rewrites a program file of megabytes: up
-    // to 10 s are given for the viewer to end.
-    void wait_until_ended() {
-        for (int i = 0; i < 500 && alive(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    std::string dump() {
-        std::string all;
-        for (const std::string& row : rows()) {
-            all += row + "\n";
-        }
-        return all;
-    }
-
-  private:
-    static inline int next_ = 0;
-    std::string socket_;
-    fs::path folder_;
-    int rows_;
-};
 
 constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
 
