@@ -125,8 +125,6 @@ class Machine {
     // 09h: character and attribute count times from the cursor of page, the
     // cursor staying where it is; cells past the screen's end are dropped.
     void bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_t count, uint8_t page = 0);
-    // 08h: character and attribute at the cursor of page.
-    Cell bios_read_char_attr(uint8_t page = 0) const;
     VideoModeInfo bios_get_mode() const;        // 0Fh
     void bios_set_blink(bool on);               // 10h/03h (EGA, VGA)
     void bios_load_8x8_font();                  // 11h/12h, BL = 0

@@ -46,7 +46,6 @@ void Machine::bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, ui
 void Machine::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_t count, uint8_t page) {
     model(*this).bios_write_char_attr(character, attribute, count, page);
 }
-Cell Machine::bios_read_char_attr(uint8_t page) const { return model(*this).bios_read_char_attr(page); }
 VideoModeInfo Machine::bios_get_mode() const { return model(*this).bios_get_mode(); }
 void Machine::bios_set_blink(bool on) { model(*this).bios_set_blink(on); }
 void Machine::bios_load_8x8_font() { model(*this).bios_load_8x8_font(); }

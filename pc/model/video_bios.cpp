@@ -166,11 +166,6 @@ void PcModel::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_
     }
 }
 
-Cell PcModel::bios_read_char_attr(uint8_t page) const {
-    uint16_t position = bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * (page & 7)));
-    return cell(position >> 8, position & 0xFF);
-}
-
 VideoModeInfo PcModel::bios_get_mode() const {
     return {bios_byte(BDA_VIDEO_MODE), static_cast<uint8_t>(bios_word(BDA_COLUMNS)),
             bios_byte(BDA_ACTIVE_PAGE)};
