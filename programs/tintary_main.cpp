@@ -1,11 +1,45 @@
 // tintary: the viewer in a Linux terminal. The terminal stands in for the
 // PC's screen and keyboard; the viewer itself runs on the model of the PC.
 #include "host/command_line.h"
-#include "host/terminal.h"
 #include "host/linux_pc.h"
+#include "host/terminal.h"
+#include "host/usage.h"
+#include "viewer/commands/keystroke_parser.h"
 #include "viewer/main/start_up.h"
 
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+// `tintary a.txt b.txt`, as a user of other viewers types it: the words
+// after the file name make no valid keystroke parameter, and one of them
+// names an existing file. (An invalid parameter that names no file is
+// reported by the viewer itself, on its message line.)
+bool names_several_files(int argc, char** argv) {
+    if (argc < 3)
+        return false;
+    std::string parameter;
+    bool names_a_file = false;
+    for (int i = 2; i < argc; ++i) {
+        parameter += (i > 2 ? " " : "") + host::utf8_to_cp437(argv[i]);
+        struct stat info {};
+        names_a_file = names_a_file || stat(argv[i], &info) == 0;
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(parameter.data());
+    return names_a_file && !viewer::parse_keystrokes(bytes, parameter.size()).valid;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (auto answered = host::answer_help_or_version(host::Program::VIEWER, argc, argv))
+        return *answered;
+    if (names_several_files(argc, argv)) {
+        std::fprintf(stderr, "%s\n", host::several_files_note().c_str());
+        return 1;
+    }
     if (!host::stdio_is_terminal()) {
         host::refuse_without_terminal("tintary");
         return 1;

@@ -5,8 +5,11 @@
 #include "host/command_line.h"
 #include "host/console.h"
 #include "host/linux_pc.h"
+#include "host/usage.h"
 
 int main(int argc, char** argv) {
+    if (auto answered = host::answer_help_or_version(host::Program::CUSTOMIZER, argc, argv))
+        return *answered;
     host::Console console;  // restores the terminal after the machine is gone
     host::LinuxPc machine;
     console.attach(machine);
