@@ -1,5 +1,6 @@
 // The terminal bridge's costs: drawing a frame (all cells, one changed row,
 // nothing changed) and decoding typed bytes into key words.
+#include "host/cp437.h"
 #include "host/key_decoder.h"
 #include "host/screen_painter.h"
 
@@ -11,14 +12,13 @@
 namespace {
 
 host::ScreenImage sample_image(int rows) {
-    host::ScreenImage image;
-    image.rows = rows;
+    host::ScreenImage image(rows, 80);
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < pc::SCREEN_COLUMNS; ++c) {
+        for (int c = 0; c < image.columns; ++c) {
             // Text with a colour run every few cells and some box drawing.
             const std::uint8_t ch = static_cast<std::uint8_t>(c % 7 == 0 ? 0xCD : 'a' + (r + c) % 26);
             const std::uint8_t attribute = static_cast<std::uint8_t>((c / 10) % 2 ? 0xF0 : 0xF1);
-            image.cells[r][c] = pc::Cell{ch, attribute};
+            image.at(r, c) = host::ScreenCell{host::CP437_TO_UNICODE[ch], attribute};
         }
     }
     image.cursor.visible = false;
@@ -40,11 +40,13 @@ void BM_PaintFullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintFullFrame)->Arg(25)->Arg(50);
 
-// A one-row scroll redraws every text row in the model; this changes all of them.
+// A one-row scroll of the text rows: a scroll region and the entering row.
 void BM_PaintScrolledFrame(benchmark::State& state) {
     host::ScreenImage a = sample_image(25), b = sample_image(25);
-    for (int r = 1; r < 24; ++r)
-        b.cells[r] = a.cells[r + 1 < 24 ? r + 1 : 1];
+    for (int r = 1; r < 24; ++r) {
+        for (int c = 0; c < 80; ++c)
+            b.at(r, c) = a.at(r + 1 < 24 ? r + 1 : 1, c);
+    }
     host::ScreenPainter painter;
     std::string out;
     painter.paint(a, {25, 80}, out);

@@ -1,6 +1,6 @@
 #include "host/screen_painter.h"
 
-#include "host/cp437.h"
+#include "host/row_shift.h"
 
 #include <algorithm>
 
@@ -11,6 +11,15 @@ namespace {
 // PC colour numbers (blue 1, green 2, red 4) as ANSI colour numbers (red 1,
 // green 2, blue 4).
 constexpr int PC_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The look of cells outside the model: a blank in the terminal's own
+// colours, SGR 0. Every terminal erases in these colours after SGR 0.
+constexpr std::uint16_t OUTSIDE_LOOK = 0x100;
+// A glyph no cell holds: the terminal's content there is not known.
+constexpr char32_t UNKNOWN_GLYPH = 0xFFFFFFFF;
+// A blank tail is erased rather than written when it has this many cells
+// to change; shorter ones cost less as blanks.
+constexpr int ERASE_MIN_CELLS = 4;
 
 void append_number(int value, std::string& out) {
     char digits[12];
@@ -23,14 +32,23 @@ void append_number(int value, std::string& out) {
         out.push_back(digits[--n]);
 }
 
-bool same(const pc::Cell& a, const pc::Cell& b) {
-    return a.character == b.character && a.attribute == b.attribute;
+void append_utf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
 }
-
-// What a cell outside the model shows: a blank in the terminal's own colours
-// is what SGR 0 gives, kept apart from every PC attribute by character 0.
-constexpr pc::Cell OUTSIDE{0x00, 0x07};
-constexpr int OUTSIDE_ATTRIBUTE = 0x100;  // SGR 0
 
 // Breaks text at blanks into lines of at most `width` characters; a word
 // longer than the width is cut.
@@ -55,11 +73,34 @@ std::vector<std::string> wrap_words(const std::string& text, int width) {
     return lines;
 }
 
+// An FNV-1a fingerprint of one row of cells.
+template <typename Cells>
+std::uint64_t fingerprint(const Cells* cells, int count) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int i = 0; i < count; ++i) {
+        hash = (hash ^ cells[i].glyph) * 1099511628211ull;
+        hash = (hash ^ cells[i].look) * 1099511628211ull;
+    }
+    return hash;
+}
+
+bool invisible_on_monochrome(std::uint8_t attribute) { return (attribute & 0x77) == 0; }
+
 }  // namespace
 
-std::string sgr_of_attribute(std::uint8_t attribute, bool blink) {
-    const int fg = attribute & 0x0F;
-    const int bg = blink ? (attribute >> 4) & 0x07 : (attribute >> 4) & 0x0F;
+ScreenImage::ScreenImage(int rows_, int columns_, ScreenCell fill)
+    : rows(rows_),
+      columns(columns_),
+      cells(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), fill) {}
+
+std::string sgr_of_attribute(std::uint8_t attribute, bool blink, bool bright_backgrounds) {
+    int fg = attribute & 0x0F;
+    int bg = blink ? (attribute >> 4) & 0x07 : (attribute >> 4) & 0x0F;
+    if (!bright_backgrounds && bg >= 8) {
+        bg -= 8;
+        if (fg == bg)
+            fg += 8;
+    }
     std::string out;
     append_number((fg < 8 ? 30 : 90) + PC_TO_ANSI[fg & 7], out);
     out.push_back(';');
@@ -69,13 +110,53 @@ std::string sgr_of_attribute(std::uint8_t attribute, bool blink) {
     return out;
 }
 
+std::string monochrome_sgr_of_attribute(std::uint8_t attribute, bool blink) {
+    const int fg = attribute & 0x07;
+    const int bg = (attribute >> 4) & 0x07;
+    std::string out = "0";
+    if (invisible_on_monochrome(attribute))
+        return out;
+    if (attribute & 0x08)
+        out += ";1";
+    if (fg == 0 && bg == 7)
+        out += ";7";
+    else if (fg == 1 && bg == 0)
+        out += ";4";
+    if (blink && (attribute & 0x80))
+        out += ";5";
+    return out;
+}
+
 std::string small_terminal_notice(TerminalSize size) {
-    std::string text = "Tintaray needs a terminal of at least 80 columns and 25 rows; this one has ";
+    std::string text = "Tintaray needs a terminal of at least 80 columns and ";
+    append_number(MIN_TERMINAL_ROWS, text);
+    text += " rows; this one has ";
     append_number(size.columns, text);
     text += " columns and ";
     append_number(size.rows, text);
-    text += " rows. Please make it larger.";
+    text += " rows. Please make it larger, or press Q to leave.";
     return text;
+}
+
+ScreenPainter::Shown& ScreenPainter::shadow_at(int row, int column) {
+    return shadow_[static_cast<std::size_t>(row) * static_cast<std::size_t>(size_.columns) +
+                   static_cast<std::size_t>(column)];
+}
+
+const ScreenPainter::Shown& ScreenPainter::wanted_at(int row, int column) const {
+    return wanted_[static_cast<std::size_t>(row) * static_cast<std::size_t>(size_.columns) +
+                   static_cast<std::size_t>(column)];
+}
+
+void ScreenPainter::hide_cursor_for_changes(std::string& out) {
+    if (changing_)
+        return;
+    changing_ = true;
+    if (cursor_visible_ != 0) {
+        // The cursor would flicker across the changes; it comes back afterwards.
+        out += "\x1b[?25l";
+        cursor_visible_ = 0;
+    }
 }
 
 void ScreenPainter::move_to(int row, int column, std::string& out) {
@@ -92,19 +173,58 @@ void ScreenPainter::move_to(int row, int column, std::string& out) {
     at_column_ = column;
 }
 
-void ScreenPainter::set_attribute(std::uint8_t attribute, bool blink, std::string& out) {
-    const int state = attribute | (blink ? 0x200 : 0);
-    if (state == attribute_)
+void ScreenPainter::set_look(std::uint16_t look, std::string& out) {
+    if (look == look_ || (look_ >= 0 && sgr_[look] == sgr_[static_cast<std::size_t>(look_)])) {
+        look_ = look;
         return;
+    }
     out += "\x1b[";
-    out += sgr_of_attribute(attribute, blink);
+    out += sgr_[look];
     out.push_back('m');
-    attribute_ = state;
+    look_ = look;
+}
+
+void ScreenPainter::prepare_looks(const ScreenImage& image) {
+    const bool monochrome = image.monochrome || traits_.monochrome;
+    const int state = (image.blink ? 1 : 0) | (monochrome ? 2 : 0);
+    if (state == looks_state_)
+        return;
+    looks_state_ = state;
+    valid_ = false;
+    for (int a = 0; a < 256; ++a) {
+        const auto attribute = static_cast<std::uint8_t>(a);
+        sgr_[a] = monochrome ? monochrome_sgr_of_attribute(attribute, image.blink)
+                             : sgr_of_attribute(attribute, image.blink, traits_.bright_backgrounds);
+        // A terminal erases in the background colour, not in reverse video.
+        erasable_[a] = traits_.erase_in_background && sgr_[a].find(";7") == std::string::npos;
+    }
+    sgr_[OUTSIDE_LOOK] = "0";
+    erasable_[OUTSIDE_LOOK] = true;
+}
+
+void ScreenPainter::lay_out_wanted(const ScreenImage& image, int first_row) {
+    const bool monochrome = image.monochrome || traits_.monochrome;
+    wanted_.resize(shadow_.size());
+    for (int r = 0; r < size_.rows; ++r) {
+        const int model_row = r + first_row;
+        for (int c = 0; c < size_.columns; ++c) {
+            Shown& cell = wanted_[static_cast<std::size_t>(r) * static_cast<std::size_t>(size_.columns) +
+                                  static_cast<std::size_t>(c)];
+            if (model_row >= image.rows || c >= image.columns) {
+                cell = Shown{U' ', OUTSIDE_LOOK};
+                continue;
+            }
+            const ScreenCell& from = image.at(model_row, c);
+            const bool hidden = monochrome && invisible_on_monochrome(from.attribute);
+            cell = Shown{hidden ? U' ' : from.glyph, from.attribute};
+        }
+    }
 }
 
 void ScreenPainter::paint(const ScreenImage& image, TerminalSize size, std::string& out) {
-    const bool resized = size.rows != size_.rows || size.columns != size_.columns;
-    if (resized || image.blink != blink_shown_)
+    size.rows = std::min(size.rows, MAX_PAINTED_ROWS);
+    size.columns = std::min(size.columns, MAX_PAINTED_COLUMNS);
+    if (size.rows != size_.rows || size.columns != size_.columns)
         valid_ = false;
     if (size.rows < MIN_TERMINAL_ROWS || size.columns < MIN_TERMINAL_COLUMNS) {
         if (!valid_ || !showing_notice_)
@@ -113,72 +233,133 @@ void ScreenPainter::paint(const ScreenImage& image, TerminalSize size, std::stri
         valid_ = true;
         return;
     }
+    prepare_looks(image);
     // Clip a model taller than the terminal, keeping a shown cursor in view.
     int first_row = 0;
-    if (image.rows > size.rows && image.cursor.visible && image.cursor.row >= size.rows) {
+    if (image.rows > size.rows && image.cursor.visible && image.cursor.row >= size.rows)
         first_row = std::min<int>(image.cursor.row - size.rows + 1, image.rows - size.rows);
-    }
     if (first_row != first_row_)
         valid_ = false;
     const bool full = !valid_ || showing_notice_;
+    size_ = size;
     if (full) {
         shadow_.assign(static_cast<std::size_t>(size.rows) * static_cast<std::size_t>(size.columns),
-                       pc::Cell{});
+                       Shown{UNKNOWN_GLYPH, 0});
         at_row_ = at_column_ = -1;
-        attribute_ = -1;
+        look_ = -1;
         cursor_visible_ = cursor_tall_ = -1;
     }
-    size_ = size;
     first_row_ = first_row;
-    blink_shown_ = image.blink;
     showing_notice_ = false;
     valid_ = true;
-    paint_cells(image, size, first_row, full, out);
-    place_cursor(image, size, first_row, out);
+    changing_ = false;
+    model_columns_ = image.columns;
+    lay_out_wanted(image, first_row);
+    if (!full)
+        scroll_moved_rows(out);
+    for (int r = 0; r < size.rows; ++r)
+        paint_row(r, out);
+    place_cursor(image, first_row, out);
 }
 
-void ScreenPainter::paint_cells(const ScreenImage& image, TerminalSize size, int first_row, bool full,
-                                std::string& out) {
-    bool hid_cursor = false;
-    for (int r = 0; r < size.rows; ++r) {
-        const int model_row = r + first_row;
-        for (int c = 0; c < size.columns; ++c) {
-            const bool inside = model_row < image.rows && c < pc::SCREEN_COLUMNS;
-            const pc::Cell cell = inside ? image.cells[model_row][c] : OUTSIDE;
-            pc::Cell& shown =
-                shadow_[static_cast<std::size_t>(r) * static_cast<std::size_t>(size.columns) + c];
-            if (!full && same(cell, shown))
-                continue;
-            if (!hid_cursor && cursor_visible_ != 0) {
-                // The cursor would flicker across the changes; it comes back below.
-                out += "\x1b[?25l";
-                cursor_visible_ = 0;
-            }
-            hid_cursor = true;
-            move_to(r, c, out);
-            if (inside) {
-                set_attribute(cell.attribute, image.blink, out);
-                char glyph[4];
-                out.append(glyph, cp437_glyph_utf8(cell.character, glyph));
-            } else {
-                if (attribute_ != OUTSIDE_ATTRIBUTE)
-                    out += "\x1b[0m";
-                attribute_ = OUTSIDE_ATTRIBUTE;
-                out.push_back(' ');
-            }
-            shown = cell;
-            // Autowrap is off: after the last column the terminal's cursor stays put.
-            at_column_ = c + 1 < size.columns ? c + 1 : -1;
-        }
+void ScreenPainter::scroll_moved_rows(std::string& out) {
+    std::vector<std::uint64_t> shown(static_cast<std::size_t>(size_.rows));
+    std::vector<std::uint64_t> wanted(shown.size());
+    for (int r = 0; r < size_.rows; ++r) {
+        shown[static_cast<std::size_t>(r)] = fingerprint(&shadow_at(r, 0), size_.columns);
+        wanted[static_cast<std::size_t>(r)] = fingerprint(&wanted_at(r, 0), size_.columns);
+    }
+    const RowShift shift = find_row_shift(shown, wanted);
+    if (shift.lines == 0)
+        return;
+    hide_cursor_for_changes(out);
+    // The region's margins; setting them homes the cursor.
+    out += "\x1b[";
+    append_number(shift.top + 1, out);
+    out.push_back(';');
+    append_number(shift.bottom + 1, out);
+    out.push_back('r');
+    at_row_ = at_column_ = -1;
+    const int moved = shift.lines > 0 ? shift.lines : -shift.lines;
+    move_to(shift.lines > 0 ? shift.bottom : shift.top, 0, out);
+    for (int i = 0; i < moved; ++i)
+        out += shift.lines > 0 ? "\x1b"
+                                 "D"
+                               : "\x1b"
+                                 "M";
+    out += "\x1b[r";
+    at_row_ = at_column_ = 0;
+    // The shadow moves as the terminal did; the rows that came in are blank
+    // in a colour the terminal chose, so they count as unknown.
+    const auto width = static_cast<std::size_t>(size_.columns);
+    for (int i = 0; i <= shift.bottom - shift.top; ++i) {
+        const int row = shift.lines > 0 ? shift.top + i : shift.bottom - i;
+        const int from = row + shift.lines;
+        Shown* target = &shadow_at(row, 0);
+        if (from >= shift.top && from <= shift.bottom)
+            std::copy_n(&shadow_at(from, 0), width, target);
+        else
+            std::fill_n(target, width, Shown{UNKNOWN_GLYPH, 0});
     }
 }
 
-void ScreenPainter::place_cursor(const ScreenImage& image, TerminalSize size, int first_row,
-                                 std::string& out) {
+void ScreenPainter::paint_row(int row, std::string& out) {
+    // The model's part and the part outside it each may end in a blank tail.
+    const int model_end = std::min(model_columns_, size_.columns);
+    if (model_end > 0 && model_end < size_.columns)
+        paint_segment(row, 0, model_end, out);
+    paint_segment(row, model_end < size_.columns ? model_end : 0, size_.columns, out);
+}
+
+void ScreenPainter::paint_segment(int row, int begin, int end, std::string& out) {
+    const int columns = size_.columns;
+    // Where the segment's blank tail begins: blanks in one look up to its end.
+    const Shown& last = wanted_at(row, end - 1);
+    int tail = end;
+    if (last.glyph == U' ' && erasable_[last.look]) {
+        while (tail > begin && wanted_at(row, tail - 1) == last)
+            --tail;
+    }
+    int tail_changes = 0;
+    int first_tail_change = end;
+    for (int c = tail; c < end; ++c) {
+        if (!(shadow_at(row, c) == last)) {
+            first_tail_change = std::min(first_tail_change, c);
+            ++tail_changes;
+        }
+    }
+    const bool erase_tail = tail_changes >= ERASE_MIN_CELLS;
+    const int written_end = erase_tail ? first_tail_change : end;
+    for (int c = begin; c < written_end; ++c) {
+        const Shown& cell = wanted_at(row, c);
+        Shown& shown = shadow_at(row, c);
+        if (cell == shown)
+            continue;
+        hide_cursor_for_changes(out);
+        move_to(row, c, out);
+        set_look(cell.look, out);
+        append_utf8(cell.glyph, out);
+        shown = cell;
+        // Autowrap is off: after the last column the terminal's cursor stays put.
+        at_column_ = c + 1 < columns ? c + 1 : -1;
+    }
+    if (!erase_tail)
+        return;
+    // The erase runs to the end of the line; a later segment mends what it
+    // covered there.
+    hide_cursor_for_changes(out);
+    move_to(row, first_tail_change, out);
+    set_look(last.look, out);
+    out += "\x1b[K";
+    std::fill(shadow_.begin() + static_cast<std::ptrdiff_t>(row) * columns + first_tail_change,
+              shadow_.begin() + static_cast<std::ptrdiff_t>(row + 1) * columns, last);
+}
+
+void ScreenPainter::place_cursor(const ScreenImage& image, int first_row, std::string& out) {
     const int row = image.cursor.row - first_row;
     const int column = image.cursor.column;
-    const bool visible = image.cursor.visible && row >= 0 && row < size.rows && row < image.rows &&
-                         column < size.columns && column < pc::SCREEN_COLUMNS;
+    const bool visible = image.cursor.visible && row >= 0 && row < size_.rows &&
+                         row + first_row < image.rows && column < size_.columns && column < image.columns;
     if (!visible) {
         if (cursor_visible_ != 0)
             out += "\x1b[?25l";
@@ -187,8 +368,12 @@ void ScreenPainter::place_cursor(const ScreenImage& image, TerminalSize size, in
     }
     move_to(row, column, out);
     const int tall = image.cursor.tall ? 1 : 0;
-    if (tall != cursor_tall_)
-        out += tall ? "\x1b[1 q" : "\x1b[3 q";
+    if (tall != cursor_tall_) {
+        if (traits_.linux_cursor_shapes)
+            out += tall ? "\x1b[?4c" : "\x1b[?2c";  // lower half, underline
+        else
+            out += tall ? "\x1b[1 q" : "\x1b[3 q";  // blinking block, blinking underline
+    }
     cursor_tall_ = tall;
     if (cursor_visible_ != 1)
         out += "\x1b[?25h";
@@ -212,7 +397,7 @@ void ScreenPainter::paint_notice(TerminalSize size, std::string& out) {
     showing_notice_ = true;
     shadow_.clear();
     at_row_ = at_column_ = -1;
-    attribute_ = -1;
+    look_ = -1;
     cursor_visible_ = 0;
     cursor_tall_ = -1;
 }

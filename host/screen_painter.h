@@ -1,12 +1,17 @@
 // Turns the model's text screen into terminal output.
 //
-// The painter keeps a shadow of what the terminal shows and sends only the
-// cells that changed: a cursor move where the changed cells are not
-// contiguous, an SGR sequence where the attribute changes, and each glyph as
-// UTF-8. Blanks are written as real blanks in their colours, never with erase
-// sequences, so a terminal (and tmux's capture) knows every cell's colour.
+// The painter keeps a shadow of what the terminal shows and sends only what
+// changed: a band of rows that only moved is scrolled with a scroll region
+// (DECSTBM with index or reverse index), then each changed cell is written,
+// with a cursor move where the changed cells are not contiguous and an SGR
+// sequence where the look changes. Blanks are real blanks in their colours,
+// except a row's blank tail on a terminal that erases in the background in
+// force (see terminal_traits.h), and the blank area outside the model, which
+// is erased in the terminal's own colours. One frame is one string, written
+// in one write.
 #pragma once
 
+#include "host/terminal_traits.h"
 #include "pc/model/pc_model.h"
 
 #include <array>
@@ -24,28 +29,65 @@ struct TerminalSize {
 // The smallest terminal the viewer can be drawn in; below it a notice is shown.
 constexpr int MIN_TERMINAL_ROWS = 25;
 constexpr int MIN_TERMINAL_COLUMNS = 80;
+// The most of a terminal that is ever painted: a terminal that reports a
+// larger size has its further cells left alone.
+constexpr int MAX_PAINTED_ROWS = 1000;
+constexpr int MAX_PAINTED_COLUMNS = 1000;
+
+// One cell as the terminal should show it: the glyph (a Unicode code point,
+// one column wide) and the PC attribute it is drawn in.
+struct ScreenCell {
+    char32_t glyph = U' ';
+    std::uint8_t attribute = 0x07;
+};
 
 // What the presenter reads from the Machine for one frame.
 struct ScreenImage {
-    int rows = 25;
-    std::array<std::array<pc::Cell, pc::SCREEN_COLUMNS>, pc::MAX_SCREEN_ROWS> cells{};
+    ScreenImage() = default;
+    ScreenImage(int rows, int columns, ScreenCell fill = {});
+
+    ScreenCell& at(int row, int column) {
+        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                     static_cast<std::size_t>(column)];
+    }
+    const ScreenCell& at(int row, int column) const {
+        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                     static_cast<std::size_t>(column)];
+    }
+
+    int rows = 0;
+    int columns = 0;
+    std::vector<ScreenCell> cells;  // rows x columns, row after row
     pc::CursorState cursor;
-    bool blink = false;  // attribute bit 7 blinks instead of brightening the background
+    bool blink = false;       // attribute bit 7 blinks instead of brightening the background
+    bool monochrome = false;  // a monochrome display: attributes have no colours
 };
 
+// The screen of the model, each cell's character shown as its code page 437
+// glyph.
 ScreenImage capture_screen(const pc::PcModel& machine);
 
 // The SGR parameters of a PC attribute: foreground 30-37/90-97 and background
 // 40-47/100-107, colours in the PC's order (blue 1, green 2, red 4) turned
 // into ANSI's (red 1, green 2, blue 4). With `blink` set, bit 7 blinks (SGR 5)
-// and the background has only the eight dark colours.
-std::string sgr_of_attribute(std::uint8_t attribute, bool blink);
+// and the background has only the eight dark colours. Without
+// `bright_backgrounds` a bright background shows as its dark form, and a
+// dark foreground of that same colour brightens so that the text stays
+// readable.
+std::string sgr_of_attribute(std::uint8_t attribute, bool blink, bool bright_backgrounds = true);
+
+// The SGR parameters of a PC attribute on a monochrome display: black on
+// black is invisible (shown blank), black on white is reverse video,
+// foreground blue underlines, bit 3 is intensity, bit 7 blinks when `blink`.
+std::string monochrome_sgr_of_attribute(std::uint8_t attribute, bool blink);
 
 // The notice shown instead of the screen when the terminal is too small.
 std::string small_terminal_notice(TerminalSize size);
 
 class ScreenPainter {
   public:
+    explicit ScreenPainter(TerminalTraits traits = {}) : traits_(traits) {}
+
     // Appends to `out` what brings the terminal from its last frame to
     // `image`. The first frame, and every frame after a size change or
     // invalidate(), redraws every cell of the terminal. A model taller than
@@ -57,23 +99,46 @@ class ScreenPainter {
     void invalidate() { valid_ = false; }
 
   private:
-    void paint_cells(const ScreenImage& image, TerminalSize size, int first_row, bool full, std::string& out);
-    void paint_notice(TerminalSize size, std::string& out);
-    void move_to(int row, int column, std::string& out);
-    void set_attribute(std::uint8_t attribute, bool blink, std::string& out);
-    void place_cursor(const ScreenImage& image, TerminalSize size, int first_row, std::string& out);
+    // A cell as the shadow keeps it: a glyph and a look (a PC attribute, or
+    // OUTSIDE for the terminal's own colours).
+    struct Shown {
+        char32_t glyph;
+        std::uint16_t look;
+        bool operator==(const Shown&) const = default;
+    };
 
+    void prepare_looks(const ScreenImage& image);
+    void lay_out_wanted(const ScreenImage& image, int first_row);
+    void scroll_moved_rows(std::string& out);
+    void paint_row(int row, std::string& out);
+    void paint_segment(int row, int begin, int end, std::string& out);
+    void paint_notice(TerminalSize size, std::string& out);
+    void hide_cursor_for_changes(std::string& out);
+    void move_to(int row, int column, std::string& out);
+    void set_look(std::uint16_t look, std::string& out);
+    void place_cursor(const ScreenImage& image, int first_row, std::string& out);
+    Shown& shadow_at(int row, int column);
+    const Shown& wanted_at(int row, int column) const;
+
+    TerminalTraits traits_;
     bool valid_ = false;
     bool showing_notice_ = false;
     TerminalSize size_;
     int first_row_ = 0;
-    std::vector<pc::Cell> shadow_;  // size_.rows x size_.columns, as shown
-    bool blink_shown_ = false;
+    int model_columns_ = 0;
+    std::vector<Shown> shadow_;  // size_.rows x size_.columns, as shown
+    std::vector<Shown> wanted_;  // the same, as it should be
+    // The SGR sequence of each look, and whether a blank tail in it may be
+    // erased, for the blink and colour state of the frame.
+    std::array<std::string, 257> sgr_{};
+    std::array<bool, 257> erasable_{};
+    int looks_state_ = -1;
     // Where the terminal's cursor is while drawing; -1 when unknown.
     int at_row_ = -1, at_column_ = -1;
-    int attribute_ = -1;       // the SGR state sent last; -1 unknown
+    int look_ = -1;            // the look sent last; -1 unknown
     int cursor_visible_ = -1;  // -1 unknown, else 0 or 1
     int cursor_tall_ = -1;
+    bool changing_ = false;  // this frame has hidden the cursor for its changes
 };
 
 }  // namespace host

@@ -20,11 +20,17 @@ namespace host {
 
 namespace {
 
-// Alternate screen, autowrap off, cursor hidden until a frame places it.
-constexpr char ENTER_SEQUENCE[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-// Default colours, cursor shown in the terminal's own shape, autowrap on,
-// and the user's screen back.
-constexpr char LEAVE_SEQUENCE[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l";
+// Alternate screen with the wheel sent as Up and Down (alternate scroll,
+// 1007, which leaves mouse selection to the terminal), autowrap off, cursor
+// hidden until a frame places it.
+constexpr char ENTER_SEQUENCE[] = "\x1b[?1049h\x1b[?1007h\x1b[?7l\x1b[?25l";
+// Default colours, cursor shown in the terminal's own shape, the whole
+// screen scrolling, autowrap on, and the user's screen back.
+constexpr char LEAVE_SEQUENCE[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[r\x1b[?7h\x1b[?1007l\x1b[?1049l";
+// The Linux console has no alternate screen: it is left blank in its own
+// colours with the cursor at the top left, its own cursor shape back.
+constexpr char ENTER_SEQUENCE_LINUX[] = "\x1b[?7l\x1b[?25l";
+constexpr char LEAVE_SEQUENCE_LINUX[] = "\x1b[0m\x1b[?25h\x1b[?0c\x1b[r\x1b[?7h\x1b[H\x1b[2J";
 
 constexpr int RESTORING_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int RESTORING_SIGNAL_COUNT = sizeof RESTORING_SIGNALS / sizeof RESTORING_SIGNALS[0];
@@ -32,6 +38,7 @@ constexpr int RESTORING_SIGNAL_COUNT = sizeof RESTORING_SIGNALS / sizeof RESTORI
 // What the signal handlers need; only one Terminal is open at a time.
 struct SavedTerminal {
     volatile sig_atomic_t active = 0;
+    bool alternate_screen = true;
     termios attributes{};
     int resize_pipe[2] = {-1, -1};
     struct sigaction previous[RESTORING_SIGNAL_COUNT] = {};
@@ -44,7 +51,10 @@ void restore_terminal() {
     if (!saved.active)
         return;
     saved.active = 0;
-    write_all(STDOUT_FILENO, LEAVE_SEQUENCE, sizeof LEAVE_SEQUENCE - 1);
+    if (saved.alternate_screen)
+        write_all(STDOUT_FILENO, LEAVE_SEQUENCE, sizeof LEAVE_SEQUENCE - 1);
+    else
+        write_all(STDOUT_FILENO, LEAVE_SEQUENCE_LINUX, sizeof LEAVE_SEQUENCE_LINUX - 1);
     tcsetattr(STDIN_FILENO, TCSANOW, &saved.attributes);
 }
 
@@ -138,7 +148,9 @@ bool push_bios_key(pc::PcModel& machine, std::uint16_t word) {
     return true;
 }
 
-Terminal::Terminal() : decoder_(true) {
+Terminal::Terminal() : Terminal(terminal_traits_from_environment()) {}
+
+Terminal::Terminal(TerminalTraits traits) : painter_(traits), decoder_(true) {
     if (!stdio_is_terminal() || saved.active)
         return;
     if (pipe2(saved.resize_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
@@ -150,8 +162,12 @@ Terminal::Terminal() : decoder_(true) {
         return;
     }
     saved.active = 1;
+    saved.alternate_screen = traits.alternate_screen;
     install_handlers();
-    write_all(STDOUT_FILENO, ENTER_SEQUENCE, sizeof ENTER_SEQUENCE - 1);
+    if (traits.alternate_screen)
+        write_all(STDOUT_FILENO, ENTER_SEQUENCE, sizeof ENTER_SEQUENCE - 1);
+    else
+        write_all(STDOUT_FILENO, ENTER_SEQUENCE_LINUX, sizeof ENTER_SEQUENCE_LINUX - 1);
     size_ = query_size();
     ok_ = true;
 }

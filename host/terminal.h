@@ -16,6 +16,7 @@
 #include "host/key_decoder.h"
 #include "host/printer.h"
 #include "host/screen_painter.h"
+#include "host/terminal_traits.h"
 #include "pc/model/pc_model.h"
 
 #include <cstdint>
@@ -40,7 +41,9 @@ std::string not_a_terminal_message(const char* program);
 // as it was found (the user's screen comes back).
 class Terminal {
   public:
+    // The terminal's traits come from TERM and NO_COLOR.
     Terminal();
+    explicit Terminal(TerminalTraits traits);
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;

@@ -25,31 +25,29 @@ int expected_bg(std::uint8_t a) {
     return (bg < 8 ? 40 : 100) + ansi[bg & 7];
 }
 
-ScreenImage blank_image(int rows, std::uint8_t attribute = 0x1F) {
-    ScreenImage image;
-    image.rows = rows;
-    for (int r = 0; r < rows; ++r) {
-        for (auto& cell : image.cells[r])
-            cell = pc::Cell{0x20, attribute};
-    }
+// A cell holding a code page 437 character, as the capture makes it.
+host::ScreenCell pc_cell(std::uint8_t character, std::uint8_t attribute) {
+    return host::ScreenCell{host::CP437_TO_UNICODE[character], attribute};
+}
+
+ScreenImage blank_image(int rows, std::uint8_t attribute = 0x1F, int columns = 80) {
+    ScreenImage image(rows, columns, pc_cell(0x20, attribute));
     image.cursor.visible = false;
     return image;
 }
 
 void put_text(ScreenImage& image, int row, int column, const std::string& text, std::uint8_t attribute) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        image.cells[row][column + static_cast<int>(i)] =
-            pc::Cell{static_cast<std::uint8_t>(text[i]), attribute};
-    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        image.at(row, column + static_cast<int>(i)) = pc_cell(static_cast<std::uint8_t>(text[i]), attribute);
 }
 
 // Every model cell inside the terminal shows its glyph in its colours.
 void expect_shows(const vt::Screen& term, const ScreenImage& image, int term_rows, int first_row = 0) {
     for (int r = 0; r < term_rows && r + first_row < image.rows; ++r) {
-        for (int c = 0; c < pc::SCREEN_COLUMNS; ++c) {
-            const pc::Cell& cell = image.cells[r + first_row][c];
+        for (int c = 0; c < image.columns; ++c) {
+            const host::ScreenCell& cell = image.at(r + first_row, c);
             const vt::Cell& shown = term.at(r, c);
-            ASSERT_EQ(shown.glyph, host::CP437_TO_UNICODE[cell.character]) << "row " << r << " column " << c;
+            ASSERT_EQ(shown.glyph, cell.glyph) << "row " << r << " column " << c;
             ASSERT_EQ(shown.fg, expected_fg(cell.attribute)) << "row " << r << " column " << c;
             ASSERT_EQ(shown.bg, expected_bg(cell.attribute)) << "row " << r << " column " << c;
         }
@@ -77,9 +75,9 @@ TEST(ScreenPainter, FirstFrameDrawsEveryCellWithGlyphsAndColours) {
     ScreenImage image = blank_image(25, 0xF0);
     put_text(image, 0, 0, " Tintaray  Line 1", 0x1E);
     for (int c = 0; c < 256 && c < 80; ++c)
-        image.cells[3][c] = pc::Cell{static_cast<std::uint8_t>(c), 0x07};
+        image.at(3, c) = pc_cell(static_cast<std::uint8_t>(c), 0x07);
     for (int c = 0; c < 80; ++c)
-        image.cells[4][c] = pc::Cell{static_cast<std::uint8_t>(0xB0 + c), static_cast<std::uint8_t>(c)};
+        image.at(4, c) = pc_cell(static_cast<std::uint8_t>(0xB0 + c), static_cast<std::uint8_t>(c));
     host::ScreenPainter painter;
     std::string out;
     painter.paint(image, {25, 80}, out);
@@ -101,7 +99,7 @@ TEST(ScreenPainter, UnchangedFrameSendsNothingAndOneChangeSendsOneCell) {
     painter.paint(image, {25, 80}, out);
     EXPECT_EQ(out, "");
 
-    image.cells[10][40] = pc::Cell{'X', 0x4E};
+    image.at(10, 40) = pc_cell('X', 0x4E);
     out.clear();
     painter.paint(image, {25, 80}, out);
     EXPECT_EQ(out, "\x1b[11;41H\x1b[93;41mX");
@@ -213,7 +211,7 @@ TEST(ScreenPainter, TallModelIsClippedKeepingTheCursorInView) {
 TEST(ScreenPainter, BlinkingAttributesWhenBlinkIsOn) {
     ScreenImage image = blank_image(25, 0x07);
     image.blink = true;
-    image.cells[0][0] = pc::Cell{'B', 0x9F};
+    image.at(0, 0) = pc_cell('B', 0x9F);
     host::ScreenPainter painter;
     std::string out;
     painter.paint(image, {25, 80}, out);
@@ -224,34 +222,240 @@ TEST(ScreenPainter, BlinkingAttributesWhenBlinkIsOn) {
     EXPECT_FALSE(term.at(0, 1).blink);
 }
 
-// Random edits, frame after frame: the terminal always ends up showing the
-// model, whatever the shadow skipped.
+// Random edits and random scrolls of row bands, frame after frame, on a
+// terminal that erases in the background and on one where erases are
+// refused: the terminal always ends up showing the model, whatever the
+// shadow skipped or the scroll region moved.
 TEST(ScreenPainter, RandomFramesAlwaysLeaveTheTerminalShowingTheModel) {
-    std::mt19937 rng(7);
-    ScreenImage image = blank_image(25, 0x07);
-    host::ScreenPainter painter;
-    vt::Screen term(25, 80);
-    for (int frame = 0; frame < 200; ++frame) {
-        const int edits = static_cast<int>(rng() % 40);
-        for (int e = 0; e < edits; ++e) {
-            image.cells[rng() % 25][rng() % 80] =
-                pc::Cell{static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng())};
+    struct Case {
+        const char* term;
+        vt::Erase erase;
+        int columns;
+    };
+    for (const Case& c :
+         {Case{"xterm-256color", vt::Erase::IN_BACKGROUND, 80}, Case{"tmux-256color", vt::Erase::REFUSED, 80},
+          Case{"xterm-256color", vt::Erase::IN_BACKGROUND, 132}}) {
+        SCOPED_TRACE(c.term);
+        std::mt19937 rng(7);
+        const int rows = 25;
+        ScreenImage image = blank_image(rows, 0x07, c.columns);
+        host::ScreenPainter painter(host::terminal_traits(c.term, nullptr));
+        vt::Screen term(rows, c.columns, c.erase);
+        for (int frame = 0; frame < 300; ++frame) {
+            if (rng() % 3 == 0) {
+                // A band of rows moves up or down by a few lines, as a scroll does.
+                const int top = static_cast<int>(rng() % 10);
+                const int bottom = top + 3 + static_cast<int>(rng() % (rows - top - 3));
+                const int lines = 1 + static_cast<int>(rng() % 3);
+                const bool up = rng() % 2 == 0;
+                ScreenImage before = image;
+                for (int r = top; r <= bottom; ++r) {
+                    const int from = up ? r + lines : r - lines;
+                    for (int col = 0; col < c.columns; ++col)
+                        image.at(r, col) = from >= top && from <= bottom
+                                               ? before.at(from, col)
+                                               : pc_cell(' ', static_cast<std::uint8_t>(rng()));
+                }
+            }
+            const int edits = static_cast<int>(rng() % 40);
+            for (int e = 0; e < edits; ++e) {
+                const int r = static_cast<int>(rng() % rows);
+                const int col = static_cast<int>(rng() % static_cast<unsigned>(c.columns));
+                if (rng() % 4 == 0) {
+                    // A blank tail in one attribute, as a short line leaves.
+                    const auto attribute = static_cast<std::uint8_t>(rng());
+                    for (int k = col; k < c.columns; ++k)
+                        image.at(r, k) = pc_cell(' ', attribute);
+                } else {
+                    image.at(r, col) =
+                        pc_cell(static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()));
+                }
+            }
+            image.cursor.visible = rng() % 2 == 0;
+            image.cursor.row = static_cast<std::uint8_t>(rng() % rows);
+            image.cursor.column = static_cast<std::uint8_t>(rng() % static_cast<unsigned>(c.columns));
+            std::string out;
+            painter.paint(image, {rows, c.columns}, out);
+            term.feed(out);
+            expect_shows(term, image, rows);
+            if (image.cursor.visible) {
+                ASSERT_TRUE(term.cursor_visible());
+                ASSERT_EQ(term.cursor_row(), image.cursor.row);
+                ASSERT_EQ(term.cursor_column(), image.cursor.column);
+            } else {
+                ASSERT_FALSE(term.cursor_visible());
+            }
         }
-        image.cursor.visible = rng() % 2 == 0;
-        image.cursor.row = static_cast<std::uint8_t>(rng() % 25);
-        image.cursor.column = static_cast<std::uint8_t>(rng() % 80);
+        EXPECT_GT(term.scrolls(), 20);
+    }
+}
+
+// A text window of rows 1 to 23 with a different line on every row.
+ScreenImage page_of_lines(int first_line, int columns = 80) {
+    ScreenImage image = blank_image(25, 0xF0, columns);
+    put_text(image, 0, 0, " Tintaray  line " + std::to_string(first_line), 0x3F);
+    for (int r = 1; r <= 23; ++r)
+        put_text(image, r, 0, "This is line number " + std::to_string(first_line + r - 1) + " of the file",
+                 0xF0);
+    put_text(image, 24, 0, " legend", 0x3F);
+    return image;
+}
+
+// One line down or up: the text rows move in a scroll region and only the
+// entering row and the title's number are written.
+TEST(ScreenPainter, OneLineScrollMovesTheTextRowsAndWritesTheEnteringRow) {
+    for (const char* term_name : {"xterm-256color", "tmux-256color"}) {
+        SCOPED_TRACE(term_name);
+        const bool erases = std::string(term_name) == "xterm-256color";
+        host::ScreenPainter painter(host::terminal_traits(term_name, nullptr));
+        vt::Screen term(25, 80, erases ? vt::Erase::IN_BACKGROUND : vt::Erase::REFUSED);
         std::string out;
-        painter.paint(image, {25, 80}, out);
+        painter.paint(page_of_lines(1), {25, 80}, out);
+        term.feed(out);
+
+        out.clear();
+        painter.paint(page_of_lines(2), {25, 80}, out);
+        term.feed(out);
+        expect_shows(term, page_of_lines(2), 25);
+        EXPECT_EQ(term.scrolls(), 1);
+        EXPECT_NE(out.find("\x1b[2;24r\x1b[24H\x1b"
+                           "D\x1b[r"),
+                  std::string::npos)
+            << out;
+        EXPECT_LT(out.size(), erases ? 100u : 140u) << out;
+
+        out.clear();
+        painter.paint(page_of_lines(1), {25, 80}, out);
+        term.feed(out);
+        expect_shows(term, page_of_lines(1), 25);
+        EXPECT_EQ(term.scrolls(), 2);
+        EXPECT_NE(out.find("\x1b[2;24r\x1b[2H\x1bM\x1b[r"), std::string::npos) << out;
+    }
+}
+
+// Ten lines at once (a burst of Downs drawn as one frame) scroll by ten.
+TEST(ScreenPainter, ABurstOfLinesScrollsByAllOfThem) {
+    host::ScreenPainter painter(host::terminal_traits("xterm", nullptr));
+    vt::Screen term(25, 132);
+    std::string out;
+    painter.paint(page_of_lines(1, 132), {25, 132}, out);
+    term.feed(out);
+    out.clear();
+    painter.paint(page_of_lines(11, 132), {25, 132}, out);
+    term.feed(out);
+    expect_shows(term, page_of_lines(11, 132), 25);
+    EXPECT_EQ(term.scrolls(), 10);  // ten indexes in one region
+    EXPECT_LT(out.size(), 10u * 60u) << out;
+}
+
+// Where the terminal erases in the background in force, a blank tail is
+// erased; where it does not (tmux, screen), blanks are written, except in
+// the terminal's own colours outside the model.
+TEST(ScreenPainter, BlankTailsAreErasedOnlyWhereTheTerminalErasesInTheBackground) {
+    ScreenImage image = blank_image(25, 0xF0);
+    put_text(image, 3, 0, "short", 0xF0);
+    {
+        host::ScreenPainter painter(host::terminal_traits("xterm-256color", nullptr));
+        vt::Screen term(25, 100);
+        std::string out;
+        painter.paint(image, {25, 100}, out);
         term.feed(out);
         expect_shows(term, image, 25);
-        if (image.cursor.visible) {
-            ASSERT_TRUE(term.cursor_visible());
-            ASSERT_EQ(term.cursor_row(), image.cursor.row);
-            ASSERT_EQ(term.cursor_column(), image.cursor.column);
-        } else {
-            ASSERT_FALSE(term.cursor_visible());
-        }
+        EXPECT_EQ(term.erases(), 25 * 2);  // each row's tail, then the outside
+        EXPECT_LT(out.size(), 25u * 40u);
+        EXPECT_EQ(term.at(3, 90).bg, 49);
     }
+    {
+        host::ScreenPainter painter(host::terminal_traits("screen-256color", nullptr));
+        vt::Screen term(25, 100, vt::Erase::REFUSED);
+        std::string out;
+        painter.paint(image, {25, 100}, out);
+        vt::Screen counting(25, 100);
+        counting.feed(out);
+        expect_shows(counting, image, 25);
+        EXPECT_EQ(counting.erases(), 25);  // only the outside
+        EXPECT_EQ(counting.at(3, 90).bg, 49);
+        EXPECT_EQ(counting.at(3, 50).bg, 107);
+    }
+}
+
+TEST(ScreenPainter, TraitsFollowTermAndNoColor) {
+    struct Row {
+        const char* term;
+        const char* no_color;
+        bool erase, alternate, bright, linux_cursor, monochrome;
+    };
+    const Row rows[] = {
+        {"xterm-256color", nullptr, true, true, true, false, false},
+        {"vte-256color", nullptr, true, true, true, false, false},
+        {"linux", nullptr, true, false, false, true, false},
+        {"tmux-256color", nullptr, false, true, true, false, false},
+        {"screen", "", false, true, true, false, false},
+        {"screen", "1", false, true, true, false, true},
+        {nullptr, nullptr, false, true, true, false, false},
+        {"dumb", nullptr, false, true, true, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.term ? row.term : "(no TERM)");
+        const host::TerminalTraits t = host::terminal_traits(row.term, row.no_color);
+        EXPECT_EQ(t.erase_in_background, row.erase);
+        EXPECT_EQ(t.alternate_screen, row.alternate);
+        EXPECT_EQ(t.bright_backgrounds, row.bright);
+        EXPECT_EQ(t.linux_cursor_shapes, row.linux_cursor);
+        EXPECT_EQ(t.monochrome, row.monochrome);
+    }
+}
+
+// The Linux console has eight backgrounds: a bright one shows as its dark
+// form, and a foreground that would vanish in it brightens.
+TEST(ScreenPainter, BrightBackgroundsFallBackToTheirDarkFormOnTheLinuxConsole) {
+    struct Row {
+        std::uint8_t attribute;
+        const char* sgr;
+    };
+    const Row rows[] = {{0xF0, "30;47"}, {0x3F, "97;46"}, {0x8C, "91;40"}, {0xF7, "97;47"},
+                        {0x91, "94;44"}, {0x1F, "97;44"}, {0x07, "37;40"}};
+    for (const Row& row : rows)
+        EXPECT_EQ(host::sgr_of_attribute(row.attribute, false, false), row.sgr) << int(row.attribute);
+}
+
+// NO_COLOR, and a monochrome adapter, show attributes as a monochrome
+// display does.
+TEST(ScreenPainter, MonochromeShowsRenditionsInsteadOfColours) {
+    struct Row {
+        std::uint8_t attribute;
+        const char* sgr;
+    };
+    const Row rows[] = {{0x07, "0"},     {0x0F, "0;1"}, {0x70, "0;7"}, {0xF0, "0;7"}, {0x01, "0;4"},
+                        {0x09, "0;1;4"}, {0x00, "0"},   {0x3F, "0;1"}, {0x0B, "0;1"}};
+    for (const Row& row : rows)
+        EXPECT_EQ(host::monochrome_sgr_of_attribute(row.attribute, false), row.sgr) << int(row.attribute);
+    EXPECT_EQ(host::monochrome_sgr_of_attribute(0x87, true), "0;5");
+
+    ScreenImage image = blank_image(25, 0xF0);
+    put_text(image, 1, 0, "text", 0xF0);
+    put_text(image, 2, 0, "secret", 0x00);
+    host::ScreenPainter painter(host::terminal_traits("xterm", "1"));
+    vt::Screen term(25, 80);
+    std::string out;
+    painter.paint(image, {25, 80}, out);
+    term.feed(out);
+    EXPECT_EQ(out.find("\x1b[30"), std::string::npos);  // no colour at all
+    EXPECT_TRUE(term.at(1, 0).reverse);
+    EXPECT_EQ(term.at(1, 0).bg, 49);
+    EXPECT_EQ(term.at(2, 0).glyph, U' ');  // invisible
+    EXPECT_TRUE(term.unknown().empty());
+}
+
+TEST(ScreenPainter, AbsurdTerminalSizesAreHeldToWhatCanBePainted) {
+    ScreenImage image = blank_image(25);
+    host::ScreenPainter painter(host::terminal_traits("tmux", nullptr));
+    std::string out;
+    painter.paint(image, {65535, 65535}, out);
+    EXPECT_LT(out.size(), 10'000'000u);
+    out.clear();
+    painter.paint(image, {0, 0}, out);
+    EXPECT_LT(out.size(), 1000u);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr char ENTER[] = "\x1b[?1049h\x1b[?7l";
-constexpr char LEAVE[] = "\x1b[?7h\x1b[?1049l";
+constexpr char ENTER[] = "\x1b[?1049h\x1b[?1007h\x1b[?7l";
+constexpr char LEAVE[] = "\x1b[?7h\x1b[?1007l\x1b[?1049l";
 
 // A child process on a pty; `report` is a pipe for the child's findings.
 class PtyChild {
@@ -170,6 +170,28 @@ TEST(TerminalPty, EntersTheAlternateScreenAndLeavesItAsFound) {
     EXPECT_LT(enter, leave);
 }
 
+// The Linux console has no alternate screen: the viewer's screen is blanked
+// in the console's own colours when the program ends.
+TEST(TerminalPty, OnTheLinuxConsoleTheScreenIsLeftBlankWithItsOwnCursor) {
+    PtyChild child(25, 80, [](int fd) {
+        termios before{};
+        tcgetattr(STDIN_FILENO, &before);
+        {
+            host::Terminal terminal(host::terminal_traits("linux", nullptr));
+            report(fd, terminal.ok() ? "ok" : "not ok");
+        }
+        report(fd, modes_restored(before) ? "restored" : "not restored");
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.report_line(), "ok");
+    EXPECT_EQ(child.report_line(), "restored");
+    EXPECT_TRUE(WIFEXITED(child.wait()));
+    const std::string& out = child.output();
+    EXPECT_EQ(out.find("\x1b[?1049"), std::string::npos);
+    EXPECT_EQ(out.find("\x1b[?1007"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[0m\x1b[?25h\x1b[?0c\x1b[r\x1b[?7h\x1b[H\x1b[2J"), std::string::npos);
+}
+
 TEST(TerminalPty, SigtermRestoresTheTerminalAndStillEndsTheProgram) {
     PtyChild child(25, 80, [](int fd) {
         host::Terminal terminal;
@@ -198,7 +220,8 @@ TEST(TerminalPty, SigtermRestoresTheTerminalAndStillEndsTheProgram) {
 // screen is drawn before each wait, and a resize below 80x25 shows the notice.
 TEST(TerminalPty, KeysScreenAndResize) {
     PtyChild child(30, 100, [](int fd) {
-        host::Terminal terminal;
+        // tmux: blanks are written, except outside the model.
+        host::Terminal terminal(host::terminal_traits("tmux-256color", nullptr));
         host::LinuxPc machine(terminal.machine_config());
         terminal.attach(machine);
         report(fd, std::to_string(machine.screen_rows()));
@@ -235,8 +258,7 @@ TEST(TerminalPty, KeysScreenAndResize) {
     child.type("\xc3\xa9");
     EXPECT_EQ(child.report_line(), "0082 1");
     EXPECT_TRUE(WIFEXITED(child.wait()));
-    EXPECT_EQ(child.output().find("\x1b[2J"), std::string::npos);  // never an erase
-    EXPECT_EQ(child.output().find("\x1b[K"), std::string::npos);
+    EXPECT_EQ(child.output().find("\x1b[2J"), std::string::npos);  // never a whole-screen erase
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // A small terminal for tests: applies the sequences the presenter sends
-// (cursor moves, SGR colours, cursor visibility and shape, UTF-8 glyphs) to a
-// grid, and records anything else it is sent, so a test can prove both what
-// the terminal shows and that nothing unexpected (an erase, a wrap) was used.
+// (cursor moves, SGR colours and monochrome renditions, cursor visibility
+// and shape, scroll regions with index and reverse index, erase to the end of
+// the line, UTF-8 glyphs) to a grid, and records anything else it is sent, so
+// a test can prove both what the terminal shows and that nothing unexpected
+// (a wrap, an erase on a terminal that erases in the default colours) was used.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +17,26 @@ struct Cell {
     int fg = 39;  // SGR foreground in force when written (39 default)
     int bg = 49;  // SGR background (49 default)
     bool blink = false;
+    // Monochrome renditions: SGR 1, 4 and 7.
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
+    bool operator==(const Cell&) const = default;
 };
+
+// How the terminal fills erased and scrolled-in cells: in the colours in
+// force (xterm, VTE, the Linux console) or in its default colours (tmux's
+// capture, screen), where an erase is refused as unknown.
+enum class Erase { IN_BACKGROUND, REFUSED };
 
 class Screen {
   public:
-    Screen(int rows, int columns)
-        : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)) {}
+    Screen(int rows, int columns, Erase erase = Erase::IN_BACKGROUND)
+        : rows_(rows),
+          columns_(columns),
+          erase_(erase),
+          cells_(static_cast<std::size_t>(rows * columns)),
+          bottom_(rows - 1) {}
 
     void feed(const std::string& bytes) {
         for (std::size_t i = 0; i < bytes.size();)
@@ -38,15 +54,27 @@ class Screen {
     // Sequences this terminal does not know, erase sequences among them.
     const std::vector<std::string>& unknown() const { return unknown_; }
     std::string row_text(int row) const;  // glyphs as UTF-8
+    int scrolls() const { return scrolls_; }
+    int erases() const { return erases_; }
+    bool alternate_scroll() const { return alternate_scroll_; }
 
   private:
     std::size_t step(const std::string& b, std::size_t i);
     std::size_t csi(const std::string& b, std::size_t i);
     void put(char32_t glyph);
     void sgr(const std::vector<int>& params);
+    Cell blank() const { return Cell{U' ', fg_, bg_, blink_, bold_, underline_, reverse_}; }
+    Cell& cell(int row, int column) { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
+    void scroll_region(int lines);  // > 0 up, < 0 down
+    void erase_line_tail();
 
     int rows_, columns_;
+    Erase erase_;
     std::vector<Cell> cells_;
+    int top_ = 0, bottom_;
+    bool bold_ = false, underline_ = false, reverse_ = false;
+    int scrolls_ = 0, erases_ = 0;
+    bool alternate_scroll_ = false;
     int row_ = 0, column_ = 0;
     int fg_ = 39, bg_ = 49;
     bool blink_ = false;
@@ -83,7 +111,9 @@ inline void Screen::put(char32_t glyph) {
         ++past_edge_;
         return;
     }
-    cells_[static_cast<std::size_t>(row_ * columns_ + column_)] = Cell{glyph, fg_, bg_, blink_};
+    Cell written = blank();
+    written.glyph = glyph;
+    cells_[static_cast<std::size_t>(row_ * columns_ + column_)] = written;
     // Autowrap is off: the last column keeps the cursor.
     if (column_ < columns_ - 1) {
         ++column_;
@@ -92,14 +122,47 @@ inline void Screen::put(char32_t glyph) {
     }
 }
 
+inline void Screen::scroll_region(int lines) {
+    ++scrolls_;
+    const int height = bottom_ - top_ + 1;
+    for (int i = 0; i < height; ++i) {
+        const int row = lines > 0 ? top_ + i : bottom_ - i;
+        const int from = row + lines;
+        for (int c = 0; c < columns_; ++c)
+            cell(row, c) = from >= top_ && from <= bottom_ ? cell(from, c) : blank();
+    }
+}
+
+inline void Screen::erase_line_tail() {
+    ++erases_;
+    if (erase_ == Erase::REFUSED) {
+        unknown_.push_back("erase on a terminal that erases in its default colours");
+        return;
+    }
+    if (row_ < 0 || row_ >= rows_)
+        return;
+    for (int c = column_ < columns_ ? column_ : columns_ - 1; c < columns_; ++c)
+        cell(row_, c) = blank();
+}
+
 inline void Screen::sgr(const std::vector<int>& params) {
-    if (params.empty()) {
+    auto reset = [this] {
         fg_ = 39, bg_ = 49, blink_ = false;
+        bold_ = underline_ = reverse_ = false;
+    };
+    if (params.empty()) {
+        reset();
         return;
     }
     for (int p : params) {
         if (p == 0)
-            fg_ = 39, bg_ = 49, blink_ = false;
+            reset();
+        else if (p == 1)
+            bold_ = true;
+        else if (p == 4)
+            underline_ = true;
+        else if (p == 7)
+            reverse_ = true;
         else if (p == 5)
             blink_ = true;
         else if (p == 25)
@@ -149,6 +212,10 @@ inline std::size_t Screen::csi(const std::string& b, std::size_t i) {
             cursor_visible_ = true;
         else if (p == 25 && f == 'l')
             cursor_visible_ = false;
+        else if (p == 1007 && (f == 'h' || f == 'l'))
+            alternate_scroll_ = f == 'h';
+        else if (f == 'c')
+            cursor_shape_ = 100 + p;  // the Linux console's shapes
         else if (!(p == 1049 || p == 7))
             unknown_.push_back(whole);
     } else if (f == 'H' && intermediate.empty()) {
@@ -158,6 +225,14 @@ inline std::size_t Screen::csi(const std::string& b, std::size_t i) {
         sgr(params);
     } else if (f == 'q' && intermediate == " ") {
         cursor_shape_ = params.empty() ? 0 : params[0];
+    } else if (f == 'r' && intermediate.empty()) {
+        top_ = params.size() > 0 && params[0] > 0 ? params[0] - 1 : 0;
+        bottom_ = params.size() > 1 && params[1] > 0 ? params[1] - 1 : rows_ - 1;
+        if (top_ >= bottom_ || bottom_ >= rows_)
+            top_ = 0, bottom_ = rows_ - 1;
+        row_ = 0, column_ = 0;
+    } else if (f == 'K' && intermediate.empty() && (params.empty() || params[0] == 0)) {
+        erase_line_tail();
     } else {
         unknown_.push_back(whole);  // erase (J, K) and anything else
     }
@@ -169,6 +244,14 @@ inline std::size_t Screen::step(const std::string& b, std::size_t i) {
     if (c == 0x1B) {
         if (i + 1 < b.size() && b[i + 1] == '[')
             return csi(b, i + 2);
+        if (i + 1 < b.size() && (b[i + 1] == 'D' || b[i + 1] == 'M')) {
+            // Index and reverse index: a move, or a scroll at the region's edge.
+            if (b[i + 1] == 'D')
+                row_ == bottom_ ? scroll_region(1) : void(row_ = row_ + 1 < rows_ ? row_ + 1 : row_);
+            else
+                row_ == top_ ? scroll_region(-1) : void(row_ = row_ > 0 ? row_ - 1 : row_);
+            return i + 2;
+        }
         unknown_.push_back("ESC");
         return i + 1;
     }
