@@ -39,6 +39,12 @@ if [ ${#names[@]} -eq 0 ]; then
 fi
 
 build=build-fuzz
+# The whole-program targets make and remove a folder per input: in memory
+# where there is room for it.
+if [ -z "${TINTARAY_FUZZ_TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TINTARAY_FUZZ_TMPDIR=/dev/shm
+fi
+export TMPDIR="${TINTARAY_FUZZ_TMPDIR:-${TMPDIR:-/tmp}}"
 mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DTINTARAY_FUZZ=ON -DTINTARAY_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build/configure.log" || { cat "$build/configure.log"; exit 1; }

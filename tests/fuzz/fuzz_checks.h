@@ -1,11 +1,14 @@
-// What the fuzz targets share: cutting an input into lines, and the checks
-// of a coloured line. A failed check aborts, which libFuzzer reports as a
+// What the fuzz targets share: reading an input, cutting it into lines, and
+// the checks of the line matcher. A failed check aborts, which libFuzzer reports as a
 // finding with the input that caused it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "viewer/matching/line_matcher.h"
@@ -72,6 +75,66 @@ inline void check_same(const viewer::RowColouring& a, const viewer::RowColouring
     require(!a.has_graphics_attr || a.graphics_attr == b.graphics_attr);
     for (std::size_t i = 0; i < a.runs.count; ++i)
         require(a.runs.runs[i] == b.runs.runs[i]);
+}
+
+// A copy of bytes in an allocation of their exact size, so that a read
+// past them is caught.
+class ExactCopy {
+  public:
+    explicit ExactCopy(const Bytes& bytes) : bytes_(new std::uint8_t[bytes.size()]), size_(bytes.size()) {
+        std::copy(bytes.begin(), bytes.end(), bytes_.get());
+    }
+    const std::uint8_t* data() const { return bytes_.get(); }
+    std::span<const std::uint8_t> span() const { return {bytes_.get(), size_}; }
+
+  private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_;
+};
+
+inline viewer::RowColouring match(const viewer::PreparedPatterns& prepared, const Bytes& line,
+                                  std::uint32_t number, std::uint8_t attr) {
+    const ExactCopy exact(line);
+    return viewer::match_line(prepared, exact.data(), static_cast<std::uint16_t>(line.size()), number, attr);
+}
+
+// Colours each line with the list (count records in its bytes) in three
+// ways that must agree: prepared once, as the viewer does; unprepared; and
+// with every record read from the list as it stands, without the prepared
+// start tables, which is how records behind the 32 prepared ones are run.
+// The last is checked from line 1 on: 32 records that take part in line 0
+// alone (first_lines 1) fill the prepared form ahead of the list.
+inline void check_matching(const Bytes& list, std::uint16_t count, const std::vector<Bytes>& lines,
+                           std::uint32_t line_number, std::uint8_t text_attr) {
+    const ExactCopy exact(list);
+    const settings::PatternList patterns{exact.span(), count};
+    viewer::PreparedPatterns prepared;
+    viewer::prepare_patterns(patterns, prepared);
+    require(viewer::prepared_from(prepared, patterns));
+
+    Bytes behind;
+    for (std::size_t i = 0; i < viewer::PREPARED_RECORD_CAPACITY; ++i)
+        behind.insert(behind.end(), {8, 1, settings::PF_CONTINUE, 0, 0, 1, 0x1E, 'q'});
+    behind.insert(behind.end(), list.begin(), list.end());
+    const ExactCopy exact_behind(behind);
+    const settings::PatternList walked{exact_behind.span(),
+                                       static_cast<std::uint16_t>(count + viewer::PREPARED_RECORD_CAPACITY)};
+    viewer::PreparedPatterns prepared_walk;
+    viewer::prepare_patterns(walked, prepared_walk);
+
+    const std::uint32_t later = line_number == 0 ? 1 : line_number;
+    for (const Bytes& line : lines) {
+        for (std::uint32_t number : {std::uint32_t{0}, later}) {
+            const viewer::RowColouring colouring = match(prepared, line, number, text_attr);
+            check_run_list(colouring, line.size());
+            const ExactCopy exact_line(line);
+            check_same(colouring,
+                       viewer::match_line(patterns, exact_line.data(),
+                                          static_cast<std::uint16_t>(line.size()), number, text_attr));
+            if (number != 0)
+                check_same(colouring, match(prepared_walk, line, number, text_attr));
+        }
+    }
 }
 
 }  // namespace fuzz
