@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -196,4 +197,76 @@ TEST(LineMatcherReference, AgreesWithThePlainReadingOnRandomPatternsAndLines) {
     }
     // Enough of the cases colour something for the comparison to mean much.
     EXPECT_GT(compared, 3000);
+}
+
+namespace {
+
+// The colourings are the same: runs, row attribute and graphics attribute.
+testing::AssertionResult same_colouring(const viewer::RowColouring& fast, const viewer::RowColouring& plain) {
+    if (fast.runs.count != plain.runs.count)
+        return testing::AssertionFailure()
+               << "run counts " << int{fast.runs.count} << " and " << int{plain.runs.count};
+    for (int i = 0; i < fast.runs.count; ++i) {
+        if (!(fast.runs.runs[i] == plain.runs.runs[i]))
+            return testing::AssertionFailure() << "run " << i << " differs";
+    }
+    if (fast.row_attr != plain.row_attr || fast.has_graphics_attr != plain.has_graphics_attr ||
+        (fast.has_graphics_attr && fast.graphics_attr != plain.graphics_attr))
+        return testing::AssertionFailure() << "row or graphics attribute differs";
+    return testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// Long runs of one class under class codes with large counts, repeated: the
+// matcher takes each class's runs once per line instead of once per attempt,
+// and must still give what the plain reading gives.
+TEST(LineMatcherReference, AgreesOnLongLinesUnderRepeatedLargeClassCounts) {
+    std::uint32_t seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const Bytes runs_of = {'a', 'Z', '7', ' ', '.', 0xC4, '\t'};
+    const Bytes classes = {0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF8, 0xFA, 0xFF};
+    const Bytes literals = {'a', 'z', '7', '.', ' ', 0xC4};
+    int coloured = 0;
+    for (int round = 0; round < 1500; ++round) {
+        Bytes list;
+        const int records = 1 + next() % 30;
+        for (int k = 0; k < records; ++k) {
+            Bytes codes;
+            const int count = 1 + next() % 14;
+            for (int c = 0; c < count; ++c) {
+                if (next() % 4 != 0) {
+                    codes.push_back(classes[next() % classes.size()]);
+                    codes.push_back(
+                        static_cast<std::uint8_t>(next() % 2 ? 255 - next() % 8 : 1 + next() % 40));
+                } else {
+                    codes.push_back(literals[next() % literals.size()]);
+                }
+            }
+            list.push_back(static_cast<std::uint8_t>(7 + codes.size()));
+            list.push_back(0);
+            list.push_back(static_cast<std::uint8_t>(next() & 0xFF & ~settings::PF_WHOLE_LINE));
+            list.push_back(static_cast<std::uint8_t>(next() % 4 == 0 ? next() % 200 : 0));
+            list.push_back(static_cast<std::uint8_t>(next() % 3 == 0 ? next() % 250 : 0));
+            list.push_back(static_cast<std::uint8_t>(1 + next() % 3));
+            list.push_back(static_cast<std::uint8_t>(next()));
+            list.insert(list.end(), codes.begin(), codes.end());
+        }
+        // Runs of one character, some of them hundreds long.
+        Bytes line;
+        const std::size_t length = next() % 1200;
+        while (line.size() < length) {
+            const std::uint8_t c = runs_of[next() % runs_of.size()];
+            line.insert(line.end(), std::min<std::size_t>(1 + next() % 300, length - line.size()), c);
+        }
+        const settings::PatternList patterns{list, static_cast<std::uint16_t>(records)};
+        const viewer::RowColouring fast =
+            viewer::match_line(patterns, line.data(), static_cast<std::uint16_t>(line.size()), 0, 0x70);
+        ASSERT_TRUE(same_colouring(fast, reference_match(patterns, line, 0, 0x70))) << "round " << round;
+        coloured += fast.runs.count > 1;
+    }
+    EXPECT_GT(coloured, 300);
 }

@@ -93,6 +93,8 @@ PreparedRecord decode(const settings::PatternRecord& record, std::uint16_t codes
     out.window_width = record.window_width;
     out.min_remaining = record.min_remaining;
     out.colour = record.colour;
+    for (std::size_t i = 0; i < record.codes.size(); i += settings::is_class_code(record.codes[i]) ? 2 : 1)
+        out.class_codes += settings::is_class_code(record.codes[i]) ? 1 : 0;
     return out;
 }
 
@@ -220,27 +222,56 @@ std::uint32_t next_candidate(const Filter& filter, const Line& line, std::uint32
     return p;
 }
 
+// What one class code of a record has found in the line so far: it accepts
+// every character from..to-1, and when ended is set the character at to is
+// one it does not accept (or the end of the text). The attempts of a record
+// take each of its codes at positions that never go back (each code moves
+// the position forward by a non-decreasing amount), so every character is
+// looked at about once per code, not once per attempt: the cost of a line
+// stays linear in its length, whatever the counts.
+struct ClassScan {
+    std::uint32_t from;
+    std::uint32_t to;
+    bool ended;
+};
+
+// The most class codes a record of 255 bytes can hold.
+constexpr std::size_t MAX_CLASS_CODES = (255 - settings::RECORD_HEADER_SIZE) / 2;
+
+// How many characters from x the class accepts, n at most.
+std::uint32_t accepted_run(ClassScan& scan, std::uint8_t accepts, std::uint8_t n, const Line& line,
+                           std::uint32_t x) {
+    if (x < scan.from || x > scan.to)
+        scan = ClassScan{x, x, false};
+    const std::uint32_t wanted_end = x + n;
+    if (!scan.ended && scan.to < wanted_end) {
+        const std::uint32_t limit = wanted_end < line.text_end ? wanted_end : line.text_end;
+        std::uint32_t to = scan.to;
+        while (to < limit && (CLASSES.mask[line.text[to]] & accepts) != 0)
+            ++to;
+        scan.to = to;
+        scan.ended = to < limit || to == line.text_end;
+    }
+    return (scan.to < wanted_end ? scan.to : wanted_end) - x;
+}
+
 // One class code with count n at x: takes as many accepted characters as it
 // can, up to n, and never gives any back. Returns false when it fails.
-bool take_class(std::uint8_t code, std::uint8_t n, const Line& line, std::uint32_t& x) {
-    const std::uint8_t accepts = code & 0x0F;
-    std::uint32_t taken = 0;
-    for (std::uint32_t k = 0; k < n; ++k) {
-        if (x >= line.text_end)
-            return code == settings::CODE_NON_BLANK;
-        if ((CLASSES.mask[line.text[x]] & accepts) == 0)
-            return taken != 0;
-        ++x;
-        ++taken;
-    }
-    return true;
+bool take_class(std::uint8_t code, std::uint8_t n, const Line& line, std::uint32_t& x, ClassScan& scan) {
+    const std::uint32_t taken = accepted_run(scan, code & 0x0F, n, line, x);
+    x += taken;
+    if (taken == n)
+        return true;
+    if (x >= line.text_end)
+        return code == settings::CODE_NON_BLANK;
+    return taken != 0;
 }
 
 // An attempt at p. Returns the position one past the match, or 0 when the
 // attempt fails (a match always covers at least one character, so a match
 // never ends at 0).
 std::uint32_t attempt(const PreparedRecord& record, const std::uint8_t* codes, const Line& line,
-                      std::uint32_t p) {
+                      std::uint32_t p, ClassScan* scans) {
     const bool exact = (record.flags & settings::PF_CASE_SENSITIVE) != 0;
     const std::uint8_t* code = codes;
     const std::uint8_t* const codes_end = code + record.code_length;
@@ -264,9 +295,10 @@ std::uint32_t attempt(const PreparedRecord& record, const std::uint8_t* codes, c
             if (line.text_end - x < n)
                 return 0;
             x += n;
-        } else if (!take_class(c, n, line, x)) {
+        } else if (!take_class(c, n, line, x, *scans)) {
             return 0;
         }
+        ++scans;
     }
     return x;
 }
@@ -384,12 +416,15 @@ Outcome run_record(const PreparedRecord& record, const std::uint8_t* codes, cons
     const std::uint32_t last_possible = line.text_end - needed;
     const std::uint32_t scan_to = last < last_possible ? last : last_possible;
 
+    ClassScan scans[MAX_CLASS_CODES];
+    for (std::uint8_t k = 0; k < record.class_codes; ++k)
+        scans[k] = ClassScan{0, 0, false};
     std::uint32_t p = first;
     while (p <= scan_to) {
         p = next_candidate(filter, line, p, scan_to);
         if (p > scan_to)
             break;
-        const std::uint32_t q = attempt(record, codes, line, p);
+        const std::uint32_t q = attempt(record, codes, line, p, scans);
         if (q == 0) {
             ++p;
             continue;
