@@ -1,6 +1,6 @@
 // The customizer's console: standard output and the keys of its questions.
 //
-//     host::Console console;        // keys without echo, Ctrl-C as a key
+//     host::Console console;        // keys without echo
 //     host::LinuxPc machine;
 //     console.attach(machine);
 //     host::set_command_line(machine, argc, argv);
@@ -12,28 +12,30 @@
 // rung, and no other control byte reaches the terminal (a file name with an
 // escape byte in it cannot drive the terminal).
 //
-// Keys come from the terminal in raw mode (no echo, Ctrl-C arrives as a key),
-// or, when standard input is no terminal, from the bytes of standard input,
-// so `printf Y | tintkit ...` answers Y. At the end of standard input every
-// further key read is N.
+// Keys come from the terminal in raw mode (no echo), held by a
+// TerminalGuard, which gives the terminal back on every signal that ends or
+// stops the program. There Ctrl-C is the terminal's interrupt: it ends the
+// input, so the question is answered N and the run ends with exit code 1,
+// writing nothing. When standard input is no terminal, keys are the bytes of
+// standard input, so `printf Y | tintkit ...` answers Y (and a 03h byte is
+// Ctrl-C as a key). At the end of standard input every further key read is N.
 #pragma once
 
-#include "host/key_decoder.h"
+#include "host/key_input.h"
+#include "host/terminal_guard.h"
 #include "host/terminal_text.h"
+#include "pc/key_table.h"
 #include "pc/model/pc_model.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <string>
-#include <termios.h>
 
 namespace host {
 
-// The key word of N (scan 31h), delivered forever once standard input ends.
-constexpr std::uint16_t KEY_WORD_N = 0x314E;
+// The key word of N, delivered forever once the input ends.
+constexpr std::uint16_t WORD_N = pc::character_word('N');
 
-class Console {
+class Console : private KeyWaitHooks {
   public:
     // Looks at standard input and output (or the descriptors given, for
     // tests); puts a terminal on the input into raw mode.
@@ -50,18 +52,13 @@ class Console {
   private:
     bool write_out(int fd, bool translate, TerminalText& text, const std::uint8_t* bytes, std::size_t count);
     bool fill_keys(pc::PcModel& machine, bool wait);
-    void read_input(bool wait);
 
-    int in_fd_, out_fd_, err_fd_;
-    bool stdin_terminal_ = false;
+    int out_fd_, err_fd_;
     bool stdout_terminal_ = false;
     bool stderr_terminal_ = false;
-    bool raw_ = false;
-    termios saved_{};
+    TerminalGuard guard_;
     TerminalText out_text_, err_text_;
-    KeyDecoder decoder_{false};
-    std::deque<std::uint16_t> backlog_;
-    bool input_ended_ = false;
+    KeyInput input_;
 };
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include "host/cp437.h"
 #include "host/key_words.h"
+#include "pc/key_table.h"
 
 #include <array>
 
@@ -197,7 +198,7 @@ DecodeStep decode_csi(std::span<const std::uint8_t> b, bool enhanced, bool final
         return out;
     switch (f) {
         case 'Z':
-            return key(length, KEY_SHIFT_TAB);
+            return key(length, pc::WORD_SHIFT_TAB);
         case '~':
             if (p.value[0] == 27 && p.count == 3)
                 return coded_key(length, p.value[2], modifiers_of(p.value[1]));
@@ -215,20 +216,17 @@ DecodeStep decode_csi(std::span<const std::uint8_t> b, bool enhanced, bool final
     }
 }
 
-// Keypad keys in application mode: ESC O j..y and ESC O M.
+// Keypad keys in application mode: ESC O j..y and ESC O M, in the order of
+// the characters they type.
 DecodeStep keypad_key(std::uint8_t f, std::size_t length, bool enhanced) {
+    static constexpr char TYPED[] = "*+,-./0123456789";  // j to y
+    std::uint8_t ch = 0;
     if (f == 'M')
-        return key(length, enhanced ? KEY_PAD_ENTER_GREY : KEY_ENTER);
-    if (f == 'o')
-        return key(length, enhanced ? 0xE02F : char_key_word('/', 0));
-    static constexpr std::uint16_t PAD[] = {
-        0x372A, 0x4E2B, 0x332C, 0x4A2D, 0x532E, 0x0000,  // j * k + l , m - n . o
-        0x5230, 0x4F31, 0x5032, 0x5133, 0x4B34,          // p 0 .. t 4
-        0x4C35, 0x4D36, 0x4737, 0x4838, 0x4939,          // u 5 .. y 9
-    };
-    if (f >= 'j' && f <= 'y')
-        return key(length, PAD[f - 'j']);
-    return dropped(length);
+        ch = '\r';
+    else if (f >= 'j' && f <= 'y')
+        ch = static_cast<std::uint8_t>(TYPED[f - 'j']);
+    const std::uint16_t word = keypad_word(ch, enhanced);
+    return word != 0 ? key(length, word) : dropped(length);
 }
 
 DecodeStep decode_ss3(std::span<const std::uint8_t> b, bool enhanced, bool final) {
@@ -271,7 +269,7 @@ std::uint16_t with_alt(std::uint16_t w, bool enhanced) {
 
 DecodeStep decode_escape(std::span<const std::uint8_t> b, bool enhanced, bool final) {
     if (b.size() == 1)
-        return final ? key(1, KEY_ESCAPE) : incomplete();
+        return final ? key(1, pc::WORD_ESCAPE) : incomplete();
     const std::uint8_t c = b[1];
     if (c == '[')
         return decode_csi(b, enhanced, final);
@@ -279,7 +277,7 @@ DecodeStep decode_escape(std::span<const std::uint8_t> b, bool enhanced, bool fi
         return decode_ss3(b, enhanced, final);
     if (c == ESC) {
         if (b.size() == 2)
-            return final ? key(1, KEY_ESCAPE) : incomplete();
+            return final ? key(1, pc::WORD_ESCAPE) : incomplete();
         if (b[2] == '[' || b[2] == 'O') {
             const DecodeStep inner = decode_escape(b.subspan(1), enhanced, final);
             if (inner.length == 0)
@@ -289,12 +287,12 @@ DecodeStep decode_escape(std::span<const std::uint8_t> b, bool enhanced, bool fi
                                      : dropped(inner.length + 1);
             }
         }
-        return key(1, KEY_ESCAPE);
+        return key(1, pc::WORD_ESCAPE);
     }
     if ((c >= 0x20 && c <= 0x7F) || c == 0x08 || c == 0x09 || c == 0x0D) {
         return key(2, char_key_word(c, MOD_ALT));
     }
-    return key(1, KEY_ESCAPE);  // the next byte starts a key of its own
+    return key(1, pc::WORD_ESCAPE);  // the next byte starts a key of its own
 }
 
 // One UTF-8 character, strictly formed; invalid bytes are dropped one at a time.

@@ -13,14 +13,14 @@
 // use of its hooks.
 #pragma once
 
-#include "host/key_decoder.h"
+#include "host/key_input.h"
 #include "host/printer.h"
 #include "host/screen_painter.h"
 #include "host/terminal_traits.h"
+#include "host/terminal_guard.h"
 #include "pc/model/pc_model.h"
 
 #include <cstdint>
-#include <deque>
 #include <string>
 
 namespace host {
@@ -35,11 +35,15 @@ void refuse_without_terminal(const char* program);
 // The text of that refusal, for tests and callers with their own output.
 std::string not_a_terminal_message(const char* program);
 
-// Owns the terminal while the viewer runs: raw input, the alternate screen
-// with autowrap off, and the signal handlers that put everything back on
-// SIGTERM, SIGHUP, SIGINT and SIGQUIT. The destructor restores the terminal
-// as it was found (the user's screen comes back).
-class Terminal {
+// Owns the terminal while the viewer runs: raw input and the alternate
+// screen with autowrap off, held by a TerminalGuard. SIGTERM and SIGHUP end
+// the input, so the viewer ends through its own shutdown (the settings are
+// saved); SIGINT and SIGQUIT put the terminal back and end the program; a
+// stop from outside gives the user's screen back until the viewer is
+// continued, and then draws everything again. The destructor restores the
+// terminal as it was found (the user's screen comes back) before it waits
+// for anything.
+class Terminal : private KeyWaitHooks {
   public:
     // The terminal's traits come from TERM and NO_COLOR.
     Terminal();
@@ -50,7 +54,7 @@ class Terminal {
 
     // False when standard input or output is no terminal or raw mode could
     // not be set; nothing was changed then.
-    bool ok() const { return ok_; }
+    bool ok() const { return guard_.ok(); }
 
     // The terminal's size now.
     TerminalSize size() const { return size_; }
@@ -66,23 +70,15 @@ class Terminal {
 
   private:
     void present(pc::PcModel& machine);
-    bool fill_keys(pc::PcModel& machine, bool wait);
-    void read_input(pc::PcModel& machine, int timeout_ms);
-    void push_backlog(pc::PcModel& machine);
-    void follow_resize(pc::PcModel& machine);
+    int wake_fd() override { return guard_.wake_fd(); }
+    void on_wake(pc::PcModel& machine) override;
+    int due_ms(std::uint64_t now_ms) override { return printer_.close_idle_job(now_ms); }
 
-    bool ok_ = false;
+    TerminalGuard guard_;
     TerminalSize size_;
     ScreenPainter painter_;
-    KeyDecoder decoder_;
-    std::deque<std::uint16_t> backlog_;  // keys decoded while the BIOS buffer was full
+    KeyInput input_;
     Printer printer_;
-    bool input_ended_ = false;
 };
-
-// Pushes a key word into the BIOS keyboard buffer as the keyboard interrupt
-// would: the Ins key also toggles the insert state, bit 7 of the keyboard
-// flags at 0040h:0017h. False when the buffer is full (nothing changes).
-bool push_bios_key(pc::PcModel& machine, std::uint16_t word);
 
 }  // namespace host

@@ -1,14 +1,12 @@
 // Keyboard services of the BIOS (interrupt 16h) over the ring buffer at
 // 0040h:001Eh, and the keyboard interrupt's side: push_key.
 
+#include "pc/key_table.h"
 #include "pc/model/pc_model.h"
 
 namespace pc {
 
 namespace {
-
-constexpr uint16_t ESCAPE_WORD = 0x011B;
-constexpr uint8_t GREY_KEY_MARKER = 0xE0;
 
 // Functions 00h and 01h hand an enhanced keyboard's grey keys out as the
 // keys of an 84-key keyboard; only Alt+224 (00E0h) keeps its E0h.
@@ -52,6 +50,9 @@ bool PcModel::push_key(uint16_t word) {
         return false;  // full: the PC beeps and drops the key
     set_bios_word(tail, word);
     set_bios_word(BDA_KEYBOARD_TAIL, next);
+    // The keyboard interrupt keeps the insert state: each Ins typed toggles it.
+    if (is_insert_word(word))
+        set_bios_byte(BDA_KEYBOARD_FLAGS, bios_byte(BDA_KEYBOARD_FLAGS) ^ KEYBOARD_FLAG_INSERT);
     return true;
 }
 
@@ -72,7 +73,7 @@ uint16_t PcModel::bios_read_key(uint8_t function) {
         present();
     while (keys_waiting() == 0) {
         if (!fill_from_key_source(true))
-            return ESCAPE_WORD;
+            return WORD_ESCAPE;
         if (keys_waiting() == 0)
             present();  // woken without a key (a resize): show the screen again
     }

@@ -99,8 +99,10 @@ class PcModel : public Machine {
     void present();
 
     // ---- Keyboard (interrupt 16h and the keyboard interrupt) ---------------
-    // As the keyboard interrupt does: append a key word to the ring buffer.
-    // False when the buffer is full (the key is lost, as on a PC).
+    // As the keyboard interrupt does: append a key word to the ring buffer,
+    // and toggle the insert state (bit 7 of 0040h:0017h) for the Ins key, so
+    // every source of keys gets it. False when the buffer is full (the key is
+    // lost, as on a PC, and the insert state stays).
     bool push_key(uint16_t word);
     // 00h / 10h: wait for a key and remove it. 00h gives an enhanced grey key
     // (low byte E0h) as the 84-key word (low byte 00h).

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -59,6 +61,28 @@ TEST(CommandLine, OnlyKeystrokeArgumentsAreConverted) {
     host::LinuxPc customizer;
     host::set_command_line(customizer, 4, argv);
     EXPECT_EQ(tail(customizer), " r\xC3\xA9sum\xC3\xA9.txt f\"\xC3\xA9\" /R");
+}
+
+TEST(CommandLine, ArgumentsKeptWholeAndProgramPathReal) {
+    host::LinuxPc machine;
+    const char* argv[] = {"tintary", "My Notes.txt", "Keys", "F", nullptr};
+    host::set_command_line(machine, 4, argv);
+    ASSERT_EQ(machine.arguments().size(), 3u);
+    const std::uint8_t* psp = machine.memory(machine.psp_segment());
+    const pc::ArgumentSpan first = machine.arguments()[0];
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(psp + first.offset), first.length), "My Notes.txt");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(psp + 0x81), psp[0x80]), " My Notes.txt Keys F");
+    EXPECT_EQ(psp[0x81 + psp[0x80]], 0x0D);
+
+    char real[PATH_MAX];
+    ASSERT_NE(realpath("/proc/self/exe", real), nullptr);
+    EXPECT_EQ(host::program_path("ignored"), std::string(real));
+    // No environment strings are copied: the block is the closing zero, the
+    // count word 1 and that path.
+    const std::uint8_t* env = machine.memory(machine.environment_segment());
+    EXPECT_EQ(env[0], 0);
+    EXPECT_EQ(env[1] | env[2] << 8, 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(env + 3)), std::string(real));
 }
 
 }  // namespace

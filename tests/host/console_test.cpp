@@ -64,7 +64,7 @@ TEST(Console, RedirectedOutputGetsExactlyTheProgramsBytes) {
 
 TEST(Console, KeysComeFromAPipeAndAreNForeverAtItsEnd) {
     Pipe in, out;
-    const std::string typed = "Yx\x1b[A";
+    const std::string typed = "Yx\x03\x1b[A";
     ASSERT_EQ(write(in.write_end, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
     in.close_write();
     host::Console console(in.read_end, out.write_end, out.write_end);
@@ -72,9 +72,10 @@ TEST(Console, KeysComeFromAPipeAndAreNForeverAtItsEnd) {
     console.attach(machine);
     EXPECT_EQ(machine.bios_read_key(0x10), 0x1559);  // Y
     EXPECT_EQ(machine.bios_read_key(0x10), 0x2D78);  // x
+    EXPECT_EQ(machine.bios_read_key(0x10), 0x2E03);  // a 03h byte from a pipe is Ctrl-C as a key
     EXPECT_EQ(machine.bios_read_key(0x10), 0x4800);  // Up, as the console decodes it (84-key word)
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(machine.bios_read_key(0x10), host::KEY_WORD_N);
+        EXPECT_EQ(machine.bios_read_key(0x10), host::WORD_N);
 }
 
 TEST(Console, EmptyInputAnswersN) {
@@ -85,14 +86,15 @@ TEST(Console, EmptyInputAnswersN) {
         host::Console console(null_fd, out.write_end, out.write_end);
         host::LinuxPc machine;
         console.attach(machine);
-        EXPECT_EQ(machine.bios_read_key(0x10), host::KEY_WORD_N);
+        EXPECT_EQ(machine.bios_read_key(0x10), host::WORD_N);
         EXPECT_EQ(machine.bios_check_key(0x11), -1);  // nothing waits without a read
     }
     close(null_fd);
 }
 
 // A terminal on both sides: output readable, keys raw without echo, Ctrl-C
-// a key, and the terminal's modes back afterwards.
+// the terminal's interrupt (the input ends there, so every answer is N), and
+// the terminal's modes back afterwards.
 TEST(Console, TerminalShowsGlyphsAndReadsKeysWithoutEcho) {
     int master = -1, slave = -1;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
@@ -106,11 +108,12 @@ TEST(Console, TerminalShowsGlyphsAndReadsKeysWithoutEcho) {
         const std::string shown = drain(master);
         EXPECT_EQ(shown, "\r\n \xe2\x96\xba Out\a\r\n");  // the line discipline turns \n into CR LF
 
-        const std::string keys = "y\x03";
-        ASSERT_EQ(write(master, keys.data(), keys.size()), 2);
+        const std::string keys = "y\x03y";
+        ASSERT_EQ(write(master, keys.data(), keys.size()), 3);
         EXPECT_EQ(machine.bios_read_key(0x10), 0x1579);
-        EXPECT_EQ(machine.bios_read_key(0x10), 0x2E03);
-        EXPECT_EQ(drain(master), "");  // no echo
+        EXPECT_EQ(machine.bios_read_key(0x10), host::WORD_N);
+        EXPECT_EQ(machine.bios_read_key(0x10), host::WORD_N);  // nothing after the interrupt counts
+        EXPECT_EQ(drain(master), "");                          // no echo
     }
     termios after{};
     tcgetattr(slave, &after);

@@ -192,7 +192,7 @@ TEST(TerminalPty, OnTheLinuxConsoleTheScreenIsLeftBlankWithItsOwnCursor) {
     EXPECT_NE(out.find("\x1b[0m\x1b[?25h\x1b[?0c\x1b[r\x1b[?7h\x1b[H\x1b[2J"), std::string::npos);
 }
 
-TEST(TerminalPty, SigtermRestoresTheTerminalAndStillEndsTheProgram) {
+TEST(TerminalPty, SigintRestoresTheTerminalAndStillEndsTheProgram) {
     PtyChild child(25, 80, [](int fd) {
         host::Terminal terminal;
         report(fd, "ready");
@@ -206,14 +206,54 @@ TEST(TerminalPty, SigtermRestoresTheTerminalAndStillEndsTheProgram) {
     // Find the child through the pty's foreground process group.
     const pid_t group = tcgetpgrp(child.master());
     ASSERT_GT(group, 0);
-    kill(group, SIGTERM);
+    kill(group, SIGINT);
     const int status = child.wait();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
     EXPECT_NE(child.output().find(LEAVE), std::string::npos);
     termios after{};
     tcgetattr(child.master(), &after);
     EXPECT_NE(after.c_lflag & ECHO, 0u);
     EXPECT_NE(after.c_lflag & ICANON, 0u);
+}
+
+// SIGTERM and SIGHUP end the input: the waiting read gives Escape, as when
+// the terminal's input ends, so the viewer ends through its own shutdown;
+// a repeat does not cut that short.
+TEST(TerminalPty, SigtermAndSighupEndTheInputSoTheProgramShutsDownItself) {
+    for (const int signal_number : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        PtyChild child(25, 80, [](int fd) {
+            {
+                host::Terminal terminal;
+                host::LinuxPc machine(terminal.machine_config());
+                terminal.attach(machine);
+                report(fd, "ready");
+                char text[16];
+                std::snprintf(text, sizeof text, "%04X", machine.bios_read_key(0x10));
+                report(fd, text);
+                report(fd, "shutting down");
+                usleep(100000);  // a second signal arrives during the shutdown
+                report(fd, machine.bios_read_key(0x10) == 0x011B ? "escape again" : "a key");
+            }
+            report(fd, "ended");
+        });
+        ASSERT_TRUE(child.started());
+        ASSERT_EQ(child.report_line(), "ready");
+        const pid_t group = tcgetpgrp(child.master());
+        ASSERT_GT(group, 0);
+        kill(group, signal_number);
+        EXPECT_EQ(child.report_line(), "011B");
+        EXPECT_EQ(child.report_line(), "shutting down");
+        kill(group, signal_number);
+        EXPECT_EQ(child.report_line(), "escape again");
+        EXPECT_EQ(child.report_line(), "ended");
+        const int status = child.wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_NE(child.output().find(LEAVE), std::string::npos);
+        termios after{};
+        tcgetattr(child.master(), &after);
+        EXPECT_NE(after.c_lflag & ECHO, 0u);
+    }
 }
 
 // Keys typed at the terminal reach the BIOS keyboard buffer decoded, the

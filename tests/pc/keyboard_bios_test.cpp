@@ -86,6 +86,29 @@ TEST(KeyboardBios, KeyboardTypeSetsStatusBitFour) {
     EXPECT_EQ(PcModel({.keyboard = KeyboardType::STANDARD_84}).bios_byte(BDA_KEYBOARD_STATUS) & 0x10, 0);
 }
 
+TEST(KeyboardBios, InsToggledTheInsertStateAsTheBiosDoes) {
+    PcModel machine;
+    auto insert_on = [&] { return (machine.bios_byte(BDA_KEYBOARD_FLAGS) & KEYBOARD_FLAG_INSERT) != 0; };
+    const bool start = insert_on();
+    EXPECT_TRUE(machine.push_key(0x52E0));  // grey Ins
+    EXPECT_NE(insert_on(), start);
+    EXPECT_TRUE(machine.push_key(0x5200));  // keypad Ins
+    EXPECT_EQ(insert_on(), start);
+    EXPECT_TRUE(machine.push_key(0x9200));  // Ctrl+Ins leaves it
+    EXPECT_TRUE(machine.push_key(0x5230));  // keypad 0 with Num Lock leaves it
+    EXPECT_EQ(insert_on(), start);
+    EXPECT_EQ(machine.keys_waiting(), 4);
+}
+
+TEST(KeyboardBios, AFullBufferLosesNoInsToggle) {
+    PcModel machine;
+    while (machine.push_key(0x1E61)) {
+    }
+    const std::uint8_t flags = machine.bios_byte(BDA_KEYBOARD_FLAGS);
+    EXPECT_FALSE(machine.push_key(0x52E0));
+    EXPECT_EQ(machine.bios_byte(BDA_KEYBOARD_FLAGS), flags);
+}
+
 TEST(ScriptedKeysHelper, TextTypesUsLayoutWords) {
     EXPECT_EQ(key_word_of('a'), 0x1E61);
     EXPECT_EQ(key_word_of('F'), 0x2146);

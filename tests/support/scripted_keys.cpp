@@ -2,31 +2,11 @@
 
 #include "support/scripted_keys.h"
 
-#include "pc/us_keyboard.h"
+#include "pc/key_table.h"
 
 namespace pc {
 
-uint16_t key_word_of(uint8_t character) {
-    switch (character) {
-        case 0x0D:
-            return 0x1C0D;
-        case 0x1B:
-            return 0x011B;
-        case 0x08:
-            return 0x0E08;
-        case 0x09:
-            return 0x0F09;
-        default:
-            break;
-    }
-    if (uint8_t scan = us_scan_code(character); scan != 0)
-        return static_cast<uint16_t>((scan << 8) | character);
-    if (character >= 1 && character <= 26) {  // Ctrl+letter: the letter's key
-        uint8_t letter = static_cast<uint8_t>('a' + character - 1);
-        return static_cast<uint16_t>((us_scan_code(letter) << 8) | character);
-    }
-    return character;  // typed with Alt on the keypad: scan code 0
-}
+uint16_t key_word_of(uint8_t character) { return typed_word(character); }
 
 ScriptedKeys::Screen take_screen(const PcModel& machine) {
     ScriptedKeys::Screen screen;

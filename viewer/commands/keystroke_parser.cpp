@@ -1,29 +1,18 @@
 #include "viewer/commands/keystroke_parser.h"
 
-#include "pc/us_keyboard.h"
+#include "pc/key_table.h"
 
 namespace viewer {
 
 namespace {
 
 constexpr std::uint8_t CR = 13;
-constexpr std::uint8_t SCAN_TAB = 0x0F;
-constexpr std::uint8_t SCAN_ENTER = 0x1C;
-constexpr std::uint8_t SCAN_ESCAPE = 0x01;
-constexpr std::uint8_t SCAN_BACKSPACE = 0x0E;
-constexpr std::uint8_t SCAN_DEL = 0x53;
-constexpr std::uint8_t SCAN_F1 = 0x3B;
-constexpr std::uint8_t SHIFT_F_OFFSET = 0x19;
-constexpr std::uint8_t CTRL_F_OFFSET = 0x23;
-constexpr std::uint8_t ALT_F_OFFSET = 0x2D;
 
-// Scan codes of the keypad keys named K0 to K9: they are the character codes
-// of these letters, with a zero for the refused K5.
-constexpr char KEYPAD_SCAN_CODES[] = {'R', 'O', 'P', 'Q', 'K', 0, 'M', 'G', 'H', 'I'};
-
-std::uint16_t key_word(std::uint8_t scan, std::uint8_t character) {
-    return static_cast<std::uint16_t>(scan << 8 | character);
-}
+// The keypad keys named K0 to K9 in the order of their digits, K5 refused.
+constexpr std::uint8_t KEYPAD_SCAN_CODES[] = {
+    pc::SCAN_INSERT, pc::SCAN_END,  pc::SCAN_DOWN, pc::SCAN_PAGE_DOWN, pc::SCAN_LEFT, 0,
+    pc::SCAN_RIGHT,  pc::SCAN_HOME, pc::SCAN_UP,   pc::SCAN_PAGE_UP,
+};
 
 std::uint8_t upper(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 32) : c; }
 
@@ -57,35 +46,35 @@ struct NameResult {
 
 constexpr NameResult NAME_ERROR{false, 0};
 
-// F1 to F9 and F0 (F10), with the offset of Shift, Ctrl or Alt.
-NameResult function_key(Cursor& in, std::uint8_t offset) {
+// F1 to F9 and F0 (F10), alone or with Shift, Ctrl or Alt.
+NameResult function_key(Cursor& in, pc::KeyColumn column) {
     std::uint8_t digit = in.next();
     if (!is_digit(digit)) {
         return NAME_ERROR;
     }
-    std::uint8_t number = digit == '0' ? 10 : static_cast<std::uint8_t>(digit - '0');
-    return {true, key_word(static_cast<std::uint8_t>(SCAN_F1 + number - 1 + offset), 0)};
+    int number = digit == '0' ? 10 : digit - '0';
+    return {true, pc::function_key_word(number, column)};
 }
 
 NameResult keypad_key(Cursor& in) {
     std::uint8_t c = in.next();
     if (upper(c) == 'D') {
-        return {true, key_word(SCAN_DEL, 0)};
+        return {true, pc::WORD_DELETE};
     }
     if (!is_digit(c) || KEYPAD_SCAN_CODES[c - '0'] == 0) {
         return NAME_ERROR;
     }
-    return {true, key_word(static_cast<std::uint8_t>(KEYPAD_SCAN_CODES[c - '0']), 0)};
+    return {true, pc::key_word(KEYPAD_SCAN_CODES[c - '0'], pc::KeyColumn::NORMAL)};
 }
 
 // SF, CF, AF (function keys) and SL, CL, AL (letters) after S, C or A.
 NameResult modified_key(Cursor& in, std::uint8_t modifier) {
+    const pc::KeyColumn column = modifier == 'S'   ? pc::KeyColumn::SHIFT
+                                 : modifier == 'C' ? pc::KeyColumn::CTRL
+                                                   : pc::KeyColumn::ALT;
     std::uint8_t kind = upper(in.next());
     if (kind == 'F') {
-        std::uint8_t offset = modifier == 'S'   ? SHIFT_F_OFFSET
-                              : modifier == 'C' ? CTRL_F_OFFSET
-                                                : ALT_F_OFFSET;
-        return function_key(in, offset);
+        return function_key(in, column);
     }
     if (kind != 'L') {
         return NAME_ERROR;
@@ -94,32 +83,27 @@ NameResult modified_key(Cursor& in, std::uint8_t modifier) {
     if (!is_letter(letter)) {
         return NAME_ERROR;
     }
-    std::uint8_t capital = upper(letter);
-    std::uint8_t scan = pc::us_scan_code(capital);
-    std::uint8_t character = modifier == 'S'   ? capital
-                             : modifier == 'C' ? static_cast<std::uint8_t>(capital - 64)
-                                               : 0;
-    return {true, key_word(scan, character)};
+    return {true, pc::key_word(pc::us_scan_code(letter), column)};
 }
 
 // A key name whose first character has already been read.
 NameResult key_name(Cursor& in, std::uint8_t first) {
     if (first == 't') {
-        return {true, key_word(SCAN_TAB, 9)};
+        return {true, pc::WORD_TAB};
     }
     switch (upper(first)) {
         case 'R':
-            return {true, key_word(SCAN_ENTER, 13)};
+            return {true, pc::WORD_ENTER};
         case 'E':
-            return {true, key_word(SCAN_ESCAPE, 27)};
+            return {true, pc::WORD_ESCAPE};
         case 'T':
-            return {true, key_word(SCAN_TAB, 0)};
+            return {true, pc::WORD_SHIFT_TAB};
         case 'B':
-            return {true, key_word(SCAN_BACKSPACE, 8)};
+            return {true, pc::WORD_BACKSPACE};
         case 'K':
             return keypad_key(in);
         case 'F':
-            return function_key(in, 0);
+            return function_key(in, pc::KeyColumn::NORMAL);
         case 'S':
         case 'C':
         case 'A':
@@ -149,7 +133,7 @@ KeystrokeList parse_keystrokes(const std::uint8_t* text, std::size_t length) {
             } else {
                 // Scan code 0 above 126, so a quoted 224 stays a character
                 // and never reads as an extended key.
-                list.words[list.count++] = key_word(pc::us_scan_code(c), c);
+                list.words[list.count++] = pc::character_word(c);
             }
         } else if (is_quote(c)) {
             quote = c;

@@ -1,4 +1,4 @@
-#include "pc/us_keyboard.h"
+#include "pc/key_table.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ std::array<uint8_t, 256> expected_codes() {
 
 }  // namespace
 
-TEST(UsKeyboard, EveryByteGetsTheCodeOfTheKeyThatTypesIt) {
+TEST(KeyTable, EveryByteGetsTheCodeOfTheKeyThatTypesIt) {
     const std::array<uint8_t, 256> expected = expected_codes();
     for (int c = 0; c < 256; ++c) {
         SCOPED_TRACE(c);
