@@ -15,7 +15,7 @@
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_files.h"
 #include "host/linux_pc.h"
-#include "pc/us_keyboard.h"
+#include "pc/key_table.h"
 #include "settings/data_image.h"
 #include "settings/image_builder.h"
 #include "settings/program_file_check.h"
@@ -88,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host::LinuxPc machine;
     machine.set_standard_output([](const std::uint8_t*, std::size_t) { return true; });
     machine.set_command_line({cus, skl, out});
-    const std::uint16_t yes = static_cast<std::uint16_t>(pc::us_scan_code('Y') << 8 | 'Y');
+    constexpr std::uint16_t yes = pc::character_word('Y');
     int asked = 0;
-    machine.set_key_source([&asked, yes](pc::PcModel& m, bool wait) {
+    machine.set_key_source([&asked](pc::PcModel& m, bool wait) {
         // Y to the questions; then input ends, which answers N.
         if (!wait)
             return true;

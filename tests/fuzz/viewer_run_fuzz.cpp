@@ -19,7 +19,7 @@
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_files.h"
 #include "host/linux_pc.h"
-#include "pc/us_keyboard.h"
+#include "pc/key_table.h"
 #include "settings/data_image.h"
 #include "settings/image_builder.h"
 #include "settings/settings_block.h"
@@ -41,7 +41,7 @@ constexpr std::size_t FILLER_BYTES = 500;
 // is the extended key of scan code byte - 80h (arrows, F keys, Alt+letter).
 std::uint16_t key_word(std::uint8_t b) {
     if (b < 0x80)
-        return static_cast<std::uint16_t>(pc::us_scan_code(b) << 8 | b);
+        return pc::character_word(b);
     return static_cast<std::uint16_t>((b - 0x80) << 8);
 }
 
