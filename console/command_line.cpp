@@ -57,6 +57,28 @@ TextSpan get_argument(pc::Machine& machine, uint16_t n, uint16_t psp_segment) {
     }
 }
 
+TextSpan environment_value(pc::Machine& machine, uint16_t psp_segment, const char* name) {
+    const uint8_t* psp = machine.memory(psp_segment);
+    uint16_t environment =
+        static_cast<uint16_t>(psp[PSP_ENVIRONMENT_OFFSET] | (psp[PSP_ENVIRONMENT_OFFSET + 1] << 8));
+    const uint8_t* env = machine.memory(environment);
+    uint32_t at = 0;
+    while (at < SEGMENT_BYTES && env[at] != 0) {
+        uint32_t matched = 0;
+        while (name[matched] != 0 && at + matched < SEGMENT_BYTES &&
+               env[at + matched] == uint8_t(name[matched]))
+            ++matched;
+        bool found = name[matched] == 0 && at + matched < SEGMENT_BYTES && env[at + matched] == '=';
+        uint32_t end = at;
+        while (end < SEGMENT_BYTES && env[end] != 0)
+            ++end;
+        if (found)
+            return span_at(machine, environment, at + matched + 1, end - (at + matched + 1));
+        at = end + 1;
+    }
+    return span_at(machine, environment, 0, 0);
+}
+
 TextSpan program_path(pc::Machine& machine, uint16_t psp_segment) {
     const uint8_t* psp = machine.memory(psp_segment);
     uint16_t environment =

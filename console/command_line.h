@@ -25,6 +25,10 @@ struct TextSpan {
 // was one shell argument with blanks in it is taken whole.
 TextSpan get_argument(pc::Machine& machine, uint16_t n, uint16_t psp_segment);
 
+// The value of the environment string NAME=value (length 0 when there is
+// none); the name is matched exactly.
+TextSpan environment_value(pc::Machine& machine, uint16_t psp_segment, const char* name);
+
 // The program's own full path behind the environment strings.
 TextSpan program_path(pc::Machine& machine, uint16_t psp_segment);
 

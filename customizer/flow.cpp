@@ -108,6 +108,14 @@ bool take_arguments(Run& run) {
     return true;
 }
 
+// The new viewer may not take the place of the customization file or the
+// skeleton it is made from, under any name (a link, a second path).
+bool output_is_an_input(Run& run) {
+    const char* output = run.names[2].given.c_str();
+    return pc::same_file(run.machine, output, run.names[0].given.c_str()) ||
+           pc::same_file(run.machine, output, run.names[1].given.c_str());
+}
+
 // Asks before an existing file of the new viewer's name is replaced. A file
 // that exists but may not be read is asked about too, so that nothing is
 // replaced unasked.
@@ -147,6 +155,10 @@ std::uint8_t run_customizer(pc::Machine& machine) {
     write_line(machine, TITLE_TEXT);
     if (!take_arguments(run))
         return finish(run, EXIT_FAILURE_CODE);
+    if (output_is_an_input(run)) {
+        write_line(machine, OUTPUT_IS_INPUT_TEXT);
+        return finish(run, EXIT_FAILURE_CODE);
+    }
 
     write_line(machine, CONTINUE_QUESTION);
     if (read_answer(machine) == Answer::NO)

@@ -11,6 +11,10 @@ inline constexpr char TITLE_TEXT[] = "Tintaray Customization Program version 2.0
 inline constexpr char USAGE_TEXT[] =
     "\a\r\nProper Usage is:  TINTKIT <Customization File> <Tintaray Skeleton> <New Tintaray>";
 inline constexpr char OPEN_FAILED_TEXT[] = "\a\r\nUnable to find or open the above file!";
+// This system's own text, worded like the one above: the output named is the
+// customization file or the skeleton itself.
+inline constexpr char OUTPUT_IS_INPUT_TEXT[] =
+    "\a\r\nOutput Tintaray file can not be the Customization File or the Input Copy!";
 inline constexpr char CONTINUE_QUESTION[] = "\r\nContinue with Customization?  Y or N ...";
 inline constexpr char OVERWRITE_QUESTION[] = "\aOutput file already exists. Overwrite it?  Y or N ...";
 inline constexpr char COMPLETE_TEXT[] = "Customization Complete - New Tintaray file has been created!";

@@ -5,25 +5,38 @@
 #include <climits>
 #include <cstdlib>
 #include <span>
+#include <sys/auxv.h>
 #include <unistd.h>
 #include <vector>
 
 namespace host {
 
-std::string program_path(const char* argv0) {
+namespace {
+
+std::string real_path(const char* name) {
+    char* resolved = name == nullptr ? nullptr : realpath(name, nullptr);
+    if (resolved == nullptr)
+        return "";
+    std::string path(resolved);
+    std::free(resolved);
+    return path;
+}
+
+}  // namespace
+
+std::string program_path_from(const char* exe_link, const char* exec_name) {
     char buffer[PATH_MAX + 1];
-    const ssize_t n = readlink("/proc/self/exe", buffer, PATH_MAX);
+    const ssize_t n = readlink(exe_link, buffer, PATH_MAX);
     if (n > 0)
         return std::string(buffer, static_cast<std::size_t>(n));
-    if (argv0 != nullptr) {
-        char* resolved = realpath(argv0, nullptr);
-        if (resolved != nullptr) {
-            std::string path(resolved);
-            std::free(resolved);
-            return path;
-        }
-    }
-    return "";
+    // The name execve was given, as the shell found it on PATH or as typed
+    // with its folder; relative to the folder the program started in, which
+    // is still the current one.
+    return real_path(exec_name);
+}
+
+std::string program_path() {
+    return program_path_from("/proc/self/exe", reinterpret_cast<const char*>(getauxval(AT_EXECFN)));
 }
 
 std::string utf8_to_cp437(const std::string& text) {
@@ -55,7 +68,11 @@ void set_command_line(pc::PcModel& machine, int argc, const char* const* argv, L
         arguments.push_back(typed ? utf8_to_cp437(argv[i]) : std::string(argv[i]));
     }
     machine.set_command_line(arguments);
-    machine.set_environment({}, program_path(argc > 0 ? argv[0] : nullptr));
+    // Of the environment only the colour answer is handed on.
+    std::vector<std::string> strings;
+    if (const char* colour = std::getenv("TINTARY_COLOR"))
+        strings.push_back(std::string("TINTARY_COLOR=") + colour);
+    machine.set_environment(strings, program_path());
 }
 
 }  // namespace host

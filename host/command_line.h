@@ -7,9 +7,14 @@
 
 namespace host {
 
-// The real path of the running executable (/proc/self/exe resolved), or of
-// `argv0` when that cannot be read; "" when neither is found.
-std::string program_path(const char* argv0);
+// The real path of the running executable: /proc/self/exe resolved, or
+// without /proc the name the kernel was asked to run (AT_EXECFN) made
+// absolute; "" when neither is known. Never argv[0], which a bare name would
+// resolve against whatever folder is current.
+std::string program_path();
+// The same from the link exe_link (for /proc/self/exe) and exec_name (for
+// AT_EXECFN, may be null).
+std::string program_path_from(const char* exe_link, const char* exec_name);
 
 // What the arguments after the first are to the program. The first is always
 // a file name and stays the bytes the shell gave, since it is opened on Linux.
@@ -20,8 +25,8 @@ enum class LaterArguments {
 
 // Gives the Machine its PSP command tail from argv (the program name left
 // out, each argument kept whole with its boundaries) and its environment
-// block with the program's path. No environment strings are copied: the
-// system reads the environment only to find its own program file.
+// block with the program's path. Of the environment strings only
+// TINTARY_COLOR is copied (it answers the viewer's colour question).
 void set_command_line(pc::PcModel& machine, int argc, const char* const* argv,
                       LaterArguments later = LaterArguments::FileNames);
 

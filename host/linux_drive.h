@@ -20,6 +20,8 @@ class LinuxDrive : public pc::LocalDrive {
                       uint32_t new_file_mode) override;
     bool may_replace(const char* name) override;
     bool exists(const char* name) override;
+    bool same_file(const char* a, const char* b) override;
+    bool user_settings_file(const char* program_path, char* name, uint32_t size, bool make_folders) override;
 
     // The Linux path a DOS name resolves to ("" when it resolves nowhere).
     std::string resolve_name(const char* name) const;

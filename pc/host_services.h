@@ -7,6 +7,8 @@
 //   replace_file    3Ch create (truncating), 40h write, 3Eh close
 //   may_replace     4300h: the file exists and its read-only bit is clear
 //   file_exists     4300h succeeds
+//   same_file       60h gives both names the same true name
+//   user_settings_file   false: a DOS viewer always rewrites its own file
 
 #include <cstdint>
 
@@ -15,20 +17,39 @@ namespace pc {
 class Machine;
 
 // Writes count bytes as the whole new content of the file name. On Linux the
-// bytes go to a new file beside the old one, which then takes its place in
-// one step: an existing file keeps its permission bits, a new one gets
-// new_file_mode. An existing name must be a regular file. False when any
-// part fails; the old file is then as it was and nothing is left behind.
+// bytes go to a new file beside the old one (beside a symbolic link's target,
+// which is what is replaced), flushed to the disk, which then takes its
+// place in one step, its folder flushed too. An existing file keeps its owner,
+// group and permission bits (where its owner and group cannot be kept, it is
+// not replaced); a new one gets new_file_mode. An existing name must be a
+// regular file. Terminating signals wait until the replacement is done.
+// False when any part fails; the old file is then as it was and nothing is
+// left behind.
 bool replace_file(Machine& machine, const char* name, const uint8_t* bytes, uint32_t count,
                   uint32_t new_file_mode);
 
 // Whether this user may replace the existing file name: it has a write
-// permission bit, and this user may write both it and its folder. A file
-// without write bits is left alone even by a user whom permissions do not
-// bind.
+// permission bit, this user may write both it and its folder, and it has no
+// second name (a hard link would keep the old bytes). A file without write
+// bits is left alone even by a user whom permissions do not bind.
 bool may_replace(Machine& machine, const char* name);
 
 // Whether anything stands under the name, readable or not.
 bool file_exists(Machine& machine, const char* name);
+
+// Whether two names are one file (on Linux: the same device and inode).
+bool same_file(Machine& machine, const char* a, const char* b);
+
+// Room for a user settings file's name, its zero included.
+constexpr uint32_t USER_SETTINGS_NAME_SIZE = 4096;
+
+// Where this user keeps the saved settings of the viewer whose program file
+// is program_path, when that file may not be rewritten: on Linux
+// $XDG_CONFIG_HOME/tintaray/<program name>.settings, ~/.config when
+// XDG_CONFIG_HOME is unset or not an absolute path. The name goes to name
+// (size bytes at most, with its zero); make_folders creates the folders that
+// are missing. False when there is no such place.
+bool user_settings_file(Machine& machine, const char* program_path, char* name, uint32_t size,
+                        bool make_folders);
 
 }  // namespace pc

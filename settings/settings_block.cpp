@@ -95,6 +95,16 @@ void apply_saved_span(SettingsBlock& block, std::span<const std::uint8_t, SAVED_
     block = read_block(bytes);
 }
 
+bool sound_saved_span(std::span<const std::uint8_t, SAVED_SPAN> span) {
+    const auto marker = settings_marker();
+    for (std::size_t i = 0; i < SETTINGS_MARKER_SIZE; ++i)
+        if (span[i] != marker[i])
+            return false;
+    const auto at = [&](std::size_t offset) { return span[offset - OFFSET_SAVE_MARKER]; };
+    return at(OFFSET_HUE_STATE) <= HUE_ASK && at(OFFSET_COLOUR_CHANGE_DISABLED) <= 1 &&
+           at(OFFSET_TAB_SIZE) <= MAX_SAVED_TAB_SIZE;
+}
+
 std::array<std::uint8_t, SETTINGS_MARKER_SIZE> settings_marker() {
     const auto byte = static_cast<std::uint8_t>(marker_half * 2);
     return {byte, byte, byte};

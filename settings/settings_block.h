@@ -81,6 +81,9 @@ inline constexpr std::uint8_t HUE_OFF = 0;
 inline constexpr std::uint8_t HUE_ON = 1;
 inline constexpr std::uint8_t HUE_ASK = 2;
 
+// The largest tab size the viewer's T command can set (five tens and 9).
+inline constexpr std::uint8_t MAX_SAVED_TAB_SIZE = 59;
+
 // The fixed part, decoded. The pattern list stays in its bytes (see
 // pattern_record.h); pattern_bytes and pattern_count describe it.
 struct SettingsBlock {
@@ -127,6 +130,12 @@ SavedSpanBytes saved_span(const SettingsBlock& block);
 // Takes text_attr .. alt_find_attr from a saved span into the block (the
 // marker bytes of the span are not checked).
 void apply_saved_span(SettingsBlock& block, std::span<const std::uint8_t, SAVED_SPAN> span);
+
+// Whether 13 bytes kept apart from a program file are a saved span that
+// could have been saved: the marker bytes, then values in their ranges (a
+// hueing state of 0 to 2, the colour-change switch 0 or 1, a tab size the
+// viewer can set).
+bool sound_saved_span(std::span<const std::uint8_t, SAVED_SPAN> span);
 
 // The three bytes EE EE EE. They are built at run time from pieces so that
 // the viewer's code never holds them as one constant: the save on exit

@@ -46,6 +46,9 @@ class LocalDrive {
                               uint32_t new_file_mode) = 0;
     virtual bool may_replace(const char* name) = 0;
     virtual bool exists(const char* name) = 0;
+    virtual bool same_file(const char* a, const char* b) = 0;
+    virtual bool user_settings_file(const char* program_path, char* name, uint32_t size,
+                                    bool make_folders) = 0;
 };
 
 }  // namespace pc

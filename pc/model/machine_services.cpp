@@ -106,4 +106,15 @@ bool file_exists(Machine& machine, const char* name) {
     return drive != nullptr && drive->exists(name);
 }
 
+bool same_file(Machine& machine, const char* a, const char* b) {
+    LocalDrive* drive = model(machine).drive();
+    return drive != nullptr && drive->same_file(a, b);
+}
+
+bool user_settings_file(Machine& machine, const char* program_path, char* name, uint32_t size,
+                        bool make_folders) {
+    LocalDrive* drive = model(machine).drive();
+    return drive != nullptr && drive->user_settings_file(program_path, name, size, make_folders);
+}
+
 }  // namespace pc

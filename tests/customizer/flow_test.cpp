@@ -290,5 +290,54 @@ TEST_F(FlowTest, UnwritableOutputFolderLeavesNothingBehind) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("locked")), {}), 1);
 }
 
+TEST_F(FlowTest, OutputThatIsAnInputIsRefused) {
+    const std::string tail =
+        "\r\n\a\r\nOutput Tintaray file can not be the Customization File or the Input Copy!\r\n";
+    std::filesystem::create_symlink(path("tintary.skl"), path("skeleton-link"));
+    const Bytes customization = read_file("tintary.cus");
+    const Bytes skeleton = read_file("tintary.skl");
+    for (const char* output : {"tintary.cus", "tintary.skl", "skeleton-link", "./tintary.cus"}) {
+        const RunOutput out = run_files("tintary.cus", "tintary.skl", output, {KEY_Y, KEY_Y});
+        EXPECT_EQ(out.exit_code, 1) << output;
+        ASSERT_GE(out.console.size(), tail.size()) << output;
+        EXPECT_EQ(out.console.substr(out.console.size() - tail.size()), tail) << output;
+        EXPECT_EQ(out.console.find("Continue"), std::string::npos) << output;
+    }
+    EXPECT_EQ(read_file("tintary.cus"), customization);
+    EXPECT_EQ(read_file("tintary.skl"), skeleton);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("skeleton-link")));
+}
+
+TEST_F(FlowTest, OutputThroughALinkReplacesTheLinksTarget) {
+    write_file("target", std::string("old viewer"));
+    std::filesystem::create_symlink("target", path("link"));
+    const RunOutput out = run_files("tintary.cus", "tintary.skl", "link", {KEY_Y, KEY_Y});
+    EXPECT_EQ(out.exit_code, 0) << out.console;
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link")));
+    const Bytes viewer = read_file("target");
+    ASSERT_GE(viewer.size(), 2u);
+    EXPECT_EQ(viewer[0], 0x7F);
+    EXPECT_EQ(folder_names(), (std::vector<std::string>{"link", "target", "tintary.cus", "tintary.skl"}));
+}
+
+TEST_F(FlowTest, AReplacedViewerKeepsItsModeAndOwner) {
+    write_file("newview", std::string("old viewer"));
+    ASSERT_EQ(chmod(path("newview").c_str(), 0700), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(path("newview").c_str(), 12345, 12345), 0);
+    }
+    const RunOutput out = run_files("tintary.cus", "tintary.skl", "newview", {KEY_Y, KEY_Y});
+    EXPECT_EQ(out.exit_code, 0) << out.console;
+    struct stat st {};
+    ASSERT_EQ(stat(path("newview").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 12345u);
+        EXPECT_EQ(st.st_gid, 12345u);
+    }
+    EXPECT_EQ(read_file("newview")[0], 0x7F);
+}
+
 }  // namespace
 }  // namespace customizer_test

@@ -76,7 +76,7 @@ TEST(CommandLine, ArgumentsKeptWholeAndProgramPathReal) {
 
     char real[PATH_MAX];
     ASSERT_NE(realpath("/proc/self/exe", real), nullptr);
-    EXPECT_EQ(host::program_path("ignored"), std::string(real));
+    EXPECT_EQ(host::program_path(), std::string(real));
     // No environment strings are copied: the block is the closing zero, the
     // count word 1 and that path.
     const std::uint8_t* env = machine.memory(machine.environment_segment());

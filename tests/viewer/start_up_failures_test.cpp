@@ -44,6 +44,28 @@ TEST(StartUpFailure, AFileThatCannotBeOpenedShowsItsNameInTheTitle) {
     EXPECT_EQ(run.exit_code(), 0);
 }
 
+// A name longer than any path the system opens is refused whole: cut to
+// its first 4,095 bytes it would name another file (here r).
+TEST(StartUpFailure, ANameOverTheSystemsLimitIsNotCutToAnotherName) {
+    ViewerRun run;
+    run.write_file("r", "the wrong file\r\n");
+    std::string name = run.folder().string() + "/";
+    const std::size_t fill = 4095 - name.size() - 1;
+    name += std::string(fill % 2, '/');
+    for (std::size_t i = 0; i < fill / 2; ++i)
+        name += "./";
+    name += "r";
+    ASSERT_EQ(name.size(), 4095u);
+    name += "/tail.";
+    ASSERT_EQ(name.size(), 4101u);
+    name += "x";
+    ASSERT_TRUE(run.run({name}, {letter('q')}));
+    ASSERT_EQ(run.waits(), 1);
+    EXPECT_EQ(run.last_screen().text(24),
+              message_line(" File not found, or could not be opened!  Hit any key to exit..."));
+    EXPECT_EQ(run.exit_code(), 0);
+}
+
 TEST(StartUpFailure, NoWorkMemoryIsReportedWithoutALeadingBlank) {
     ViewerRun run;
     run.block.keep_paragraphs = static_cast<std::uint16_t>(run.config.program_paragraphs);

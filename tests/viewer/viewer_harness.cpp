@@ -48,6 +48,10 @@ ViewerRun::ViewerRun() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tintary-test-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
     folder_ = made != nullptr ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
+    // A viewer that may not rewrite its program file keeps its settings in
+    // the user's configuration folder: a private one beside the folder,
+    // never the real home's.
+    setenv("XDG_CONFIG_HOME", config_home().c_str(), 1);
 }
 
 ViewerRun::~ViewerRun() {
@@ -55,6 +59,7 @@ ViewerRun::~ViewerRun() {
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(folder_, ignored);
+    std::filesystem::remove_all(config_home(), ignored);
 }
 
 std::filesystem::path ViewerRun::write_file(const std::string& name, const std::string& bytes) {
@@ -92,7 +97,7 @@ bool ViewerRun::run_steps(const std::vector<std::string>& arguments, const std::
     }
     host::LinuxPc machine(config);
     machine.set_command_line(arguments);
-    machine.set_environment({"PATH=/bin"}, program().string());
+    machine.set_environment(environment, program().string());
     std::size_t next = 0;
     screens_.clear();
     machine.set_key_source([&](pc::PcModel& m, bool wait) {

@@ -55,9 +55,13 @@ class ViewerRun {
     std::vector<std::uint8_t> pattern_bytes;
     std::uint16_t pattern_count = 0;
     pc::MachineConfig config;
+    std::vector<std::string> environment = {"PATH=/bin"};
 
     std::filesystem::path folder() const { return folder_; }
     std::filesystem::path program() const { return folder_ / "tintary"; }
+    // $XDG_CONFIG_HOME of the run, and the user settings file of its viewer.
+    std::filesystem::path config_home() const { return folder_.string() + ".config"; }
+    std::filesystem::path user_settings() const { return config_home() / "tintaray" / "tintary.settings"; }
     // Writes a file in the private folder and returns its path.
     std::filesystem::path write_file(const std::string& name, const std::string& bytes);
     // Writes the program file from block and the patterns.

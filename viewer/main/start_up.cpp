@@ -39,21 +39,37 @@ void set_up_screen(Viewer& viewer) {
     viewer.rows_per_page = viewer.row_state.rows_per_page;
 }
 
+// Y or N: the hueing state the answer gives. False for any other key.
+bool take_colour_answer(settings::SettingsBlock& block, console::KeyCode key) {
+    if (key == 'y') {
+        block.hue_state = settings::HUE_ON;
+        return true;
+    }
+    if (key == 'n') {
+        block.hue_state = settings::HUE_OFF;
+        block.colour_change_disabled = 0;
+        return true;
+    }
+    return false;
+}
+
+// TINTARY_COLOR=Y or N in the environment answers the question unasked.
+console::KeyCode preset_colour_answer(pc::Machine& machine) {
+    console::TextSpan value = console::environment_value(machine, machine.psp_segment(), "TINTARY_COLOR");
+    return value.length == 1 ? console::lower_key(value.text[0]) : console::KeyCode{0};
+}
+
 // Asked on the first run of a viewer made with hue_state 2; the answer is
 // saved, so later runs do not ask.
 void ask_colour_question(Viewer& viewer) {
     settings::SettingsBlock& block = viewer.settings;
     viewer.settings_changed = 1;
+    if (take_colour_answer(block, preset_colour_answer(viewer.machine))) {
+        return;
+    }
     write_string(viewer, COLOUR_QUESTION_ROW, COLOUR_QUESTION_COLUMN, COLOUR_QUESTION_ATTR, COLOUR_QUESTION);
     for (;;) {
-        console::KeyCode key = console::lower_key(console::read_key(viewer.machine));
-        if (key == 'y') {
-            block.hue_state = settings::HUE_ON;
-            return;
-        }
-        if (key == 'n') {
-            block.hue_state = settings::HUE_OFF;
-            block.colour_change_disabled = 0;
+        if (take_colour_answer(block, console::lower_key(console::read_key(viewer.machine)))) {
             return;
         }
         if (viewer.machine.input_ended()) {
@@ -83,9 +99,9 @@ void fail_start_up(Viewer& viewer, const char* message) {
 }
 
 // The file named on the command line, else default_file_name; false when
-// there is neither. The title shows the name in capitals, but it is opened as
-// given: on Linux notes.txt and NOTES.TXT may be two files, and the case-folding
-// file layer still finds readme.txt for README.TXT.
+// there is neither, or when the name is too long to be opened. The title shows the name in capitals, but it
+// is opened as given: on Linux notes.txt and NOTES.TXT may be two files, and the case-folding file layer
+// still finds readme.txt for README.TXT.
 bool take_file_name(Viewer& viewer, std::array<std::uint8_t, FILE_NAME_SIZE>& given) {
     console::TextSpan argument = console::get_argument(viewer.machine, 0, viewer.machine.psp_segment());
     const std::uint8_t* name = argument.text;
@@ -99,7 +115,7 @@ bool take_file_name(Viewer& viewer, std::array<std::uint8_t, FILE_NAME_SIZE>& gi
         length = static_cast<std::uint32_t>(fallback.size());
     }
     if (length > FILE_NAME_SIZE - 1) {
-        length = FILE_NAME_SIZE - 1;
+        return false;  // longer than any path the system can open: never cut to another name
     }
     console::copy_text(name, given.data(), length);
     console::copy_text(name, viewer.file_name.data(), length);
