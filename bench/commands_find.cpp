@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "host/linux_pc.h"
+#include "pc/key_table.h"
 #include "support/scripted_keys.h"
 #include "settings/settings_block.h"
 #include "viewer/commands/commands.h"
@@ -100,7 +101,7 @@ struct RunningViewer {
 
     void find(const char* text) {
         keys.text(text);
-        keys.key(0x1C0D);
+        keys.key(pc::WORD_ENTER);
         viewer::find_command(viewer);
     }
 };

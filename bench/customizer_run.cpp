@@ -13,6 +13,7 @@
 
 #include "customizer/flow.h"
 #include "host/linux_pc.h"
+#include "pc/key_table.h"
 #include "support/scripted_keys.h"
 #include "settings/image_builder.h"
 
@@ -50,7 +51,7 @@ void customizer_run_on_the_delivered_file(benchmark::State& state) {
         machine.set_standard_output([](const std::uint8_t*, std::size_t) { return true; });
         machine.set_command_line(arguments);
         pc::ScriptedKeys keys;
-        keys.key(0x1559).key(0x1559);  // Y to both questions
+        keys.key(pc::character_word('Y')).key(pc::character_word('Y'));  // Y to both questions
         keys.attach(machine);
         if (customizer::run_customizer(machine) != 0)
             state.SkipWithError("the run failed");

@@ -12,6 +12,9 @@ namespace console {
 // code for an extended key; never 0.
 using KeyCode = uint16_t;
 
+// The first extended key: 256 + scan code 0.
+constexpr KeyCode FIRST_EXTENDED_KEY = 0x100;
+
 constexpr KeyCode KEY_CTRL_BREAK = 0x100;
 constexpr KeyCode KEY_ALT_T = 0x114;
 constexpr KeyCode KEY_ALT_P = 0x119;
@@ -42,6 +45,7 @@ constexpr KeyCode KEY_ENTER = 0x0D;
 constexpr KeyCode KEY_ESCAPE = 0x1B;
 constexpr KeyCode KEY_BACKSPACE = 0x08;
 constexpr KeyCode KEY_TAB = 0x09;
+constexpr KeyCode KEY_CTRL_C = 0x03;
 
 // The BIOS keyboard functions to use and the grey-key marker.
 struct KeyFunctions {

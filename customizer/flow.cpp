@@ -18,9 +18,6 @@ namespace customizer {
 
 namespace {
 
-constexpr console::KeyCode CTRL_C = 3;
-constexpr console::KeyCode FIRST_EXTENDED_KEY = 0x100;
-
 // The three command-line arguments, in order, with the label of each line.
 struct Argument {
     const char* label;
@@ -53,9 +50,9 @@ enum class Answer { YES, NO };
 Answer read_answer(pc::Machine& machine) {
     for (;;) {
         const console::KeyCode key = console::read_key(machine);
-        if (key >= FIRST_EXTENDED_KEY)
+        if (key >= console::FIRST_EXTENDED_KEY)
             continue;
-        if (key == CTRL_C)
+        if (key == console::KEY_CTRL_C)
             return Answer::YES;
         const std::uint8_t letter = upper_case_char(static_cast<std::uint8_t>(key));
         if (letter == 'Y')

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/key_table.h"
 #include "settings/settings_block.h"
 
 namespace customizer_test {
@@ -51,17 +52,16 @@ class CustomizerTest : public ::testing::Test {
     RunOutput run(const std::vector<std::string>& arguments, const std::vector<std::uint16_t>& keys);
     // The usual run: customization file, skeleton and output in the folder, Y typed.
     RunOutput run_files(const std::string& cus, const std::string& skl, const std::string& out,
-                        const std::vector<std::uint16_t>& keys = {KEY_Y});
+                        const std::vector<std::uint16_t>& keys = {WORD_Y});
 
     // The console of a run up to the first echo line, names as given.
     static std::string head(const std::string& cus, const std::string& skl, const std::string& out);
 
-    static constexpr std::uint16_t KEY_Y = 0x1559;
-    static constexpr std::uint16_t KEY_N = 0x314E;
-    static constexpr std::uint16_t KEY_LOWER_N = 0x316E;
-    static constexpr std::uint16_t KEY_CTRL_C = 0x2E03;
-    static constexpr std::uint16_t KEY_F1 = 0x3B00;
-    static constexpr std::uint16_t KEY_X = 0x2D78;
+    // Key words of the answers typed, from the key table.
+    static constexpr std::uint16_t WORD_Y = pc::character_word('Y');
+    static constexpr std::uint16_t WORD_N = pc::character_word('N');
+    static constexpr std::uint16_t WORD_LOWER_N = pc::character_word('n');
+    static constexpr std::uint16_t WORD_X = pc::character_word('x');
 
     std::filesystem::path folder_;
 };

@@ -106,8 +106,8 @@ TEST_F(FlowTest, FileThatCannotBeOpenedEndsTheRunAtItsLine) {
 }
 
 TEST_F(FlowTest, AnswerNoWritesNothing) {
-    for (std::uint16_t no : {KEY_N, KEY_LOWER_N}) {
-        const RunOutput out = run_files("tintary.cus", "tintary.skl", "newview", {KEY_F1, KEY_X, no});
+    for (std::uint16_t no : {WORD_N, WORD_LOWER_N}) {
+        const RunOutput out = run_files("tintary.cus", "tintary.skl", "newview", {pc::WORD_F1, WORD_X, no});
         EXPECT_EQ(out.exit_code, 1);
         EXPECT_EQ(out.console, successful_head().substr(0, successful_head().size() - 2));
         EXPECT_FALSE(exists("newview"));
@@ -115,7 +115,7 @@ TEST_F(FlowTest, AnswerNoWritesNothing) {
 }
 
 TEST_F(FlowTest, CtrlCContinuesLikeYes) {
-    const RunOutput out = run_files("tintary.cus", "tintary.skl", "newview", {KEY_CTRL_C});
+    const RunOutput out = run_files("tintary.cus", "tintary.skl", "newview", {pc::WORD_CTRL_C});
     EXPECT_EQ(out.exit_code, 0);
     EXPECT_TRUE(exists("newview"));
 }
@@ -124,12 +124,12 @@ TEST_F(FlowTest, ExistingOutputIsReplacedOnlyAfterYes) {
     write_file("newview", std::string("old contents"));
     const std::string question = "\aOutput file already exists. Overwrite it?  Y or N ...\r\n";
 
-    RunOutput out = run_files("tintary.cus", "tintary.skl", "newview", {KEY_Y, KEY_N});
+    RunOutput out = run_files("tintary.cus", "tintary.skl", "newview", {WORD_Y, WORD_N});
     EXPECT_EQ(out.exit_code, 1);
     EXPECT_EQ(out.console, successful_head() + question);
     EXPECT_EQ(read_file("newview"), Bytes({'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
 
-    out = run_files("tintary.cus", "tintary.skl", "newview", {KEY_Y, KEY_CTRL_C});
+    out = run_files("tintary.cus", "tintary.skl", "newview", {WORD_Y, pc::WORD_CTRL_C});
     EXPECT_EQ(out.exit_code, 0);
     EXPECT_EQ(out.console, successful_head() + question + "\r\n" + nine_line_echoes() +
                                "\r\nCustomization Complete - New Tintaray file has been created!\r\n");
@@ -228,7 +228,7 @@ TEST_F(FlowTest, DirectoryGivenAsAFile) {
     EXPECT_FALSE(exists("newview"));
     RunOutput out;
     // A directory in the output's place is asked about, and not replaced.
-    out = run_files("tintary.cus", "tintary.skl", "adir", {KEY_Y, KEY_Y});
+    out = run_files("tintary.cus", "tintary.skl", "adir", {WORD_Y, WORD_Y});
     EXPECT_EQ(out.exit_code, 1);
     EXPECT_NE(out.console.find("\aOutput file already exists. Overwrite it?  Y or N ...\r\n"),
               std::string::npos);
@@ -249,7 +249,7 @@ TEST_F(FlowTest, OutputThatMayNotBeReplacedStays) {
     for (const char* name : {"pipe", "readonly"}) {
         if (privileged && std::string(name) == "readonly")
             continue;  // rights that ignore permissions
-        const RunOutput out = run_files("tintary.cus", "tintary.skl", name, {KEY_Y, KEY_Y});
+        const RunOutput out = run_files("tintary.cus", "tintary.skl", name, {WORD_Y, WORD_Y});
         EXPECT_EQ(out.exit_code, 1) << name;
         EXPECT_NE(out.console.find("\aOutput file already exists. Overwrite it?  Y or N ...\r\n"),
                   std::string::npos)
@@ -266,7 +266,7 @@ TEST_F(FlowTest, OutputFolderThatCannotBeWrittenTo) {
     const std::string tail = "\r\n\aOutput Tintaray file could not be created/written to!\r\n";
     // A folder that does not exist, and one no one may create files in.
     for (const std::string& out : {path("nowhere/newview"), std::string("/proc/tintkit-newview")}) {
-        const RunOutput result = run({path("tintary.cus"), path("tintary.skl"), out}, {KEY_Y});
+        const RunOutput result = run({path("tintary.cus"), path("tintary.skl"), out}, {WORD_Y});
         EXPECT_EQ(result.exit_code, 1) << out;
         ASSERT_GE(result.console.size(), tail.size());
         EXPECT_EQ(result.console.substr(result.console.size() - tail.size()), tail) << out;
@@ -281,7 +281,7 @@ TEST_F(FlowTest, UnwritableOutputFolderLeavesNothingBehind) {
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (access(path("locked").c_str(), W_OK) == 0)
         GTEST_SKIP() << "running with rights that ignore permissions";
-    const RunOutput out = run_files("tintary.cus", "tintary.skl", "locked/newview", {KEY_Y, KEY_Y});
+    const RunOutput out = run_files("tintary.cus", "tintary.skl", "locked/newview", {WORD_Y, WORD_Y});
     EXPECT_EQ(out.exit_code, 1);
     const std::string tail = "\r\n\aOutput Tintaray file could not be created/written to!\r\n";
     EXPECT_EQ(out.console.substr(out.console.size() - tail.size()), tail);
@@ -297,7 +297,7 @@ TEST_F(FlowTest, OutputThatIsAnInputIsRefused) {
     const Bytes customization = read_file("tintary.cus");
     const Bytes skeleton = read_file("tintary.skl");
     for (const char* output : {"tintary.cus", "tintary.skl", "skeleton-link", "./tintary.cus"}) {
-        const RunOutput out = run_files("tintary.cus", "tintary.skl", output, {KEY_Y, KEY_Y});
+        const RunOutput out = run_files("tintary.cus", "tintary.skl", output, {WORD_Y, WORD_Y});
         EXPECT_EQ(out.exit_code, 1) << output;
         ASSERT_GE(out.console.size(), tail.size()) << output;
         EXPECT_EQ(out.console.substr(out.console.size() - tail.size()), tail) << output;
@@ -311,7 +311,7 @@ TEST_F(FlowTest, OutputThatIsAnInputIsRefused) {
 TEST_F(FlowTest, OutputThroughALinkReplacesTheLinksTarget) {
     write_file("target", std::string("old viewer"));
     std::filesystem::create_symlink("target", path("link"));
-    const RunOutput out = run_files("tintary.cus", "tintary.skl", "link", {KEY_Y, KEY_Y});
+    const RunOutput out = run_files("tintary.cus", "tintary.skl", "link", {WORD_Y, WORD_Y});
     EXPECT_EQ(out.exit_code, 0) << out.console;
     EXPECT_TRUE(std::filesystem::is_symlink(path("link")));
     const Bytes viewer = read_file("target");
@@ -327,7 +327,7 @@ TEST_F(FlowTest, AReplacedViewerKeepsItsModeAndOwner) {
     if (root) {
         ASSERT_EQ(chown(path("newview").c_str(), 12345, 12345), 0);
     }
-    const RunOutput out = run_files("tintary.cus", "tintary.skl", "newview", {KEY_Y, KEY_Y});
+    const RunOutput out = run_files("tintary.cus", "tintary.skl", "newview", {WORD_Y, WORD_Y});
     EXPECT_EQ(out.exit_code, 0) << out.console;
     struct stat st {};
     ASSERT_EQ(stat(path("newview").c_str(), &st), 0);

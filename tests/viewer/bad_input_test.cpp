@@ -12,7 +12,8 @@ namespace {
 const std::string NOT_OPENED = " File not found, or could not be opened!  Hit any key to exit...";
 
 std::vector<std::uint16_t> tour() {
-    return {END, UP, DOWN, PAGE_UP, RIGHT, RIGHT, LEFT, HOME, DOWN, PAGE_DOWN, letter('h'), letter('q')};
+    return {pc::WORD_END,  pc::WORD_UP,   pc::WORD_DOWN, pc::WORD_PAGE_UP,   pc::WORD_RIGHT, pc::WORD_RIGHT,
+            pc::WORD_LEFT, pc::WORD_HOME, pc::WORD_DOWN, pc::WORD_PAGE_DOWN, letter('h'),    letter('q')};
 }
 
 TEST(BadInput, BinaryBytesNulsAndHugeLinesAreShownAndPaged) {
@@ -33,7 +34,7 @@ TEST(BadInput, BinaryBytesNulsAndHugeLinesAreShownAndPaged) {
 TEST(BadInput, HugeLinesComeInPiecesOf4096) {
     ViewerRun run;
     run.write_file("huge.txt", std::string(1 << 20, 'm') + "\r\nlast\r\n");
-    ASSERT_TRUE(run.run({(run.folder() / "huge.txt").string()}, {END, letter('q')}));
+    ASSERT_TRUE(run.run({(run.folder() / "huge.txt").string()}, {pc::WORD_END, letter('q')}));
     // 1 MiB is 256 full pieces; the CR LF behind the last of them then ends
     // an empty line, and "last" follows: 258 lines, the last page from 254.
     EXPECT_EQ(run.last_screen().text(0, 12, 6), "   254");
@@ -56,7 +57,7 @@ TEST(BadInput, AFileThatCannotBeOpenedIsReportedAndAnyKeyEnds) {
 // Opened or refused, a device that never ends must not hold the viewer up.
 TEST(BadInput, ADeviceThatNeverEndsDoesNotHoldTheViewerUp) {
     ViewerRun run;
-    ASSERT_TRUE(run.run({"/dev/zero"}, {DOWN, END, letter('q')}));
+    ASSERT_TRUE(run.run({"/dev/zero"}, {pc::WORD_DOWN, pc::WORD_END, letter('q')}));
     EXPECT_EQ(run.exit_code(), 0);
     EXPECT_EQ(run.last_screen().text(0, 0, 10), " Tintaray ");
 }

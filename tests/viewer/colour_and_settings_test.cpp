@@ -42,12 +42,12 @@ class ColourRun : public ::testing::Test {
 TEST_F(ColourRun, FunctionKeysStepOneNibbleAndTheScreenShowsIt) {
     run.block.text_attr = 0xF0;
     run.block.colour_change_disabled = 0;
-    ASSERT_TRUE(go({F1}));
+    ASSERT_TRUE(go({pc::WORD_F1}));
     EXPECT_EQ(run.last_screen().attr(1, 5), 0xF1);
     ViewerRun second;
     second.block.text_attr = 0xF0;
     second.write_file("t.txt", numbered_lines(5));
-    ASSERT_TRUE(second.run({(second.folder() / "t.txt").string()}, {F2, letter('q')}));
+    ASSERT_TRUE(second.run({(second.folder() / "t.txt").string()}, {pc::WORD_F2, letter('q')}));
     EXPECT_EQ(second.last_screen().attr(1, 5), 0x00);
     EXPECT_EQ(saved_span_of(second.program_bytes())[4], 0x00);  // text_attr saved
 }
@@ -61,8 +61,8 @@ TEST(ColourKeys, EachKeyStepsItsOwnNibbleAndWraps) {
     };
     // Starting from text 1F, message 2F, find F3.
     const KeyCase cases[] = {
-        {F1, 0x10, 0x2F, 0xF3},     {F2, 0x2F, 0x2F, 0xF3},     {F3, 0x1F, 0x20, 0xF3},
-        {0x3E00, 0x1F, 0x3F, 0xF3}, {0x3F00, 0x1F, 0x2F, 0xF4}, {0x4000, 0x1F, 0x2F, 0x03},
+        {pc::WORD_F1, 0x10, 0x2F, 0xF3}, {pc::WORD_F2, 0x2F, 0x2F, 0xF3}, {pc::WORD_F3, 0x1F, 0x20, 0xF3},
+        {0x3E00, 0x1F, 0x3F, 0xF3},      {0x3F00, 0x1F, 0x2F, 0xF4},      {0x4000, 0x1F, 0x2F, 0x03},
     };
     for (const KeyCase& c : cases) {
         ViewerRun run;
@@ -110,7 +110,7 @@ TEST_F(ColourRun, FunctionKeysDoNothingWhileHuesAreOnAndChangingIsDisabled) {
     std::vector<std::uint8_t> before;
     run.write_program();
     before = run.program_bytes();
-    ASSERT_TRUE(go({F1, F2, F3}));
+    ASSERT_TRUE(go({pc::WORD_F1, pc::WORD_F2, pc::WORD_F3}));
     EXPECT_EQ(run.last_screen().attr(1, 5), run.block.text_attr);
     EXPECT_EQ(run.program_bytes(), before);  // nothing changed, nothing saved
 }
@@ -121,7 +121,7 @@ TEST_F(ColourRun, F9RestoresTheDefaultsWhateverTheHueState) {
     run.block.message_attr = 0x17;
     run.block.default_text_attr = 0x2E;
     run.block.default_message_attr = 0x4F;
-    ASSERT_TRUE(go({F9}));
+    ASSERT_TRUE(go({pc::WORD_F9}));
     EXPECT_EQ(run.last_screen().attr(1, 5), 0x2E);
     EXPECT_EQ(run.last_screen().attr(0, 5), 0x4F);
     EXPECT_EQ(run.last_screen().attr(24, 5), 0x4F);
@@ -151,7 +151,7 @@ TEST_F(ColourRun, HueToggleWithChangingEnabledLeavesTheAttributesAlone) {
     run.block.colour_change_disabled = 0;
     run.block.text_attr = 0xF0;
     run.block.alt_text_attr = 0x07;
-    ASSERT_TRUE(go({letter('h'), F1}));
+    ASSERT_TRUE(go({letter('h'), pc::WORD_F1}));
     EXPECT_EQ(run.screens()[1].attr(1, 5), 0xF0);
     EXPECT_EQ(run.screens()[1].text(24, 49, 1), "!");
     EXPECT_EQ(run.last_screen().attr(1, 5), 0xF1);  // and F1 still steps it
@@ -162,7 +162,7 @@ TEST_F(ColourRun, FunctionKeysWorkWhileHuesAreOffEvenWithChangingDisabled) {
     run.block.hue_state = 1;
     run.block.text_attr = 0xF0;
     run.block.alt_text_attr = 0x70;
-    ASSERT_TRUE(go({letter('h'), F1, F2}));
+    ASSERT_TRUE(go({letter('h'), pc::WORD_F1, pc::WORD_F2}));
     EXPECT_EQ(run.last_screen().attr(1, 5), 0x81);  // the hues-off set, stepped
     std::vector<std::uint8_t> span = saved_span_of(run.program_bytes());
     EXPECT_EQ(span[4], 0x81);
@@ -201,7 +201,7 @@ TEST_F(ColourRun, QuitAloneLeavesTheProgramFileUntouched) {
     std::vector<std::uint8_t> before = run.program_bytes();
     struct stat old_stat {};
     ASSERT_EQ(stat(run.program().c_str(), &old_stat), 0);
-    ASSERT_TRUE(go({DOWN, PAGE_DOWN, RIGHT}));
+    ASSERT_TRUE(go({pc::WORD_DOWN, pc::WORD_PAGE_DOWN, pc::WORD_RIGHT}));
     EXPECT_EQ(run.program_bytes(), before);
     struct stat new_stat {};
     ASSERT_EQ(stat(run.program().c_str(), &new_stat), 0);
@@ -259,8 +259,8 @@ class ColourQuestion : public ::testing::Test {
 };
 
 TEST_F(ColourQuestion, IgnoresOtherKeysAndSavesAYes) {
-    ASSERT_TRUE(
-        run.run({(run.folder() / "t.txt").string()}, {letter('x'), ESCAPE, DOWN, letter('Y'), letter('q')}));
+    ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()},
+                        {letter('x'), pc::WORD_ESCAPE, pc::WORD_DOWN, letter('Y'), letter('q')}));
     const auto& screens = run.screens();
     ASSERT_GE(screens.size(), 4u);
     for (int i = 0; i < 4; ++i) {

@@ -24,7 +24,7 @@ class Bookmarks : public CommandsTest {
     // Puts line n at the top with Down keys.
     void scroll_to(int n) {
         for (int i = 0; i < n; ++i) {
-            keys_.key(DOWN);
+            keys_.key(pc::WORD_DOWN);
         }
         run();
         ASSERT_EQ(top_line(), static_cast<std::uint32_t>(n));
@@ -64,7 +64,7 @@ TEST_F(Bookmarks, FindLineDoesNothingOnBlankOrLeaderLines) {
         EXPECT_EQ(top_line(), static_cast<std::uint32_t>(top));
         EXPECT_EQ(viewer().commands.return_mark_set, 0) << top;
         EXPECT_NE(message_line(), " Text Not Found!") << top;
-        press({ALT_L});
+        press({pc::WORD_ALT_L});
         EXPECT_EQ(top_line(), static_cast<std::uint32_t>(top));
     }
 }
@@ -74,7 +74,7 @@ TEST_F(Bookmarks, FindLineOnABlankLineStillDropsTheFindText) {
     // after such an L searches nothing; the history and highlight stay.
     start("   \t\r\nabc one\r\n" + filler(40) + "abc two\r\n" + filler(40) + "abc three\r\n");
     keys_.text("fabc");
-    press({ENTER, 'n'});
+    press({pc::WORD_ENTER, 'n'});
     ASSERT_EQ(viewer().commands.find_hit_line, 42u);
     press({0x4700, 'l'});  // Home: the blank line at the top
     EXPECT_EQ(viewer().commands.find_text[0], 0);
@@ -103,13 +103,13 @@ TEST_F(Bookmarks, AltLReturnsToTheContentsLineEvenAfterAFailedSearch) {
     start(contents_file());
     find_line_from(1);
     ASSERT_EQ(viewer().commands.find_hit_line, 47u);
-    press({ALT_L, ALT_L});
+    press({pc::WORD_ALT_L, pc::WORD_ALT_L});
     EXPECT_EQ(top_line(), 1u);
 
     start("unique line\r\n" + filler(40));
     press({'l'});
     ASSERT_EQ(message_line(), " Text Not Found!");
-    press({'x', DOWN, DOWN, ALT_L});
+    press({'x', pc::WORD_DOWN, pc::WORD_DOWN, pc::WORD_ALT_L});
     EXPECT_EQ(top_line(), 0u);
 }
 
@@ -140,7 +140,7 @@ TEST_F(Bookmarks, LongTopLineIsSearchedByItsFirst79Characters) {
 TEST_F(Bookmarks, JumpSwapAndReturnDoNothingBeforeUse) {
     start(numbered_lines(200));
     scroll_to(10);
-    press({'j', 'w', ALT_L});
+    press({'j', 'w', pc::WORD_ALT_L});
     EXPECT_EQ(top_line(), 10u);
     EXPECT_EQ(message_line().substr(52, 2), "  ");
 }
@@ -150,10 +150,10 @@ TEST_F(Bookmarks, SetJumpAndSwap) {
     scroll_to(10);
     press({'b'});
     EXPECT_NE(message_line().find("JWB(ookmark)"), std::string::npos);
-    press({PAGE_DOWN, PAGE_DOWN});
+    press({pc::WORD_PAGE_DOWN, pc::WORD_PAGE_DOWN});
     press({'j'});
     EXPECT_EQ(top_line(), 10u);
-    press({PAGE_DOWN, 'w'});
+    press({pc::WORD_PAGE_DOWN, 'w'});
     EXPECT_EQ(top_line(), 10u);
     press({'w'});
     EXPECT_EQ(top_line(), 33u);

@@ -9,7 +9,7 @@ class Find : public CommandsTest {
   protected:
     void find(const std::string& text) {
         keys_.text("f" + text);
-        press({ENTER});
+        press({pc::WORD_ENTER});
     }
     // The screen row (1-based text rows) on which the hit line is drawn.
     int hit_row() { return static_cast<int>(viewer().commands.find_hit_line - top_line()) + 1; }
@@ -114,8 +114,8 @@ TEST_F(Find, AltFFindsWithoutHighlightAndClearsAnOldOne) {
     start(numbered_lines(100));
     find("line 50");
     ASSERT_TRUE(row_highlighted(hit_row()));
-    keys_.key(ALT_F).text("line 60");
-    press({ENTER});
+    keys_.key(pc::WORD_ALT_F).text("line 60");
+    press({pc::WORD_ENTER});
     EXPECT_EQ(viewer().commands.find_hit_line, 60u);
     EXPECT_FALSE(viewer().commands.find_highlight);
     for (int r = 1; r <= 23; ++r) {
@@ -130,7 +130,7 @@ TEST_F(Find, EscapeAtThePromptLeavesNDeadAndTheHistoryToP) {
     find("x");
     press({'n', 'n'});
     keys_.text("fline");
-    press({ESCAPE});
+    press({pc::WORD_ESCAPE});
     EXPECT_EQ(viewer().commands.find_text[0], 0);
     std::uint32_t hit = viewer().commands.find_hit_line;
     press({'n'});
@@ -164,7 +164,7 @@ TEST_F(Find, PromptShowsWholeWhenTheViewIsScrolledRight) {
     start(numbered_lines(10));
     press({0x4D00, 0x4D00});  // Right, Right: 20 columns hidden
     keys_.text("fne");
-    press({ENTER});
+    press({pc::WORD_ENTER});
     EXPECT_EQ(waited_row(2, 24), " Text to Find (from top of file): ne");
     EXPECT_FALSE(machine().cursor().visible);
     EXPECT_EQ(message_line().substr(0, 2), " <");
@@ -195,7 +195,7 @@ TEST_F(Find, AnyThirtyBytesCanBeSearchedFor) {
     for (unsigned char c : odd) {
         keys_.key(c);
     }
-    press({ENTER});
+    press({pc::WORD_ENTER});
     EXPECT_EQ(viewer().commands.find_hit_line, 40u);
     EXPECT_EQ(viewer().commands.find_length, 30u);
 }

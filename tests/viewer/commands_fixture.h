@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/linux_pc.h"
+#include "pc/key_table.h"
 #include "support/scripted_keys.h"
 #include "settings/settings_block.h"
 #include "viewer/core/screen_frame.h"
@@ -25,16 +26,6 @@ namespace commands_test {
 constexpr std::uint8_t TEXT_ATTR = 0x1E;
 constexpr std::uint8_t MESSAGE_ATTR = 0x70;
 constexpr std::uint8_t FIND_ATTR = 0x4F;
-
-// Extended keys as the keyboard gives them on an 84-key keyboard.
-constexpr std::uint16_t ENTER = 0x1C0D;
-constexpr std::uint16_t ESCAPE = 0x011B;
-constexpr std::uint16_t DOWN = 0x5000;
-constexpr std::uint16_t PAGE_DOWN = 0x5100;
-constexpr std::uint16_t ALT_F = 0x2100;
-constexpr std::uint16_t ALT_L = 0x2600;
-constexpr std::uint16_t ALT_P = 0x1900;
-constexpr std::uint16_t ALT_T = 0x1400;
 
 // Lines "line 0" .. "line n-1" ended by CR LF.
 inline std::string numbered_lines(int count, const char* stem = "line ") {

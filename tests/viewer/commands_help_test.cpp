@@ -104,7 +104,7 @@ TEST_F(Help, ClosingKeyIsNotCarriedOut) {
     EXPECT_NE(viewer().run_state, viewer::RUN_QUIT);
     EXPECT_EQ(row_trimmed(1), "line 0");
     EXPECT_EQ(message_line().substr(0, 2), " <");
-    press({'?', ESCAPE});
+    press({'?', pc::WORD_ESCAPE});
     EXPECT_NE(viewer().run_state, viewer::RUN_QUIT);
 }
 
@@ -113,7 +113,7 @@ TEST_F(Help, TallScreenShowsThePageOn25RowsAndComesBack) {
     options.rows = 50;
     start(numbered_lines(200), {}, options);
     ASSERT_EQ(viewer().rows_per_page, 48u);
-    press({DOWN, DOWN, DOWN, '?', 'x'});
+    press({pc::WORD_DOWN, pc::WORD_DOWN, pc::WORD_DOWN, '?', 'x'});
     EXPECT_EQ(waited_rows(2), 25);
     EXPECT_EQ(waited_row(2, 3).substr(23, 8), "Commands");
     EXPECT_EQ(machine().screen_rows(), 50);
@@ -130,7 +130,7 @@ TEST_F(Help, EgaTallModeComesBackAfterThePage) {
     start(numbered_lines(100), {}, options);
     press({'r'});
     ASSERT_EQ(machine().screen_rows(), 43);
-    press({DOWN, '?', 'x'});
+    press({pc::WORD_DOWN, '?', 'x'});
     EXPECT_EQ(waited_rows(2), 25);
     EXPECT_EQ(waited_row(2, 3).substr(23, 8), "Commands");
     EXPECT_EQ(machine().screen_rows(), 43);

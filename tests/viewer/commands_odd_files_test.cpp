@@ -10,12 +10,12 @@ class OddFiles : public CommandsTest {
     // Each command once, with the keys its prompts and messages wait for.
     void every_command() {
         keys_.text("fx");
-        keys_.key(ENTER).key('x');
+        keys_.key(pc::WORD_ENTER).key('x');
         keys_.key('n').key('x').key('p').key('x').key('l').key('x');
-        keys_.key('b').key('j').key('w').key(ALT_L).key(ALT_F).key(ESCAPE);
-        keys_.key(ALT_T).key(DOWN).key(DOWN).key(ALT_P);
+        keys_.key('b').key('j').key('w').key(pc::WORD_ALT_L).key(pc::WORD_ALT_F).key(pc::WORD_ESCAPE);
+        keys_.key(pc::WORD_ALT_T).key(pc::WORD_DOWN).key(pc::WORD_DOWN).key(pc::WORD_ALT_P);
         keys_.text("s5");
-        keys_.key(ENTER).key('t').key('?').key('x').key('r').key('r');
+        keys_.key(pc::WORD_ENTER).key('t').key('?').key('x').key('r').key('r');
         run();
     }
 };
@@ -42,7 +42,7 @@ TEST_F(OddFiles, NulAndControlBytes) {
 TEST_F(OddFiles, LongLineWithoutLineEnds) {
     start(std::string(20000, 'x') + "needle" + std::string(5000, '.'));
     keys_.text("fneedle");
-    press({ENTER});
+    press({pc::WORD_ENTER});
     EXPECT_EQ(viewer().commands.find_hit_line, 4u);  // pieces of 4,096 bytes
     every_command();
     EXPECT_EQ(message_line().substr(0, 2), " <");

@@ -11,7 +11,7 @@ class Printing : public CommandsTest {};
 
 TEST_F(Printing, DocumentLinesEndWithCrLfWhateverTheirLineEnd) {
     start("first\r\n\r\nlf only\nbare cr\rlast");
-    press({ALT_P});
+    press({pc::WORD_ALT_P});
     EXPECT_EQ(printed(), "first\r\n\r\nlf only\r\nbare cr\r\nlast\r\n");
     EXPECT_EQ(row_trimmed(1), "first");
     EXPECT_EQ(message_line().substr(0, 2), " <");
@@ -19,14 +19,14 @@ TEST_F(Printing, DocumentLinesEndWithCrLfWhateverTheirLineEnd) {
 
 TEST_F(Printing, EmptyFilePrintsNothing) {
     start("");
-    press({ALT_P});
+    press({pc::WORD_ALT_P});
     EXPECT_EQ(printed(), "");
     EXPECT_EQ(message_line().substr(0, 2), " <");
 }
 
 TEST_F(Printing, DocumentFromAnyViewAndThePageComesBack) {
     start(numbered_lines(60));
-    press({PAGE_DOWN, ALT_P});
+    press({pc::WORD_PAGE_DOWN, pc::WORD_ALT_P});
     EXPECT_EQ(printed(), numbered_lines(60));
     EXPECT_EQ(top_line(), 23u);
     EXPECT_EQ(row_trimmed(1), "line 23");
@@ -34,41 +34,41 @@ TEST_F(Printing, DocumentFromAnyViewAndThePageComesBack) {
 
 TEST_F(Printing, TopLineThenEachDownPrintsTheNextLine) {
     start(numbered_lines(60));
-    press({ALT_T, DOWN, DOWN});
+    press({pc::WORD_ALT_T, pc::WORD_DOWN, pc::WORD_DOWN});
     EXPECT_EQ(printed(), "line 0\r\nline 1\r\nline 2\r\n");
 }
 
 TEST_F(Printing, AnyOtherKeyEndsTopLinePrinting) {
     start(numbered_lines(60));
-    press({ALT_T, PAGE_DOWN, DOWN});
+    press({pc::WORD_ALT_T, pc::WORD_PAGE_DOWN, pc::WORD_DOWN});
     EXPECT_EQ(printed(), "line 0\r\n");
     start(numbered_lines(60));
-    press({ALT_T, 'x', DOWN});
+    press({pc::WORD_ALT_T, 'x', pc::WORD_DOWN});
     EXPECT_EQ(printed(), "line 0\r\n");
 }
 
 TEST_F(Printing, TopLineTwicePrintsItTwice) {
     start(numbered_lines(60));
-    press({DOWN, ALT_T, ALT_T});
+    press({pc::WORD_DOWN, pc::WORD_ALT_T, pc::WORD_ALT_T});
     EXPECT_EQ(printed(), "line 1\r\nline 1\r\n");
 }
 
 TEST_F(Printing, DownOnTheLastLineNeitherScrollsNorPrints) {
     start(numbered_lines(3));
-    press({DOWN, DOWN, ALT_T, DOWN, DOWN});
+    press({pc::WORD_DOWN, pc::WORD_DOWN, pc::WORD_ALT_T, pc::WORD_DOWN, pc::WORD_DOWN});
     EXPECT_EQ(printed(), "line 2\r\n");
 }
 
 TEST_F(Printing, AfterTheDocumentNSearchesFromFindLengthOfTheFile) {
     start("ab ab ab\r\nab\r\n" + numbered_lines(40));
     keys_.text("fab");
-    press({ENTER, 'n', 'n', 'n', ALT_P, 'n'});
+    press({pc::WORD_ENTER, 'n', 'n', 'n', pc::WORD_ALT_P, 'n'});
     // Searching from offset 2 finds the second "ab" of the first line.
     EXPECT_EQ(viewer().commands.find_position, 3u);
 }
 
 TEST_F(Printing, MessageLineSaysPrintingWhileThePrinterIsWritten) {
-    for (std::uint16_t key : {ALT_P, ALT_T}) {
+    for (std::uint16_t key : {pc::WORD_ALT_P, pc::WORD_ALT_T}) {
         start(numbered_lines(30));
         std::vector<std::string> shown;
         machine().set_printer([&](const std::uint8_t*, std::size_t) {
@@ -95,7 +95,7 @@ TEST_F(Printing, TheTerminalIsShownPrintingBeforeTheDocumentGoesOut) {
         shown_while_printing.push_back(presented);
         return true;
     });
-    press({ALT_P});
+    press({pc::WORD_ALT_P});
     ASSERT_FALSE(shown_while_printing.empty());
     EXPECT_EQ(shown_while_printing.front(), " Printing...");
     EXPECT_EQ(shown_while_printing.back(), " Printing...");
@@ -105,11 +105,11 @@ TEST_F(Printing, TheTerminalIsShownPrintingBeforeTheDocumentGoesOut) {
 TEST_F(Printing, AFailedPrinterIsSaidSoAndTheScreenComesBack) {
     start(numbered_lines(60));
     break_printer();
-    press({ALT_P, 'x'});
+    press({pc::WORD_ALT_P, 'x'});
     EXPECT_EQ(waited_row(2, 24), " Printer could not be written!");
     EXPECT_EQ(message_line().substr(0, 2), " <");
     EXPECT_EQ(row_trimmed(1), "line 0");
-    press({ALT_T, 'x', DOWN});
+    press({pc::WORD_ALT_T, 'x', pc::WORD_DOWN});
     EXPECT_EQ(waited_row(3, 24), " Printer could not be written!");
     EXPECT_EQ(viewer().top_line_printing, 0);
     EXPECT_EQ(printed(), "");

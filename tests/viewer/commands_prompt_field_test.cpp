@@ -14,8 +14,6 @@ namespace {
 
 using namespace viewer;
 
-constexpr std::uint16_t INS = 0x152;
-
 struct PromptCase {
     const char* name;
     std::uint8_t max_length;
@@ -65,83 +63,107 @@ TEST_P(PromptKeys, GiveTheExpectedText) {
     EXPECT_EQ(out.length, std::strlen(c.text)) << c.name;
 }
 
-const std::uint16_t ENTER = PROMPT_KEY_ENTER;
-
 INSTANTIATE_TEST_SUITE_P(
     Table, PromptKeys,
     testing::Values(
-        PromptCase{"EnterOnEmpty", 30, false, "", false, {ENTER}, ""},
-        PromptCase{"OnlyBlanksBecomeEmpty", 2, true, "  ", false, {ENTER}, ""},
+        PromptCase{"EnterOnEmpty", 30, false, "", false, {console::KEY_ENTER}, ""},
+        PromptCase{"OnlyBlanksBecomeEmpty", 2, true, "  ", false, {console::KEY_ENTER}, ""},
         PromptCase{"LeadingBlanksStayTrailingGo", 30, false, "", false, typed("  ab  ") + typed("\r"),
                    "  ab"},
         PromptCase{"TabFieldOvertypedWithInsertOff", 2, true, "  ", false, typed("12\r"), "12"},
         PromptCase{"TabFieldDigitWithInsertOn", 2, true, "  ", true, typed("5\r"), "5"},
         PromptCase{"TabFieldTwoDigitsWithInsertOn", 2, true, "  ", true, typed("72\r"), "72"},
         PromptCase{"DigitsOnlyRefusesLettersSignsBlanks", 2, true, "  ", false, typed("a- 4\r"), "4"},
-        PromptCase{
-            "DigitsOnlyKeepsInitialBlanks", 2, true, "  ", false, {PROMPT_KEY_RIGHT, '7', ENTER}, " 7"},
+        PromptCase{"DigitsOnlyKeepsInitialBlanks",
+                   2,
+                   true,
+                   "  ",
+                   false,
+                   {console::KEY_RIGHT, '7', console::KEY_ENTER},
+                   " 7"},
         PromptCase{"FullFieldPushesLastCharacterOut",
                    4,
                    false,
                    "abcd",
                    true,
-                   {PROMPT_KEY_RIGHT, 'X', ENTER},
+                   {console::KEY_RIGHT, 'X', console::KEY_ENTER},
                    "aXbc"},
         PromptCase{"TypingPastTheEndReplacesTheLastPosition", 3, false, "", false, typed("abcdef\r"), "abf"},
         PromptCase{"InsertHasNoEffectOnTheLastPosition", 3, false, "", true, typed("abcdef\r"), "abf"},
-        PromptCase{
-            "CtrlEndAtOneEmptiesTheField", 30, false, "hello", false, {PROMPT_KEY_CTRL_END, ENTER}, ""},
+        PromptCase{"CtrlEndAtOneEmptiesTheField",
+                   30,
+                   false,
+                   "hello",
+                   false,
+                   {console::KEY_CTRL_END, console::KEY_ENTER},
+                   ""},
         PromptCase{"CtrlEndInsideCutsTheRest",
                    30,
                    false,
                    "hello",
                    false,
-                   {PROMPT_KEY_RIGHT, PROMPT_KEY_RIGHT, PROMPT_KEY_CTRL_END, ENTER},
+                   {console::KEY_RIGHT, console::KEY_RIGHT, console::KEY_CTRL_END, console::KEY_ENTER},
                    "he"},
         PromptCase{"DeleteJustAfterTheTextDoesNothing",
                    30,
                    false,
                    "ab",
                    false,
-                   {PROMPT_KEY_END, PROMPT_KEY_DELETE, ENTER},
+                   {console::KEY_END, console::KEY_DELETE, console::KEY_ENTER},
                    "ab"},
         PromptCase{"DeleteInsideClosesTheGap",
                    30,
                    false,
                    "abc",
                    false,
-                   {PROMPT_KEY_RIGHT, PROMPT_KEY_DELETE, ENTER},
+                   {console::KEY_RIGHT, console::KEY_DELETE, console::KEY_ENTER},
                    "ac"},
-        PromptCase{"BackspaceAtOneDoesNothing", 30, false, "ab", false, {PROMPT_KEY_BACKSPACE, ENTER}, "ab"},
+        PromptCase{"BackspaceAtOneDoesNothing",
+                   30,
+                   false,
+                   "ab",
+                   false,
+                   {console::KEY_BACKSPACE, console::KEY_ENTER},
+                   "ab"},
         PromptCase{"BackspaceRemovesTheCharacterBefore", 30, false, "", false,
-                   typed("abc") + std::vector<std::uint16_t>{PROMPT_KEY_BACKSPACE, 'd', ENTER}, "abd"},
+                   typed("abc") + std::vector<std::uint16_t>{console::KEY_BACKSPACE, 'd', console::KEY_ENTER},
+                   "abd"},
         PromptCase{"HomeThenTypeOverwrites", 30, false, "", false,
-                   typed("abc") + std::vector<std::uint16_t>{PROMPT_KEY_HOME, 'X', ENTER}, "Xbc"},
+                   typed("abc") + std::vector<std::uint16_t>{console::KEY_HOME, 'X', console::KEY_ENTER},
+                   "Xbc"},
         PromptCase{"HomeThenTypeInserts", 30, false, "", true,
-                   typed("abc") + std::vector<std::uint16_t>{PROMPT_KEY_HOME, 'X', ENTER}, "Xabc"},
+                   typed("abc") + std::vector<std::uint16_t>{console::KEY_HOME, 'X', console::KEY_ENTER},
+                   "Xabc"},
         PromptCase{"TabAndExtendedKeysAreIgnored",
                    30,
                    false,
                    "",
                    false,
-                   {'a', PROMPT_KEY_TAB, INS, 0x13B, 0x121, 'b', ENTER},
+                   {'a', console::KEY_TAB, console::KEY_INSERT, console::KEY_F1, console::KEY_ALT_F, 'b',
+                    console::KEY_ENTER},
                    "ab"},
         PromptCase{"EscapeTrimsToo", 30, false, "", false, typed("x  ") + typed("\x1b"), "x"},
-        PromptCase{"AnyByteCanBeTyped", 30, false, "", false, {0x01, 0xFF, 0xE0, ENTER}, "\x01\xFF\xE0"}),
+        PromptCase{"AnyByteCanBeTyped",
+                   30,
+                   false,
+                   "",
+                   false,
+                   {0x01, 0xFF, 0xE0, console::KEY_ENTER},
+                   "\x01\xFF\xE0"}),
     [](const testing::TestParamInfo<PromptCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST(PromptField, RightArrowStopsOnePastTheTextAndAtMaxLength) {
     std::uint8_t buffer[31] = "ab";
     PromptField field = open_prompt_field(buffer, 30, 30, false);
     for (int i = 0; i < 10; ++i) {
-        apply_prompt_key(field, PROMPT_KEY_RIGHT, false);
+        apply_prompt_key(field, console::KEY_RIGHT, false);
     }
     EXPECT_EQ(field.cursor, 3);
 
     std::uint8_t full[4] = "abc";
     PromptField short_field = open_prompt_field(full, 3, 3, false);
     for (int i = 0; i < 10; ++i) {
-        apply_prompt_key(short_field, PROMPT_KEY_RIGHT, false);
+        apply_prompt_key(short_field, console::KEY_RIGHT, false);
     }
     EXPECT_EQ(short_field.cursor, 3);
 }
@@ -149,12 +171,12 @@ TEST(PromptField, RightArrowStopsOnePastTheTextAndAtMaxLength) {
 TEST(PromptField, EndGoesJustPastTheTextOrToTheLastPosition) {
     std::uint8_t buffer[31] = "abc";
     PromptField field = open_prompt_field(buffer, 30, 30, false);
-    apply_prompt_key(field, PROMPT_KEY_END, false);
+    apply_prompt_key(field, console::KEY_END, false);
     EXPECT_EQ(field.cursor, 4);
 
     std::uint8_t full[4] = "abc";
     PromptField full_field = open_prompt_field(full, 3, 3, false);
-    apply_prompt_key(full_field, PROMPT_KEY_END, false);
+    apply_prompt_key(full_field, console::KEY_END, false);
     EXPECT_EQ(full_field.cursor, 3);
 }
 
@@ -176,15 +198,15 @@ TEST(PromptField, NarrowFieldWindowFollowsTheCursor) {
     EXPECT_EQ(field.first_visible, 4);
     EXPECT_EQ(field.last_visible, 7);
     for (int i = 0; i < 4; ++i) {
-        apply_prompt_key(field, PROMPT_KEY_LEFT, false);
+        apply_prompt_key(field, console::KEY_LEFT, false);
     }
     EXPECT_EQ(field.cursor, 3);
     EXPECT_EQ(field.first_visible, 3);
     EXPECT_EQ(field.last_visible, 6);
-    apply_prompt_key(field, PROMPT_KEY_HOME, false);
+    apply_prompt_key(field, console::KEY_HOME, false);
     EXPECT_EQ(field.first_visible, 1);
     EXPECT_EQ(field.last_visible, 4);
-    apply_prompt_key(field, PROMPT_KEY_END, false);
+    apply_prompt_key(field, console::KEY_END, false);
     EXPECT_EQ(field.cursor, 7);
     EXPECT_EQ(field.first_visible, 4);
     EXPECT_EQ(field.last_visible, 7);

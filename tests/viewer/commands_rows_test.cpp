@@ -9,14 +9,14 @@ class Rows : public CommandsTest {};
 TEST_F(Rows, SwitchesToTheTallModeAndBackWithTheViewAtTheTop) {
     start(numbered_lines(200));
     ASSERT_EQ(viewer().rows_per_page, 23u);
-    press({PAGE_DOWN, 'r'});
+    press({pc::WORD_PAGE_DOWN, 'r'});
     EXPECT_EQ(machine().screen_rows(), 50);
     EXPECT_EQ(viewer().rows_per_page, 48u);
     EXPECT_EQ(top_line(), 0u);
     EXPECT_EQ(viewer().last_page, 4u);  // 200 lines in pages of 48
     EXPECT_EQ(row_trimmed(48), "line 47");
     EXPECT_EQ(message_line().substr(0, 2), " <");
-    press({PAGE_DOWN, 'r'});
+    press({pc::WORD_PAGE_DOWN, 'r'});
     EXPECT_EQ(machine().screen_rows(), 25);
     EXPECT_EQ(viewer().rows_per_page, 23u);
     EXPECT_EQ(top_line(), 0u);
@@ -29,7 +29,7 @@ TEST_F(Rows, ColourAdapterWithoutEgaKeeps25Rows) {
         Options options;
         options.adapter = adapter;
         start(numbered_lines(200), {}, options);
-        press({PAGE_DOWN, 'r'});
+        press({pc::WORD_PAGE_DOWN, 'r'});
         EXPECT_EQ(machine().screen_rows(), 25);
         EXPECT_EQ(viewer().rows_per_page, 23u);
         EXPECT_EQ(top_line(), 0u);
@@ -41,19 +41,19 @@ TEST_F(Rows, DropsBookmarkAndReturnMarkKeepsFindState) {
     start(numbered_lines(200, "row x"));
     keys_.text("f");
     keys_.text("x1");
-    press({ENTER, 'n'});  // hits in lines 1 and 10
+    press({pc::WORD_ENTER, 'n'});  // hits in lines 1 and 10
     ASSERT_EQ(viewer().commands.find_hit_line, 10u);
-    press({'b', DOWN, 'l', 'x'});
+    press({'b', pc::WORD_DOWN, 'l', 'x'});
     ASSERT_EQ(viewer().commands.return_mark_set, 1);
     keys_.text("f");
     keys_.text("x1");
-    press({ENTER, 'n'});
+    press({pc::WORD_ENTER, 'n'});
     press({'r'});
     EXPECT_EQ(message_line().find("JW"), std::string::npos);
     // The highlighted hit is known by its line number, so it stays.
     EXPECT_EQ(viewer().commands.find_hit_line, 10u);
     EXPECT_EQ(attr(11, 0), FIND_ATTR);
-    press({PAGE_DOWN, 'j', 'w', ALT_L});
+    press({pc::WORD_PAGE_DOWN, 'j', 'w', pc::WORD_ALT_L});
     EXPECT_EQ(top_line(), 48u);
     press({'p'});
     EXPECT_EQ(viewer().commands.find_hit_line, 1u);
@@ -62,7 +62,7 @@ TEST_F(Rows, DropsBookmarkAndReturnMarkKeepsFindState) {
 TEST_F(Rows, NAfterRSearchesFromFindLengthOfTheFile) {
     start("ab ab\r\n" + numbered_lines(40));
     keys_.text("fab");
-    press({ENTER, 'n', 'r', 'n'});
+    press({pc::WORD_ENTER, 'n', 'r', 'n'});
     EXPECT_EQ(viewer().commands.find_position, 3u);
     EXPECT_EQ(viewer().commands.find_hit_line, 0u);
 }

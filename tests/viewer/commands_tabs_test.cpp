@@ -8,7 +8,7 @@ class Tabs : public CommandsTest {
   protected:
     void tab_size(const std::string& digits) {
         keys_.text("s" + digits);
-        press({ENTER});
+        press({pc::WORD_ENTER});
     }
 };
 
@@ -38,7 +38,7 @@ TEST_F(Tabs, NewSizeIsUsedAtOnce) {
 TEST_F(Tabs, EscapeChangesNothingButRedrawsThePage) {
     start("\tX\r\n");
     keys_.text("s3");
-    press({ESCAPE});
+    press({pc::WORD_ESCAPE});
     EXPECT_EQ(viewer().settings.tab_size, 8);
     EXPECT_EQ(viewer().settings_changed, 0);
     EXPECT_EQ(row(1).substr(0, 9), "        X");

@@ -23,7 +23,8 @@ TEST(LargeFile, OpensPagesAndReachesTheEndOfAFileBeyondFourGigabytes) {
               static_cast<ssize_t>(sizeof tail - 1));
     ::close(fd);
 
-    ASSERT_TRUE(run.run({path.string()}, {END, UP, PAGE_DOWN, HOME, PAGE_DOWN, letter('q')}));
+    ASSERT_TRUE(run.run({path.string()}, {pc::WORD_END, pc::WORD_UP, pc::WORD_PAGE_DOWN, pc::WORD_HOME,
+                                          pc::WORD_PAGE_DOWN, letter('q')}));
     const auto& screens = run.screens();
     // 1,179,648 lines of NULs and the last line: the last page (23 lines
     // each) starts at line 1,179,648 (counted from 1) and holds two.

@@ -18,7 +18,7 @@ bool typed_ahead_end_runs_at(int pass) {
     std::vector<ScriptStep> keys;
     for (int i = 0; i < pass; ++i)
         keys.push_back(ScriptStep{letter('z'), nullptr});
-    keys.push_back(ScriptStep{DOWN, nullptr, {END}});
+    keys.push_back(ScriptStep{pc::WORD_DOWN, nullptr, {pc::WORD_END}});
     keys.push_back(ScriptStep{letter('q'), nullptr});
     EXPECT_TRUE(run.run_steps({(run.folder() / "t.txt").string()}, keys));
     return shown_top_line(run.last_screen()) != 2;

@@ -71,7 +71,7 @@ TEST(StartUpFailure, NoWorkMemoryIsReportedWithoutALeadingBlank) {
     run.block.keep_paragraphs = static_cast<std::uint16_t>(run.config.program_paragraphs);
     run.config.arena_paragraphs = 0x100;  // less than the 200h the viewer needs
     run.write_file("t.txt", numbered_lines(5));
-    ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, {DOWN}));
+    ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, {pc::WORD_DOWN}));
     ASSERT_EQ(run.waits(), 1);
     const Screen& screen = run.last_screen();
     EXPECT_EQ(screen.text(24), message_line("Insufficient Memory!"));

@@ -36,7 +36,7 @@ TEST(Title, ShowsTheShareOfLinesAtOrAboveTheBottomRow) {
     for (const PercentCase& c : cases) {
         ViewerRun run;
         run.write_file("t.txt", numbered_lines(c.lines));
-        std::vector<std::uint16_t> keys(static_cast<std::size_t>(c.downs), DOWN);
+        std::vector<std::uint16_t> keys(static_cast<std::size_t>(c.downs), pc::WORD_DOWN);
         keys.push_back(letter('q'));
         ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, keys));
         EXPECT_EQ(line_field(run.last_screen()), c.line) << c.lines << " lines, " << c.downs << " downs";
@@ -122,7 +122,7 @@ TEST(Title, FiveDigitLineNumbersFillColumnsThirteenToSeventeen) {
     for (int i = 0; i < 40022; ++i)
         text += "x\r\n";
     run.write_file("t.txt", text);
-    ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, {END, letter('q')}));
+    ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, {pc::WORD_END, letter('q')}));
     EXPECT_EQ(run.last_screen().text(0, 11, 9), std::string("  40021 \x04"));
     EXPECT_EQ(run.last_screen().text(0, 20, 5), " 100%");
 }
@@ -136,7 +136,7 @@ TEST(Title, ShowsLineNumbersWiderThanSixColumnsWhole) {
         text += "x\n";
     }
     run.write_file("big.txt", text);
-    ASSERT_TRUE(run.run({(run.folder() / "big.txt").string()}, {END, letter('q')}));
+    ASSERT_TRUE(run.run({(run.folder() / "big.txt").string()}, {pc::WORD_END, letter('q')}));
     const Screen& screen = run.last_screen();
     // The last page starts at line 1,000,041 (1,000,050 lines, 23 a page).
     EXPECT_EQ(screen.text(0, 12, 7), "1000041");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/linux_pc.h"
+#include "pc/key_table.h"
 #include "settings/settings_block.h"
 
 namespace viewer_test {
@@ -39,10 +40,7 @@ struct ScriptStep {
     std::vector<std::uint16_t> typed_ahead = {};  // keys typed right after this one
 };
 
-// Key words.
-constexpr std::uint16_t UP = 0x4800, DOWN = 0x5000, PAGE_UP = 0x4900, PAGE_DOWN = 0x5100, LEFT = 0x4B00,
-                        RIGHT = 0x4D00, HOME = 0x4700, END = 0x4F00, ESCAPE = 0x011B, F1 = 0x3B00,
-                        F2 = 0x3C00, F3 = 0x3D00, F9 = 0x4300;
+// Key words are the key table's (pc::WORD_UP...) and these.
 std::uint16_t letter(char c);  // the US key word of a character
 
 class ViewerRun {

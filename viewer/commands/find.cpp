@@ -60,7 +60,7 @@ void find_from_top(Viewer& viewer, std::uint8_t no_highlight) {
     clear_find_text(viewer);
     PromptResult result = edit_prompt(viewer, find.find_text.data(), FIND_FIELD_LENGTH, FIND_FIELD_LENGTH,
                                       viewer.message_row(), FIND_FIELD_COLUMN, false);
-    if (result.key != PROMPT_KEY_ENTER) {
+    if (result.key != console::KEY_ENTER) {
         // What was typed is dropped, so a following N finds nothing to search.
         clear_find_text(viewer);
         redraw_frame_lines(viewer);

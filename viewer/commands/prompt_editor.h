@@ -11,8 +11,8 @@ namespace viewer {
 struct Viewer;
 
 struct PromptResult {
-    std::uint16_t key = PROMPT_KEY_ESCAPE;  // PROMPT_KEY_ENTER or PROMPT_KEY_ESCAPE
-    std::uint8_t length = 0;                // of the trimmed text in the buffer
+    std::uint16_t key = console::KEY_ESCAPE;  // console::KEY_ENTER or console::KEY_ESCAPE
+    std::uint8_t length = 0;                  // of the trimmed text in the buffer
 };
 
 // Edits the text at the front of buffer (max_length positions and a

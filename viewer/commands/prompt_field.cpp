@@ -110,34 +110,34 @@ void pad_prompt_field(PromptField& field) {
 
 PromptStep apply_prompt_key(PromptField& field, std::uint16_t key, bool insert_on) {
     switch (key) {
-        case PROMPT_KEY_ENTER:
-        case PROMPT_KEY_ESCAPE:
+        case console::KEY_ENTER:
+        case console::KEY_ESCAPE:
             return PromptStep::CLOSE;
-        case PROMPT_KEY_RIGHT:
+        case console::KEY_RIGHT:
             move_right(field);
             break;
-        case PROMPT_KEY_LEFT:
+        case console::KEY_LEFT:
             move_left(field);
             break;
-        case PROMPT_KEY_HOME:
+        case console::KEY_HOME:
             move_home(field);
             break;
-        case PROMPT_KEY_END:
+        case console::KEY_END:
             move_end(field);
             break;
-        case PROMPT_KEY_CTRL_END:
+        case console::KEY_CTRL_END:
             cut_at_cursor(field);
             break;
-        case PROMPT_KEY_DELETE:
+        case console::KEY_DELETE:
             delete_at_cursor(field);
             break;
-        case PROMPT_KEY_BACKSPACE:
+        case console::KEY_BACKSPACE:
             if (field.cursor > 1) {
                 move_left(field);
                 delete_at_cursor(field);
             }
             break;
-        case PROMPT_KEY_TAB:
+        case console::KEY_TAB:
             break;
         default:
             if (key == 0 || key > 255) {

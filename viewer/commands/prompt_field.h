@@ -13,18 +13,6 @@
 
 namespace viewer {
 
-// The keys the field acts on, as the keyboard services name them.
-constexpr std::uint16_t PROMPT_KEY_BACKSPACE = console::KEY_BACKSPACE;
-constexpr std::uint16_t PROMPT_KEY_TAB = console::KEY_TAB;
-constexpr std::uint16_t PROMPT_KEY_ENTER = console::KEY_ENTER;
-constexpr std::uint16_t PROMPT_KEY_ESCAPE = console::KEY_ESCAPE;
-constexpr std::uint16_t PROMPT_KEY_HOME = console::KEY_HOME;
-constexpr std::uint16_t PROMPT_KEY_LEFT = console::KEY_LEFT;
-constexpr std::uint16_t PROMPT_KEY_RIGHT = console::KEY_RIGHT;
-constexpr std::uint16_t PROMPT_KEY_END = console::KEY_END;
-constexpr std::uint16_t PROMPT_KEY_DELETE = console::KEY_DELETE;
-constexpr std::uint16_t PROMPT_KEY_CTRL_END = console::KEY_CTRL_END;
-
 struct PromptField {
     std::uint8_t* buffer = nullptr;  // max_length positions and a terminator
     std::uint8_t max_length = 0;

@@ -23,7 +23,7 @@ void tab_size_command(Viewer& viewer) {
     show_message(viewer, TAB_SIZE_LABEL);
     PromptResult result = edit_prompt(viewer, field, TAB_SIZE_FIELD_LENGTH, TAB_SIZE_FIELD_LENGTH,
                                       viewer.message_row(), TAB_SIZE_FIELD_COLUMN, true);
-    if (result.key == PROMPT_KEY_ENTER) {
+    if (result.key == console::KEY_ENTER) {
         TabSizeChoice choice = tab_size_from_field(field, result.length);
         if (choice.taken) {
             viewer.settings.tab_size = choice.size;

@@ -1,5 +1,6 @@
 #include "viewer/main/command_table.h"
 
+#include "console/keyboard.h"
 #include "viewer/colour/colour_commands.h"
 #include "viewer/commands/commands.h"
 #include "viewer/commands/navigation.h"
@@ -9,20 +10,20 @@ namespace viewer {
 // Row order matters only where a key could appear twice; it never does, but
 // the search still takes the first row, as the table always did.
 const std::array<CommandEntry, COMMAND_COUNT> COMMAND_TABLE = {{
-    {0x148, line_up},
-    {0x150, line_down},
-    {0x151, page_down},
-    {0x149, page_up},
-    {0x14B, scroll_left},
-    {0x14D, scroll_right},
-    {0x147, go_home},
-    {0x14F, go_end},
+    {console::KEY_UP, line_up},
+    {console::KEY_DOWN, line_down},
+    {console::KEY_PAGE_DOWN, page_down},
+    {console::KEY_PAGE_UP, page_up},
+    {console::KEY_LEFT, scroll_left},
+    {console::KEY_RIGHT, scroll_right},
+    {console::KEY_HOME, go_home},
+    {console::KEY_END, go_end},
     {'q', quit_command},
     {'f', find_command},
-    {0x121, find_plain_command},  // Alt+F
+    {console::KEY_ALT_F, find_plain_command},
     {'n', find_next_command},
     {'p', find_prev_command},
-    {0x1B, quit_command},  // Escape
+    {console::KEY_ESCAPE, quit_command},
     {'<', column_one},
     {'h', toggle_hues},
     {'s', tab_size_command},
@@ -31,12 +32,12 @@ const std::array<CommandEntry, COMMAND_COUNT> COMMAND_TABLE = {{
     {'b', set_bookmark_command},
     {'j', jump_bookmark_command},
     {'w', swap_bookmark_command},
-    {0x119, print_document_command},  // Alt+P
-    {0x143, default_colours},         // F9
+    {console::KEY_ALT_P, print_document_command},
+    {console::KEY_F9, default_colours},
     {'r', rows_command},
-    {0x114, print_top_line_command},  // Alt+T
+    {console::KEY_ALT_T, print_top_line_command},
     {'l', find_line_command},
-    {0x126, return_mark_command},  // Alt+L
+    {console::KEY_ALT_L, return_mark_command},
 }};
 
 CommandHandler find_command_handler(std::uint16_t key_code) {
