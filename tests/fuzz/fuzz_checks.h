@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "support/line_matcher_reference.h"
 #include "viewer/matching/line_matcher.h"
 
 namespace fuzz {
@@ -98,12 +99,13 @@ inline viewer::RowColouring match(const viewer::PreparedPatterns& prepared, cons
     return viewer::match_line(prepared, exact.data(), static_cast<std::uint16_t>(line.size()), number, attr);
 }
 
-// Colours each line with the list (count records in its bytes) in three
-// ways that must agree: prepared once, as the viewer does; unprepared; and
-// with every record read from the list as it stands, without the prepared
-// start tables, which is how records behind the 32 prepared ones are run.
-// The last is checked from line 1 on: 32 records that take part in line 0
-// alone (first_lines 1) fill the prepared form ahead of the list.
+// Colours each line with the list (count records in its bytes) in four
+// ways that must agree: prepared once, as the viewer does; unprepared; by
+// the plain reading of the matcher's rules; and with every record read from
+// the list as it stands, without the prepared start tables, which is how
+// records behind the 32 prepared ones are run. The last is checked from
+// line 1 on: 32 records that take part in line 0 alone (first_lines 1) fill
+// the prepared form ahead of the list.
 inline void check_matching(const Bytes& list, std::uint16_t count, const std::vector<Bytes>& lines,
                            std::uint32_t line_number, std::uint8_t text_attr) {
     const ExactCopy exact(list);
@@ -131,6 +133,7 @@ inline void check_matching(const Bytes& list, std::uint16_t count, const std::ve
             check_same(colouring,
                        viewer::match_line(patterns, exact_line.data(),
                                           static_cast<std::uint16_t>(line.size()), number, text_attr));
+            check_same(colouring, matcher_reference::reference_match(patterns, line, number, text_attr));
             if (number != 0)
                 check_same(colouring, match(prepared_walk, line, number, text_attr));
         }

@@ -1,8 +1,9 @@
 // libFuzzer target for the keystroke parameter: the input, cut at its NUL
 // bytes, is the shell's arguments after the file name. Each one goes through
-// the UTF-8 conversion and into the PSP command tail as the host puts it
-// there; the parameter is parsed from the tail as the viewer reads it, and
-// the input is parsed as it stands too.
+// the UTF-8 conversion (checked against a strict reading of UTF-8) and into
+// the PSP command tail as the host puts it there; the parameter is parsed
+// from the tail as the viewer reads it, and the input is parsed as it
+// stands too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,23 +17,47 @@
 
 namespace {
 
-// A converted argument is the CP437 form of the very characters given: its
-// glyphs written back as UTF-8 are the argument again.
+struct Decoded {
+    char32_t code_point = 0;
+    std::size_t length = 0;  // 0: no valid UTF-8 character starts here
+};
+
+// The UTF-8 character at text[at], read strictly: no overlong forms, no
+// surrogates, nothing beyond U+10FFFF.
+Decoded decode_utf8(const std::string& text, std::size_t at) {
+    const auto lead = static_cast<std::uint8_t>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead >= 0xF8 || at + length > text.size())
+        return {};
+    char32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<std::uint8_t>(text[at + i]);
+        if ((next & 0xC0) != 0x80)
+            return {};
+        code_point = code_point << 6 | (next & 0x3F);
+    }
+    const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code_point < shortest[length] || code_point > 0x10FFFF ||
+        (code_point >= 0xD800 && code_point < 0xE000))
+        return {};
+    return {code_point, length};
+}
+
+// An argument that is converted was valid UTF-8, and each of its characters
+// became the one CP437 byte that a key typing it gives.
 void check_conversion(const std::string& argument) {
     const std::string converted = host::utf8_to_cp437(argument);
     if (converted == argument)
         return;
-    std::string back;
+    std::size_t at = 0;
     for (char c : converted) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (byte < 0x80) {
-            back += c;
-            continue;
-        }
-        char glyph[4];
-        back.append(glyph, host::cp437_glyph_utf8(byte, glyph));
+        fuzz::require(at < argument.size());
+        const Decoded character = decode_utf8(argument, at);
+        fuzz::require(character.length != 0);
+        fuzz::require(host::unicode_to_cp437(character.code_point) == static_cast<std::uint8_t>(c));
+        at += character.length;
     }
-    fuzz::require(back == argument);
+    fuzz::require(at == argument.size());
 }
 
 void check_list(const viewer::KeystrokeList& keys) {

@@ -1,10 +1,10 @@
 // libFuzzer target for the line matcher: any pattern list (hand-edited ones
 // included) on any line. The prepared form, which picks the positions to try
 // from its start tables, must colour every line exactly as the unprepared
-// form and as the plain walk of the records that stand behind the 32
-// prepared ones; the run list must always span the line; and neither the
-// line nor the list is read outside its bytes (both lie in allocations of
-// their exact size, under AddressSanitizer).
+// form, the plain reading of the matcher's rules and the walk of the records
+// that stand behind the 32 prepared ones; the run list must always span the
+// line; and neither the line nor the list is read outside its bytes (both
+// lie in allocations of their exact size, under AddressSanitizer).
 #include <cstddef>
 #include <cstdint>
 #include <vector>

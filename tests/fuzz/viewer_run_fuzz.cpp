@@ -6,9 +6,10 @@
 //
 // Input: a mode byte (bit 0: the 42 bytes are written over the block as they
 // stand, not laid out afresh; bits 1-2: the adapter; bit 3: an 84-key
-// keyboard; bits 4-5: the rows found at start), the block's 42 bytes, the
-// pattern count, the list's length (two bytes) and bytes, the key count and
-// one byte per key, then the text file.
+// keyboard; bits 4-5: the rows found at start; bit 6: a keystroke parameter
+// leads the text, ended by a NUL), the block's 42 bytes, the pattern count,
+// the list's length (two bytes) and bytes, the key count and one byte per
+// key, then the text file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -90,7 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t key_count = input.byte() % (MOST_KEYS + 1);
     for (const std::uint8_t b : input.bytes(key_count))
         keys.push_back(key_word(b));
-    const Bytes text = input.rest();
+    Bytes text = input.rest();
+    // Bit 6: the text up to its first NUL is a keystroke parameter instead.
+    std::vector<std::string> arguments = {""};
+    if (mode & 0x40) {
+        const auto nul = std::find(text.begin(), text.end(), 0);
+        arguments.emplace_back(text.begin(), nul);
+        text.erase(text.begin(), nul == text.end() ? nul : nul + 1);
+    }
 
     const TempFolder folder;
     const std::string program_path = folder.file("tintary"), text_path = folder.file("t.txt");
@@ -105,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t rows[] = {25, 43, 50, 25};
     config.initial_rows = rows[(mode >> 4) & 3];
     host::LinuxPc machine(config);
-    machine.set_command_line({text_path});
+    arguments[0] = text_path;
+    machine.set_command_line(arguments);
     machine.set_environment({"PATH=/bin"}, program_path);
     machine.set_printer([](const std::uint8_t*, std::size_t) { return true; });
     std::size_t next = 0;
