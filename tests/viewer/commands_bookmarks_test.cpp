@@ -4,7 +4,7 @@
 namespace commands_test {
 namespace {
 
-std::string filler(int count) { return numbered_lines(count, "filler "); }
+std::string filler(int count) { return numbered_lines(count, 0, "filler "); }
 
 // Contents in lines 1 to 6, the chapters far below them.
 std::string contents_file() {
@@ -138,7 +138,7 @@ TEST_F(Bookmarks, LongTopLineIsSearchedByItsFirst79Characters) {
 }
 
 TEST_F(Bookmarks, JumpSwapAndReturnDoNothingBeforeUse) {
-    start(numbered_lines(200));
+    start(numbered_lines(200, 0));
     scroll_to(10);
     press({'j', 'w', pc::WORD_ALT_L});
     EXPECT_EQ(top_line(), 10u);
@@ -146,7 +146,7 @@ TEST_F(Bookmarks, JumpSwapAndReturnDoNothingBeforeUse) {
 }
 
 TEST_F(Bookmarks, SetJumpAndSwap) {
-    start(numbered_lines(200));
+    start(numbered_lines(200, 0));
     scroll_to(10);
     press({'b'});
     EXPECT_NE(message_line().find("JWB(ookmark)"), std::string::npos);

@@ -17,7 +17,7 @@ class Find : public CommandsTest {
 };
 
 TEST_F(Find, HitInTheFirstLineStaysOnTheFirstRow) {
-    start("needle here\r\n" + numbered_lines(60));
+    start("needle here\r\n" + numbered_lines(60, 0));
     find("needle");
     EXPECT_EQ(top_line(), 0u);
     EXPECT_EQ(viewer().commands.find_hit_line, 0u);
@@ -27,7 +27,7 @@ TEST_F(Find, HitInTheFirstLineStaysOnTheFirstRow) {
 }
 
 TEST_F(Find, HitFarDownIsShownOnTheFindRow) {
-    start(numbered_lines(200));
+    start(numbered_lines(200, 0));
     find("line 140");
     EXPECT_EQ(viewer().commands.find_hit_line, 140u);
     EXPECT_EQ(top_line(), 135u);  // find_row 5
@@ -38,7 +38,7 @@ TEST_F(Find, HitFarDownIsShownOnTheFindRow) {
 }
 
 TEST_F(Find, HitInAPagesFirstLinesStartsTheViewInThePageBefore) {
-    start(numbered_lines(200));
+    start(numbered_lines(200, 0));
     find("line 24");  // page 1 begins with line 23
     EXPECT_EQ(top_line(), 19u);
     EXPECT_EQ(viewer().view.top_page, 0u);
@@ -47,7 +47,7 @@ TEST_F(Find, HitInAPagesFirstLinesStartsTheViewInThePageBefore) {
 }
 
 TEST_F(Find, HitCloserToTheStartThanTheFindRowKeepsItsOwnRow) {
-    start(numbered_lines(200));
+    start(numbered_lines(200, 0));
     find("line 2");  // line 2 comes before line 20
     EXPECT_EQ(top_line(), 0u);
     EXPECT_EQ(hit_row(), 3);
@@ -68,7 +68,7 @@ TEST_F(Find, LettersMatchInEitherCaseOtherBytesExactly) {
 }
 
 TEST_F(Find, TrailingBlanksAreNotSearchedLeadingOnesAre) {
-    start(numbered_lines(30));
+    start(numbered_lines(30, 0));
     find("line 7   ");
     EXPECT_EQ(viewer().commands.find_hit_line, 7u);
     EXPECT_EQ(viewer().commands.find_length, 6u);
@@ -95,7 +95,7 @@ TEST_F(Find, NextAfterTheLastHitReportsNotFoundAndStays) {
 }
 
 TEST_F(Find, PrevWalksBackAndNextFindsTheDroppedHitAgain) {
-    start(numbered_lines(100, "row x"));
+    start(numbered_lines(100, 0, "row x"));
     find("x");  // hits in lines 0, 1, 2, ...
     press({'p'});
     EXPECT_EQ(message_line(), " Text Not Found!");  // one hit only
@@ -111,7 +111,7 @@ TEST_F(Find, PrevWalksBackAndNextFindsTheDroppedHitAgain) {
 }
 
 TEST_F(Find, AltFFindsWithoutHighlightAndClearsAnOldOne) {
-    start(numbered_lines(100));
+    start(numbered_lines(100, 0));
     find("line 50");
     ASSERT_TRUE(row_highlighted(hit_row()));
     keys_.key(pc::WORD_ALT_F).text("line 60");
@@ -126,7 +126,7 @@ TEST_F(Find, AltFFindsWithoutHighlightAndClearsAnOldOne) {
 }
 
 TEST_F(Find, EscapeAtThePromptLeavesNDeadAndTheHistoryToP) {
-    start(numbered_lines(100, "row x"));
+    start(numbered_lines(100, 0, "row x"));
     find("x");
     press({'n', 'n'});
     keys_.text("fline");
@@ -141,7 +141,7 @@ TEST_F(Find, EscapeAtThePromptLeavesNDeadAndTheHistoryToP) {
 }
 
 TEST_F(Find, EnterOnAnEmptyFieldSearchesNothing) {
-    start(numbered_lines(100, "row x"));
+    start(numbered_lines(100, 0, "row x"));
     find("x");
     press({'n'});
     find("");
@@ -151,7 +151,7 @@ TEST_F(Find, EnterOnAnEmptyFieldSearchesNothing) {
 }
 
 TEST_F(Find, PromptShowsItsLabelAndField) {
-    start(numbered_lines(10));
+    start(numbered_lines(10, 0));
     keys_.text("fab");
     run();  // the script ends while the field waits for its next key
     EXPECT_EQ(message_line(), " Text to Find (from top of file): ab");
@@ -161,7 +161,7 @@ TEST_F(Find, PromptShowsItsLabelAndField) {
 }
 
 TEST_F(Find, PromptShowsWholeWhenTheViewIsScrolledRight) {
-    start(numbered_lines(10));
+    start(numbered_lines(10, 0));
     press({0x4D00, 0x4D00});  // Right, Right: 20 columns hidden
     keys_.text("fne");
     press({pc::WORD_ENTER});
@@ -171,7 +171,7 @@ TEST_F(Find, PromptShowsWholeWhenTheViewIsScrolledRight) {
 }
 
 TEST_F(Find, HistoryKeepsTheNewestHitsOnly) {
-    start(numbered_lines(1100, "x"));
+    start(numbered_lines(1100, 0, "x"));
     find("x");
     for (int i = 0; i < 1050; ++i) {
         keys_.key('n');
@@ -184,7 +184,7 @@ TEST_F(Find, HistoryKeepsTheNewestHitsOnly) {
 }
 
 TEST_F(Find, AnyThirtyBytesCanBeSearchedFor) {
-    std::string contents = numbered_lines(40);
+    std::string contents = numbered_lines(40, 0);
     std::string odd;
     for (int i = 0; i < 30; ++i) {
         odd += static_cast<char>(0x80 + i * 4);

@@ -12,7 +12,7 @@ class Help : public CommandsTest {
 };
 
 TEST_F(Help, ShowsTheCommandsAndPrintingNotes) {
-    start(numbered_lines(50));
+    start(numbered_lines(50, 0));
     press({'?'});
     EXPECT_EQ(at(0, 29, 20), "TINTARAY version 2.0");
     EXPECT_EQ(attr(0, 0), MESSAGE_ATTR);
@@ -36,7 +36,7 @@ TEST_F(Help, ShowsTheCommandsAndPrintingNotes) {
 
 TEST_F(Help, EveryCellOfThePage) {
     // The page as laid out: every character and attribute of rows 0 to 23.
-    start(numbered_lines(50));
+    start(numbered_lines(50, 0));
     press({'?'});
     std::vector<std::string> expect(25, std::string(80, ' '));
     std::vector<std::string> attrs(25, std::string(80, static_cast<char>(TEXT_ATTR)));
@@ -90,7 +90,7 @@ TEST_F(Help, LeavesTheColourKeysOutWhileTheyAreRefused) {
     Options options;
     options.hue_state = settings::HUE_ON;
     options.colour_change_disabled = 1;
-    start(numbered_lines(50), {}, options);
+    start(numbered_lines(50, 0), {}, options);
     press({'?'});
     for (int r = 11; r <= 14; ++r) {
         EXPECT_EQ(at(r, 27, 21), std::string(21, ' ')) << r;
@@ -99,7 +99,7 @@ TEST_F(Help, LeavesTheColourKeysOutWhileTheyAreRefused) {
 }
 
 TEST_F(Help, ClosingKeyIsNotCarriedOut) {
-    start(numbered_lines(50));
+    start(numbered_lines(50, 0));
     press({'?', 'q'});
     EXPECT_NE(viewer().run_state, viewer::RUN_QUIT);
     EXPECT_EQ(row_trimmed(1), "line 0");
@@ -111,7 +111,7 @@ TEST_F(Help, ClosingKeyIsNotCarriedOut) {
 TEST_F(Help, TallScreenShowsThePageOn25RowsAndComesBack) {
     Options options;
     options.rows = 50;
-    start(numbered_lines(200), {}, options);
+    start(numbered_lines(200, 0), {}, options);
     ASSERT_EQ(viewer().rows_per_page, 48u);
     press({pc::WORD_DOWN, pc::WORD_DOWN, pc::WORD_DOWN, '?', 'x'});
     EXPECT_EQ(waited_rows(2), 25);
@@ -127,7 +127,7 @@ TEST_F(Help, TallScreenShowsThePageOn25RowsAndComesBack) {
 TEST_F(Help, EgaTallModeComesBackAfterThePage) {
     Options options;
     options.adapter = pc::Adapter::EGA;
-    start(numbered_lines(100), {}, options);
+    start(numbered_lines(100, 0), {}, options);
     press({'r'});
     ASSERT_EQ(machine().screen_rows(), 43);
     press({pc::WORD_DOWN, '?', 'x'});

@@ -11,20 +11,20 @@ constexpr char BAD_KEYS_MESSAGE[] = " Invalid Key-Strokes Parameter Supplied..."
 class Keystrokes : public CommandsTest {};
 
 TEST_F(Keystrokes, NoSecondArgumentQueuesNothing) {
-    start(numbered_lines(10));
+    start(numbered_lines(10, 0));
     EXPECT_EQ(viewer().run_state, viewer::RUN_GO);
     EXPECT_TRUE(queued_keys().empty());
 }
 
 TEST_F(Keystrokes, SingleSlashQueuesNothingWithoutError) {
-    start(numbered_lines(10), {"/"});
+    start(numbered_lines(10, 0), {"/"});
     EXPECT_EQ(viewer().run_state, viewer::RUN_KEYS_QUEUED);
     EXPECT_FALSE(start_waited());
     EXPECT_TRUE(queued_keys().empty());
 }
 
 TEST_F(Keystrokes, SixteenQuotedCharactersQueueFifteen) {
-    start(numbered_lines(10), {"\"xxxxxxxxxxxxxxxy\"", "and", "then", "junk"});
+    start(numbered_lines(10, 0), {"\"xxxxxxxxxxxxxxxy\"", "and", "then", "junk"});
     EXPECT_FALSE(start_waited());
     std::vector<std::uint16_t> keys = queued_keys();
     ASSERT_EQ(keys.size(), 15u);
@@ -32,12 +32,12 @@ TEST_F(Keystrokes, SixteenQuotedCharactersQueueFifteen) {
 }
 
 TEST_F(Keystrokes, NamesAndQuotesBecomeKeyWords) {
-    start(numbered_lines(10), {"/t/T/KD", "'\"'", "\"'\"", "/r"});
+    start(numbered_lines(10, 0), {"/t/T/KD", "'\"'", "\"'\"", "/r"});
     EXPECT_EQ(queued_keys(), (std::vector<std::uint16_t>{0x0F09, 0x0F00, 0x5300, 0x2822, 0x2827, 0x1C0D}));
 }
 
 TEST_F(Keystrokes, UnclosedQuoteRunsToTheEnd) {
-    start(numbered_lines(10), {"\"ab", "c"});
+    start(numbered_lines(10, 0), {"\"ab", "c"});
     EXPECT_EQ(queued_keys(), (std::vector<std::uint16_t>{0x1E61, 0x3062, 0x3920, 0x2E63}));
 }
 
@@ -50,7 +50,7 @@ TEST_F(Keystrokes, BadParametersQueueNothingAndAreReportedOnceTheFileIsOpen) {
         {"/SLA", "/CF", "/E"},
     };
     for (const auto& parameter : parameters) {
-        start(numbered_lines(10), parameter);
+        start(numbered_lines(10, 0), parameter);
         EXPECT_TRUE(start_waited()) << parameter[0];
         EXPECT_EQ(waited_row(1, 24), BAD_KEYS_MESSAGE) << parameter[0];
         EXPECT_TRUE(queued_keys().empty()) << parameter[0];
@@ -60,14 +60,14 @@ TEST_F(Keystrokes, BadParametersQueueNothingAndAreReportedOnceTheFileIsOpen) {
 
 TEST_F(Keystrokes, BadParameterMessageTakesOneKeyThenTheViewerRuns) {
     keys_.key('x');
-    start(numbered_lines(10), {"/K5"});
+    start(numbered_lines(10, 0), {"/K5"});
     EXPECT_FALSE(start_waited());
     EXPECT_EQ(viewer().run_state, viewer::RUN_GO);
     EXPECT_EQ(row_trimmed(1), "line 0");
 }
 
 TEST_F(Keystrokes, AWholeFindGivenOnTheCommandLine) {
-    start(numbered_lines(100), {"\"f\"", "\"line 50\"", "/R"});
+    start(numbered_lines(100, 0), {"\"f\"", "\"line 50\"", "/R"});
     run();
     EXPECT_EQ(viewer().commands.find_hit_line, 50u);
     EXPECT_EQ(top_line(), 45u);
@@ -80,7 +80,7 @@ TEST_F(Keystrokes, FifteenCommandsAllRunBeforeTypeAheadIsDiscarded) {
     for (int i = 0; i < 15; ++i) {
         downs += "/K2";
     }
-    start(numbered_lines(100), {downs});
+    start(numbered_lines(100, 0), {downs});
     run();
     EXPECT_EQ(top_line(), 15u);
 }
@@ -91,10 +91,10 @@ TEST_F(Keystrokes, AnyParameterBytesAreSafe) {
         noise += static_cast<char>(i == 13 ? 12 : i);
     }
     for (std::size_t cut = 0; cut < noise.size(); cut += 17) {
-        start(numbered_lines(3), {noise.substr(cut)});
+        start(numbered_lines(3, 0), {noise.substr(cut)});
         EXPECT_LE(queued_keys().size(), 15u);
     }
-    start(numbered_lines(3), {std::string(50000, '/')});
+    start(numbered_lines(3, 0), {std::string(50000, '/')});
     EXPECT_TRUE(queued_keys().empty());
 }
 

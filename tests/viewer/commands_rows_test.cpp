@@ -7,7 +7,7 @@ namespace {
 class Rows : public CommandsTest {};
 
 TEST_F(Rows, SwitchesToTheTallModeAndBackWithTheViewAtTheTop) {
-    start(numbered_lines(200));
+    start(numbered_lines(200, 0));
     ASSERT_EQ(viewer().rows_per_page, 23u);
     press({pc::WORD_PAGE_DOWN, 'r'});
     EXPECT_EQ(machine().screen_rows(), 50);
@@ -28,7 +28,7 @@ TEST_F(Rows, ColourAdapterWithoutEgaKeeps25Rows) {
     for (pc::Adapter adapter : {pc::Adapter::CGA, pc::Adapter::MDA}) {
         Options options;
         options.adapter = adapter;
-        start(numbered_lines(200), {}, options);
+        start(numbered_lines(200, 0), {}, options);
         press({pc::WORD_PAGE_DOWN, 'r'});
         EXPECT_EQ(machine().screen_rows(), 25);
         EXPECT_EQ(viewer().rows_per_page, 23u);
@@ -38,7 +38,7 @@ TEST_F(Rows, ColourAdapterWithoutEgaKeeps25Rows) {
 }
 
 TEST_F(Rows, DropsBookmarkAndReturnMarkKeepsFindState) {
-    start(numbered_lines(200, "row x"));
+    start(numbered_lines(200, 0, "row x"));
     keys_.text("f");
     keys_.text("x1");
     press({pc::WORD_ENTER, 'n'});  // hits in lines 1 and 10
@@ -60,7 +60,7 @@ TEST_F(Rows, DropsBookmarkAndReturnMarkKeepsFindState) {
 }
 
 TEST_F(Rows, NAfterRSearchesFromFindLengthOfTheFile) {
-    start("ab ab\r\n" + numbered_lines(40));
+    start("ab ab\r\n" + numbered_lines(40, 0));
     keys_.text("fab");
     press({pc::WORD_ENTER, 'n', 'r', 'n'});
     EXPECT_EQ(viewer().commands.find_position, 3u);
@@ -70,7 +70,7 @@ TEST_F(Rows, NAfterRSearchesFromFindLengthOfTheFile) {
 TEST_F(Rows, TwiceOnA50RowScreenComesBackTo50) {
     Options options;
     options.rows = 50;
-    start(numbered_lines(200), {}, options);
+    start(numbered_lines(200, 0), {}, options);
     ASSERT_EQ(viewer().rows_per_page, 48u);
     press({'r'});
     EXPECT_EQ(viewer().rows_per_page, 23u);

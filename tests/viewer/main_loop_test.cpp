@@ -9,8 +9,6 @@
 namespace viewer_test {
 namespace {
 
-int shown_top_line(const Screen& screen) { return std::stoi(screen.text(0, 12, 6)); }
-
 // Down at pass `pass` with End typed ahead behind it: whether End ran.
 bool typed_ahead_end_runs_at(int pass) {
     ViewerRun run;

@@ -29,8 +29,6 @@ std::vector<ScriptStep> operator+(std::vector<ScriptStep> a, const std::vector<S
     return a;
 }
 
-int shown_top_line(const Screen& screen) { return std::stoi(screen.text(0, 12, 6)); }
-
 class Navigation : public ::testing::Test {
   protected:
     // Runs keys on a file of lines lines and gives the screen before the

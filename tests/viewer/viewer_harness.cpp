@@ -7,6 +7,7 @@
 
 #include "support/scripted_keys.h"
 #include "settings/image_builder.h"
+#include "viewer/core/viewer_state.h"
 #include "viewer/main/start_up.h"
 
 namespace viewer_test {
@@ -55,6 +56,8 @@ ViewerRun::ViewerRun() {
 }
 
 ViewerRun::~ViewerRun() {
+    viewer_.reset();
+    machine_.reset();
     std::error_code ignored;
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
@@ -129,12 +132,41 @@ bool ViewerRun::run_steps(const std::vector<std::string>& arguments, const std::
     return ended;
 }
 
-std::string numbered_lines(int count, const std::string& end) {
+std::string numbered_lines(int count, int first, const std::string& stem, const std::string& end) {
     std::string text;
-    for (int i = 1; i <= count; ++i) {
-        text += "line " + std::to_string(i) + end;
+    for (int i = first; i < first + count; ++i) {
+        text += stem + std::to_string(i) + end;
     }
     return text;
+}
+
+int shown_top_line(const Screen& screen) { return std::stoi(screen.text(0, 12, 6)); }
+
+void ViewerRun::start(const std::vector<std::string>& arguments,
+                      const std::function<void(host::LinuxPc&)>& before) {
+    viewer_.reset();
+    write_program();
+    machine_ = std::make_unique<host::LinuxPc>(config);
+    machine_->set_command_line(arguments);
+    machine_->set_environment({"PATH=/bin"}, program().string());
+    keys_.attach(*machine_, true);
+    if (before) {
+        before(*machine_);
+    }
+    viewer_ = std::make_unique<viewer::Viewer>(*machine_);
+    start_waited_ = false;
+    try {
+        viewer::start_viewer(*viewer_, image_);
+    } catch (const pc::ScriptExhausted&) {
+        start_waited_ = true;
+    }
+}
+
+void ViewerRun::run_main_loop() {
+    try {
+        viewer::main_loop(*viewer_);
+    } catch (const pc::ScriptExhausted&) {
+    }
 }
 
 }  // namespace viewer_test

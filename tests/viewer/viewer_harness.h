@@ -1,6 +1,8 @@
 // Runs the viewer on a model PC with scripted keys: a program file made of
 // filler bytes and a data image, a text file in a private folder, and the
-// screen taken at every wait for a key.
+// screen taken at every wait for a key. A run starts the viewer as the
+// program does: whole (run_viewer), or step by step (start_viewer, then the
+// main loop a few keys at a time).
 #pragma once
 
 #include <cstdint>
@@ -9,9 +11,16 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "host/linux_pc.h"
 #include "pc/key_table.h"
 #include "settings/settings_block.h"
+#include "support/scripted_keys.h"
+
+namespace viewer {
+struct Viewer;
+}
 
 namespace viewer_test {
 
@@ -80,14 +89,38 @@ class ViewerRun {
 
     std::vector<std::uint8_t> program_bytes() const;
 
+    // Step by step: writes the program file from block and the patterns,
+    // builds the machine (before, when given, may set it up further) and
+    // starts the viewer with start_viewer, as run_viewer does, taking keys
+    // from keys(). When the start-up waits for a key the script does not
+    // give, start_waited() tells, and the screen shows what it waited on.
+    void start(const std::vector<std::string>& arguments,
+               const std::function<void(host::LinuxPc&)>& before = nullptr);
+    bool start_waited() const { return start_waited_; }
+    // The main loop, until the script is used up.
+    void run_main_loop();
+    pc::ScriptedKeys& keys() { return keys_; }
+    viewer::Viewer& viewer() { return *viewer_; }
+    host::LinuxPc& machine() { return *machine_; }
+
   private:
+    pc::ScriptedKeys keys_;
+    std::unique_ptr<host::LinuxPc> machine_;
+    std::unique_ptr<viewer::Viewer> viewer_;
+    std::vector<std::uint8_t> image_;
+    bool start_waited_ = false;
     std::filesystem::path folder_;
     std::vector<Screen> screens_;
     Screen final_;
     std::uint8_t exit_code_ = 0xFF;
 };
 
-// A text of count lines "line 1" .. "line count", each ended by end.
-std::string numbered_lines(int count, const std::string& end = "\r\n");
+// A text of count lines "line 1" .. "line count" (or counted from first,
+// with another stem), each ended by end.
+std::string numbered_lines(int count, int first = 1, const std::string& stem = "line ",
+                           const std::string& end = "\r\n");
+
+// The top line's number as the title shows it.
+int shown_top_line(const Screen& screen);
 
 }  // namespace viewer_test

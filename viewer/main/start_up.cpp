@@ -211,14 +211,13 @@ void main_loop(Viewer& viewer) {
     }
 }
 
-int run_viewer(pc::Machine& machine) {
-    Viewer viewer(machine);
+bool start_viewer(Viewer& viewer, std::vector<std::uint8_t>& image) {
+    pc::Machine& machine = viewer.machine;
     init_key_legend(viewer);
     init_title_line(viewer);
-    std::vector<std::uint8_t> image;
     if (!load_data_image(viewer, image)) {
         report_missing_data_image(viewer);
-        return 0;
+        return false;
     }
     machine.dos_resize(machine.psp_segment(), viewer.settings.keep_paragraphs);
     if (viewer.settings.hue_state != settings::HUE_ASK) {
@@ -230,8 +229,16 @@ int run_viewer(pc::Machine& machine) {
         set_hue_indicator(viewer, HUES_OFF_INDICATOR);
     }
     redraw_frame_lines(viewer);
-    main_loop(viewer);
-    shut_down(viewer);
+    return true;
+}
+
+int run_viewer(pc::Machine& machine) {
+    Viewer viewer(machine);
+    std::vector<std::uint8_t> image;
+    if (start_viewer(viewer, image)) {
+        main_loop(viewer);
+        shut_down(viewer);
+    }
     return 0;
 }
 
