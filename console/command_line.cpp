@@ -79,6 +79,25 @@ TextSpan environment_value(pc::Machine& machine, uint16_t psp_segment, const cha
     return span_at(machine, environment, 0, 0);
 }
 
+TextSpan rest_of_tail(pc::Machine& machine, uint16_t n, uint16_t psp_segment) {
+    const TextSpan word = get_argument(machine, n, psp_segment);
+    const uint8_t* psp = machine.memory(psp_segment);
+    uint32_t end = word.offset;
+    while (word.length != 0 && end < SEGMENT_BYTES && psp[end] != CR)
+        ++end;
+    return span_at(machine, psp_segment, word.offset, end - word.offset);
+}
+
+pc::ArgumentForm form_of_arguments_from(pc::Machine& machine, uint16_t offset) {
+    pc::ArgumentForm worst = pc::ArgumentForm::AS_GIVEN;
+    for (uint16_t i = 0; i < machine.argument_count(); ++i) {
+        const pc::ArgumentSpan argument = machine.argument(i);
+        if (argument.offset >= offset && argument.form > worst)
+            worst = argument.form;
+    }
+    return worst;
+}
+
 TextSpan program_path(pc::Machine& machine, uint16_t psp_segment) {
     const uint8_t* psp = machine.memory(psp_segment);
     uint16_t environment =

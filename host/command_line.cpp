@@ -39,35 +39,61 @@ std::string program_path() {
     return program_path_from("/proc/self/exe", reinterpret_cast<const char*>(getauxval(AT_EXECFN)));
 }
 
-std::string utf8_to_cp437(const std::string& text) {
+namespace {
+
+// The bytes of the UTF-8 character that lead starts, 0 when it starts none.
+std::size_t utf8_length(std::uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+}  // namespace
+
+Cp437Text to_cp437(const std::string& text) {
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                               text.size());
-    std::string out;
+    Cp437Text out;
     std::size_t at = 0;
+    bool lacks = false;
     while (at < bytes.size()) {
         if (bytes[at] < 0x80) {
-            out += static_cast<char>(bytes[at++]);
+            out.bytes += static_cast<char>(bytes[at++]);
             continue;
         }
         // The key decoder reads UTF-8 strictly and maps it as typed keys are
         // mapped; the control glyphs are not mapped back, so no CR or other
         // control byte can appear that the shell did not pass.
         const DecodeStep step = decode_key(bytes.subspan(at), false, true);
-        if (!step.has_key)
-            return text;
-        out += static_cast<char>(step.word & 0xFF);
+        if (!step.has_key) {
+            // A whole character that has no CP437 byte, or no UTF-8 at all.
+            if (step.length != utf8_length(bytes[at]))
+                return Cp437Text{text, false};
+            lacks = true;
+        }
+        out.bytes += static_cast<char>(step.word & 0xFF);
         at += step.length;
     }
+    if (lacks)
+        return Cp437Text{text, true};
     return out;
 }
 
 void set_command_line(pc::PcModel& machine, int argc, const char* const* argv, LaterArguments later) {
     std::vector<std::string> arguments;
+    std::vector<pc::ArgumentForm> forms;
     for (int i = 1; i < argc; ++i) {
-        const bool typed = i > 1 && later == LaterArguments::Keystrokes;
-        arguments.push_back(typed ? utf8_to_cp437(argv[i]) : std::string(argv[i]));
+        Cp437Text text{argv[i]};
+        if (i > 1 && later == LaterArguments::Keystrokes)
+            text = to_cp437(argv[i]);
+        arguments.push_back(text.bytes);
+        forms.push_back(text.lacks_characters ? pc::ArgumentForm::UTF8_ONLY : pc::ArgumentForm::AS_GIVEN);
     }
-    machine.set_command_line(arguments);
+    machine.set_command_line(arguments, forms);
     // Of the environment only the colour answer is handed on.
     std::vector<std::string> strings;
     if (const char* colour = std::getenv("TINTARY_COLOR"))

@@ -30,10 +30,19 @@ enum class LaterArguments {
 void set_command_line(pc::PcModel& machine, int argc, const char* const* argv,
                       LaterArguments later = LaterArguments::FileNames);
 
+// Text to be typed, in code page 437 when it can be.
+struct Cp437Text {
+    std::string bytes;
+    // The text was valid UTF-8 with a character that has no CP437 byte, so
+    // bytes is the text unchanged.
+    bool lacks_characters = false;
+};
+
 // `text` in code page 437 when it is valid UTF-8 and every character in it
 // has a CP437 byte, as a key typed on the terminal would give; otherwise the
 // bytes unchanged, so text already in CP437 (or in no known form) still
 // reaches the program.
-std::string utf8_to_cp437(const std::string& text);
+Cp437Text to_cp437(const std::string& text);
+inline std::string utf8_to_cp437(const std::string& text) { return to_cp437(text).bytes; }
 
 }  // namespace host

@@ -70,11 +70,20 @@ struct EgaInfo {
     uint8_t cl = 0;
 };
 
+// How a shell argument stands in the command tail. On DOS there are no
+// shell arguments: the tail is always as typed.
+enum class ArgumentForm : uint8_t {
+    AS_GIVEN,   // the shell's bytes, or their code page 437 form
+    UTF8_ONLY,  // UTF-8 with a character code page 437 lacks: its bytes as given
+    LEFT_OUT,   // too long for what was left of the tail: not in it (length 0)
+};
+
 // Where one shell argument lies in the PSP command tail (offsets from the
 // start of the PSP, so the first argument starts at 82h).
 struct ArgumentSpan {
     uint16_t offset = 0;
     uint16_t length = 0;
+    ArgumentForm form = ArgumentForm::AS_GIVEN;
 };
 
 class Machine {

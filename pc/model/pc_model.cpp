@@ -108,15 +108,24 @@ uint16_t PcModel::environment_segment() const {
     return static_cast<uint16_t>(psp[0x2C] | (psp[0x2D] << 8));
 }
 
-void PcModel::set_command_line(const std::vector<std::string>& arguments) {
+void PcModel::set_command_line(const std::vector<std::string>& arguments,
+                               const std::vector<ArgumentForm>& forms) {
     std::string tail;
     arguments_.clear();
-    for (const std::string& argument : arguments) {
-        if (tail.size() + 1 + argument.size() > TAIL_LIMIT)
-            break;  // the rest would not fit in the PSP's segment
+    bool full = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        // Once one does not fit in the PSP's segment, the rest are left out.
+        full = full || tail.size() + 1 + argument.size() > TAIL_LIMIT;
+        if (full) {
+            arguments_.push_back(
+                {static_cast<uint16_t>(PSP_TAIL_START + tail.size()), 0, ArgumentForm::LEFT_OUT});
+            continue;
+        }
         tail += ' ';
-        arguments_.push_back(
-            {static_cast<uint16_t>(PSP_TAIL_START + tail.size()), static_cast<uint16_t>(argument.size())});
+        arguments_.push_back({static_cast<uint16_t>(PSP_TAIL_START + tail.size()),
+                              static_cast<uint16_t>(argument.size()),
+                              i < forms.size() ? forms[i] : ArgumentForm::AS_GIVEN});
         tail += argument;
     }
     uint8_t* psp = memory(psp_segment_);

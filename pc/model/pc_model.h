@@ -189,8 +189,10 @@ class PcModel : public Machine {
     // The host's argv without the program name. The tail at PSP 81h is the
     // arguments joined by blanks, led by a blank and ended by CR; its length
     // (at most 255) at 80h. It is not cut at 126 bytes (Linux paths are
-    // longer), only at about 60 KB.
-    void set_command_line(const std::vector<std::string>& arguments);
+    // longer), only at about 60 KB: an argument beyond that is LEFT_OUT, at
+    // the tail's end. forms, when given, has one entry for each argument.
+    void set_command_line(const std::vector<std::string>& arguments,
+                          const std::vector<ArgumentForm>& forms = {});
     // Where each shell argument lies in the tail, so that one argument with
     // blanks in it can be taken whole.
     const std::vector<ArgumentSpan>& arguments() const { return arguments_; }

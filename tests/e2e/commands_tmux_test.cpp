@@ -109,6 +109,28 @@ TEST_F(CommandsInTerminal, LetterOutsideQuotesIsRefused) {
     pane.wait_until_ended();
 }
 
+// Keys the viewer cannot take as given: a character code page 437 lacks, and
+// a parameter longer than the command tail holds. Each is refused with the
+// message, and the file opens as usual.
+TEST_F(CommandsInTerminal, KeysThatCannotBeTakenAsGivenAreRefused) {
+    answer_colour_question();
+    const std::vector<std::string> commands = {
+        "exec ./tintary notes.txt '\"f\xE2\x82\xACx\"'\n",
+        "exec ./tintary notes.txt \"$(head -c 70000 /dev/zero | tr '\\0' x)\"\n",
+    };
+    for (const std::string& command : commands) {
+        std::ofstream(folder_ / "run.sh") << command;
+        Pane pane(folder_, 25);
+        pane.start("sh ./run.sh");
+        ASSERT_TRUE(pane.wait_for(" Invalid Key-Strokes Parameter Supplied...", 24)) << pane.dump();
+        pane.text("x");
+        ASSERT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
+        EXPECT_TRUE(pane.wait_for("note 0 of the list", 1));
+        pane.text("q");
+        pane.wait_until_ended();
+    }
+}
+
 TEST_F(CommandsInTerminal, HelpPageAndBack) {
     answer_colour_question();
     Pane pane(folder_, 25);

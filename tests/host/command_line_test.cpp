@@ -85,4 +85,19 @@ TEST(CommandLine, ArgumentsKeptWholeAndProgramPathReal) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(env + 3)), std::string(real));
 }
 
+// Keystroke text with a character code page 437 lacks keeps its bytes and
+// says so, so that the viewer can refuse it; text that is no UTF-8 at all is
+// taken as code page 437 bytes, as before.
+TEST(CommandLine, KeystrokeTextCp437CannotHoldIsMarked) {
+    const char* argv[] = {"tintary", "notes.txt", "\"f\xE2\x82\xACx\"", "\"\xC3\xA9\"", "\"\x82\"", nullptr};
+    host::LinuxPc viewer;
+    host::set_command_line(viewer, 5, argv, host::LaterArguments::Keystrokes);
+    EXPECT_EQ(tail(viewer), " notes.txt \"f\xE2\x82\xACx\" \"\x82\" \"\x82\"");
+    ASSERT_EQ(viewer.arguments().size(), 4u);
+    EXPECT_EQ(viewer.arguments()[0].form, pc::ArgumentForm::AS_GIVEN);
+    EXPECT_EQ(viewer.arguments()[1].form, pc::ArgumentForm::UTF8_ONLY);
+    EXPECT_EQ(viewer.arguments()[2].form, pc::ArgumentForm::AS_GIVEN);
+    EXPECT_EQ(viewer.arguments()[3].form, pc::ArgumentForm::AS_GIVEN);
+}
+
 }  // namespace

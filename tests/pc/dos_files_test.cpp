@@ -210,6 +210,20 @@ TEST(ProgramSegment, LongTailIsNotCutAt126) {
     EXPECT_EQ(psp[0x80], 255);
 }
 
+TEST(ProgramSegment, ArgumentsBeyondTheTailAreLeftOutAtItsEnd) {
+    host::LinuxPc m;
+    m.set_command_line({"notes.txt", std::string(70000, 'x'), "/R"});
+    const uint8_t* psp = m.memory(m.psp_segment());
+    ASSERT_EQ(m.arguments().size(), 3u);
+    EXPECT_EQ(m.arguments()[0].form, pc::ArgumentForm::AS_GIVEN);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(m.arguments()[i].form, pc::ArgumentForm::LEFT_OUT);
+        EXPECT_EQ(m.arguments()[i].length, 0);
+        EXPECT_EQ(m.arguments()[i].offset, 0x82 + 9);
+    }
+    EXPECT_EQ(psp[0x82 + 9], 0x0D);
+}
+
 TEST(ProgramSegment, EnvironmentEndsWithTheProgramPath) {
     host::LinuxPc m;
     m.set_environment({"A=1", "PATH=/bin"}, "/usr/local/bin/tintary");

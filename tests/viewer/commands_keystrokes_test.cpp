@@ -98,5 +98,30 @@ TEST_F(Keystrokes, AnyParameterBytesAreSafe) {
     EXPECT_TRUE(queued_keys().empty());
 }
 
+// One too long for what is left of the command tail is refused, not dropped
+// (alone, or after words that fit).
+TEST_F(Keystrokes, ParameterTheTailCannotHoldIsRefused) {
+    const std::vector<std::vector<std::string>> parameters = {
+        {std::string(70000, 'x')},
+        {"\"f\"", std::string(70000, 'x')},
+    };
+    for (const auto& parameter : parameters) {
+        start(numbered_lines(10, 0), parameter);
+        EXPECT_TRUE(start_waited()) << parameter.size();
+        EXPECT_EQ(waited_row(1, 24), BAD_KEYS_MESSAGE) << parameter.size();
+        EXPECT_TRUE(queued_keys().empty()) << parameter.size();
+    }
+}
+
+// The parameter begins at the second word of the tail, the file name being
+// its first: after an empty first argument there is no second word.
+TEST(KeystrokeParameter, BeginsAtTheSecondWordOfTheTail) {
+    viewer_test::ViewerRun run;
+    const std::string notes = run.write_file("notes.txt", numbered_lines(10, 0)).string();
+    ASSERT_TRUE(run.run({"", notes}, {'q'}));
+    EXPECT_EQ(run.waits(), 1);  // no message waited for a key
+    EXPECT_NE(run.last_screen().text(1).find("line 0"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace commands_test

@@ -1,5 +1,6 @@
 // queue_keystrokes: the keystroke parameter of the command line, put into
 // the BIOS keyboard buffer so that the main loop reads it like typed keys.
+#include "console/command_line.h"
 #include "pc/bios_data.h"
 #include "pc/machine.h"
 #include "viewer/commands/commands.h"
@@ -10,37 +11,39 @@ namespace viewer {
 
 namespace {
 
-// The parameter runs from the start of the second shell argument to the CR
-// that ends the command tail, later arguments included.
+// The keystroke parameter runs from the second word of the command tail to
+// the CR that ends the tail, later words included. It is void when a shell
+// argument in it could not be put in the tail as given: one too long for the
+// tail, or one with a character the PC character set lacks (a view that
+// takes text as UTF-8 bytes could take the latter as they stand).
 struct Parameter {
-    const std::uint8_t* text = nullptr;
-    std::size_t length = 0;
+    bool given = false;
+    bool readable = true;
+    console::TextSpan text;
 };
 
 Parameter keystroke_parameter(pc::Machine& machine) {
-    if (machine.argument_count() < 2) {
-        return {};
-    }
-    const std::uint8_t* psp = machine.memory(machine.psp_segment());
-    std::size_t start = machine.argument(1).offset;
-    std::size_t end = start;
-    // The tail always ends with a CR; the 64 KB bound only guards the walk.
-    while (end < 0x10000 && psp[end] != 13) {
-        ++end;
-    }
-    return {psp + start, end - start};
+    Parameter parameter;
+    parameter.text = console::rest_of_tail(machine, 1, machine.psp_segment());
+    const pc::ArgumentForm form = console::form_of_arguments_from(machine, parameter.text.offset);
+    parameter.readable = form == pc::ArgumentForm::AS_GIVEN;
+    parameter.given = parameter.text.length != 0 || !parameter.readable;
+    return parameter;
 }
 
 }  // namespace
 
 void queue_keystrokes(Viewer& viewer) {
     pc::Machine& machine = viewer.machine;
-    Parameter parameter = keystroke_parameter(machine);
-    if (parameter.text == nullptr) {
+    const Parameter parameter = keystroke_parameter(machine);
+    if (!parameter.given) {
         return;
     }
     viewer.run_state = RUN_KEYS_QUEUED;
-    KeystrokeList keys = parse_keystrokes(parameter.text, parameter.length);
+    KeystrokeList keys;
+    keys.valid = false;
+    if (parameter.readable)
+        keys = parse_keystrokes(parameter.text.text, parameter.text.length);
     machine.disable_interrupts();
     machine.set_bios_word(pc::BDA_KEYBOARD_HEAD, pc::BDA_KEYBOARD_BUFFER);
     machine.set_bios_word(pc::BDA_KEYBOARD_TAIL, pc::BDA_KEYBOARD_BUFFER);
