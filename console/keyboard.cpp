@@ -9,6 +9,32 @@ namespace console {
 namespace {
 
 constexpr uint16_t ALT_KEYPAD_224 = 0x00E0;
+constexpr int BUFFER_SLOTS = (pc::BDA_KEYBOARD_BUFFER_END - pc::BDA_KEYBOARD_BUFFER) / 2;
+
+// What the last read left: when it was taken, and how many keys still
+// waited behind it. One program, one keyboard: kept here for the next
+// discard_late_keys.
+struct LastRead {
+    uint32_t ticks = 0;
+    int keys_behind = 0;
+};
+LastRead last_read;
+
+// The next key word, waiting for one; its read is noted for
+// discard_late_keys.
+KeyCode read_next(pc::Machine& machine) {
+    KeyFunctions functions = select_key_functions(machine);
+    uint16_t word = machine.bios_read_key(functions.read_function);
+    last_read = {machine.bios_tick_count(), waiting_key_count(machine)};
+    if (word == pc::WORD_SCREEN_CHANGED)
+        return KEY_SCREEN_CHANGED;
+    return key_code_of_word(word, functions.grey_marker);
+}
+
+uint32_t ticks_since(pc::Machine& machine, uint32_t then) {
+    uint32_t now = machine.bios_tick_count();
+    return now >= then ? now - then : now + pc::TICKS_PER_DAY - then;  // past midnight
+}
 
 }  // namespace
 
@@ -33,15 +59,46 @@ uint8_t key_available(pc::Machine& machine) {
     return machine.bios_check_key(select_key_functions(machine).check_function) >= 0 ? 1 : 0;
 }
 
+KeyCode read_command_key(pc::Machine& machine) { return read_next(machine); }
+
 KeyCode read_key(pc::Machine& machine) {
-    KeyFunctions functions = select_key_functions(machine);
-    return key_code_of_word(machine.bios_read_key(functions.read_function), functions.grey_marker);
+    for (;;) {
+        KeyCode key = read_next(machine);
+        if (key != KEY_SCREEN_CHANGED)
+            return key;
+    }
 }
 
 KeyCode read_key_if_any(pc::Machine& machine) {
-    if (key_available(machine) == 0)
-        return 0;
-    return read_key(machine);
+    while (key_available(machine) != 0) {
+        KeyCode key = read_next(machine);
+        if (key != KEY_SCREEN_CHANGED)
+            return key;
+    }
+    return 0;
+}
+
+int waiting_key_count(pc::Machine& machine) {
+    int head = machine.bios_word(pc::BDA_KEYBOARD_HEAD);
+    int tail = machine.bios_word(pc::BDA_KEYBOARD_TAIL);
+    return ((tail - head) / 2 + BUFFER_SLOTS) % BUFFER_SLOTS;
+}
+
+void discard_late_keys(pc::Machine& machine) {
+    key_available(machine);  // let keys typed meanwhile in
+    if (ticks_since(machine, last_read.ticks) < SLOW_COMMAND_TICKS)
+        return;
+    int waiting = waiting_key_count(machine);
+    if (waiting <= last_read.keys_behind)
+        return;
+    // Cut the buffer back behind the keys that waited before the command.
+    machine.disable_interrupts();
+    int head = machine.bios_word(pc::BDA_KEYBOARD_HEAD);
+    int tail = head + 2 * last_read.keys_behind;
+    if (tail >= pc::BDA_KEYBOARD_BUFFER_END)
+        tail -= 2 * BUFFER_SLOTS;
+    machine.set_bios_word(pc::BDA_KEYBOARD_TAIL, static_cast<uint16_t>(tail));
+    machine.enable_interrupts();
 }
 
 void flush_keys(pc::Machine& machine) {

@@ -46,6 +46,14 @@ constexpr KeyCode KEY_ESCAPE = 0x1B;
 constexpr KeyCode KEY_BACKSPACE = 0x08;
 constexpr KeyCode KEY_TAB = 0x09;
 constexpr KeyCode KEY_CTRL_C = 0x03;
+// Not a key: the host's notice that the screen changed size
+// (pc::WORD_SCREEN_CHANGED), given only by read_command_key.
+constexpr KeyCode KEY_SCREEN_CHANGED = 0x1FF;
+
+// A command that runs this long or longer drops the keys typed while it ran:
+// three clock ticks, about 165 ms, the nearest the PC's clock comes to the
+// 150 ms within which a key repeat or a paste has all arrived.
+constexpr uint32_t SLOW_COMMAND_TICKS = 3;
 
 // The BIOS keyboard functions to use and the grey-key marker.
 struct KeyFunctions {
@@ -61,8 +69,21 @@ KeyFunctions select_key_functions(pc::Machine& machine);
 // 1 if a key is waiting (it stays waiting), else 0.
 uint8_t key_available(pc::Machine& machine);
 
-// Waits for the next key and removes it.
+// Waits for the next key and removes it. Screen-size notices are passed over.
 KeyCode read_key(pc::Machine& machine);
+
+// As read_key, but a screen-size notice comes back as KEY_SCREEN_CHANGED, so
+// that the main loop can lay its screen out again.
+KeyCode read_command_key(pc::Machine& machine);
+
+// Keys waiting in the BIOS keyboard buffer.
+int waiting_key_count(pc::Machine& machine);
+
+// Type-ahead after a command: when the command ran SLOW_COMMAND_TICKS or
+// longer since the last key was read, the keys typed while it ran are
+// discarded; those that were already waiting behind that key (a burst, a
+// paste, a turn of the wheel, the keystroke parameter) stay.
+void discard_late_keys(pc::Machine& machine);
 
 // The KeyCode of a waiting key (removed), or 0 when none waits.
 KeyCode read_key_if_any(pc::Machine& machine);

@@ -61,7 +61,8 @@ void common_tail(pc::Machine& machine, RowState& rows, uint8_t text_attr) {
     rows.rows_per_page = static_cast<uint8_t>(STANDARD_TEXT_ROWS + rows.extra_rows);
     int last_row = screen_rows_of(machine) - 1;
     int bottom = rows.rows_per_page < last_row ? rows.rows_per_page : last_row;
-    machine.bios_scroll_up(0, text_attr, 1, 0, static_cast<uint8_t>(bottom), pc::SCREEN_COLUMNS - 1);
+    machine.bios_scroll_up(0, text_attr, 1, 0, static_cast<uint8_t>(bottom),
+                           static_cast<uint8_t>(screen_columns_of(machine) - 1));
 }
 
 }  // namespace
@@ -69,6 +70,22 @@ void common_tail(pc::Machine& machine, RowState& rows, uint8_t text_attr) {
 int screen_rows_of(pc::Machine& machine) {
     uint8_t rows_byte = machine.bios_byte(pc::BDA_ROWS);
     return rows_byte > 10 ? rows_byte + 1 : 25;
+}
+
+unsigned screen_columns_of(pc::Machine& machine) {
+    uint16_t columns = machine.bios_word(pc::BDA_COLUMNS);
+    if (columns < pc::SCREEN_COLUMNS)
+        return pc::SCREEN_COLUMNS;
+    return columns > 255 ? 255 : columns;
+}
+
+int extra_rows_of_screen(pc::Machine& machine) {
+    int rows = screen_rows_of(machine);
+    bool pc_screen =
+        machine.bios_word(pc::BDA_COLUMNS) <= pc::SCREEN_COLUMNS && (rows == 25 || rows == 43 || rows == 50);
+    if (pc_screen)
+        return extra_rows_for_buffer_length(machine.bios_word(pc::BDA_SCREEN_BUFFER_LENGTH));
+    return rows - 25;
 }
 
 uint8_t extra_rows_for_buffer_length(uint16_t length) {
@@ -88,7 +105,7 @@ void select_rows(pc::Machine& machine, RowState& rows, uint8_t standard_video_mo
         enter_standard_rows(machine, rows, text_attr);
         return;
     }
-    rows.extra_rows = extra_rows_for_buffer_length(machine.bios_word(pc::BDA_SCREEN_BUFFER_LENGTH));
+    rows.extra_rows = extra_rows_of_screen(machine);
     if (rows.extra_rows == 0)
         enter_standard_rows(machine, rows, text_attr);
     else

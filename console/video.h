@@ -13,8 +13,10 @@ constexpr uint8_t STANDARD_TEXT_ROWS = 23;
 
 // The row state kept between row set-ups.
 struct RowState {
-    // Text rows beyond 23 in the current row mode: 0, 18, 25 or 28.
-    uint8_t extra_rows = 0;
+    // Text rows beyond 23 in the current row mode: 0, 18, 25 or 28 on the
+    // PC's own screens; the rows beyond 25 of a screen of another size (a
+    // terminal's), -1 on a 24-row one.
+    int extra_rows = 0;
     // 23 + extra_rows after every row set-up.
     uint8_t rows_per_page = STANDARD_TEXT_ROWS;
     // Set when the viewer starts; cleared by the first row set-up that
@@ -24,6 +26,14 @@ struct RowState {
 
 // extra_rows for a screen buffer length (BIOS data 4Ch).
 uint8_t extra_rows_for_buffer_length(uint16_t length);
+
+// extra_rows of the screen as it is set now: on an 80-column screen of 25, 43
+// or 50 rows the buffer length decides, as above; a screen of another size
+// has its rows less 25.
+int extra_rows_of_screen(pc::Machine& machine);
+
+// Columns of the screen as the BIOS data tells (4Ah), 80 at least.
+unsigned screen_columns_of(pc::Machine& machine);
 
 // Chooses extra_rows (standard_video_mode 1 forces 25 rows on the first
 // set-up of a run, otherwise the buffer length decides), puts the screen into

@@ -87,6 +87,16 @@ void KeyInput::take_decoded(std::uint64_t now_ms) {
 }
 
 void KeyInput::push_backlog(pc::PcModel& machine) {
+    if (holding_) {
+        for (const std::uint16_t word : backlog_) {
+            const int character = word & 0xFF;
+            if (character == 'q' || character == 'Q' || character == 0x1B) {
+                end();
+                return;
+            }
+        }
+        return;
+    }
     while (!backlog_.empty() && machine.push_key(backlog_.front()))
         backlog_.pop_front();
 }

@@ -40,6 +40,11 @@ class KeyInput {
     // neither it nor anything typed after it becomes a key.
     void set_interrupt_ends_input(bool on) { interrupt_ends_input_ = on; }
 
+    // With true, keys are held back rather than pushed (nobody can see what
+    // they would do), except Q and Escape, which end the input as a closed
+    // terminal does; with false, the held keys go on.
+    void hold_keys(bool hold) { holding_ = hold; }
+
     // The key source's work (see pc::KeySource): pushes the keys typed so
     // far; with `wait`, reads on until a key is in the buffer. False when
     // waiting and the input has ended with every key of it delivered.
@@ -64,6 +69,7 @@ class KeyInput {
     bool ended_ = false;
     bool dropping_ = false;  // ended on purpose: no further key counts
     bool interrupt_ends_input_ = false;
+    bool holding_ = false;
 };
 
 }  // namespace host

@@ -27,7 +27,7 @@ struct TerminalSize {
 };
 
 // The smallest terminal the viewer can be drawn in; below it a notice is shown.
-constexpr int MIN_TERMINAL_ROWS = 25;
+constexpr int MIN_TERMINAL_ROWS = 24;
 constexpr int MIN_TERMINAL_COLUMNS = 80;
 // The most of a terminal that is ever painted: a terminal that reports a
 // larger size has its further cells left alone.

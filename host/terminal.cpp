@@ -1,6 +1,7 @@
 #include "host/terminal.h"
 
 #include "host/adapter_choice.h"
+#include "host/clock.h"
 #include "host/write_all.h"
 
 #include <sys/ioctl.h>
@@ -81,6 +82,8 @@ void Terminal::attach(pc::PcModel& machine) {
     input_.set_enhanced_keyboard(machine.config().keyboard == pc::KeyboardType::ENHANCED);
     machine.set_presenter([this](pc::PcModel& m) { present(m); });
     machine.set_key_source([this](pc::PcModel& m, bool wait) { return input_.fill(m, wait, *this); });
+    machine.set_clock(monotonic_ms);
+    input_.hold_keys(!drawable());
     printer_.attach(machine);
 }
 
@@ -103,9 +106,27 @@ void Terminal::on_wake(pc::PcModel& machine) {
     }
     if (events.redraw) {
         size_ = query_size();
+        follow_size(machine);
         painter_.invalidate();
         present(machine);
     }
+}
+
+void Terminal::follow_size(pc::PcModel& machine) {
+    input_.hold_keys(!drawable());
+    if (!drawable())
+        return;
+    // The screen takes the new size at once; a program waiting for a key is
+    // told, so that it lays its screen out again.
+    const int rows = machine.screen_rows(), columns = machine.screen_columns();
+    machine.resize_display(size_.columns, size_.rows);
+    const bool changed = rows != machine.screen_rows() || columns != machine.screen_columns();
+    if (changed && machine.keys_waiting() == 0)
+        machine.push_key(pc::WORD_SCREEN_CHANGED);
+}
+
+bool Terminal::drawable() const {
+    return size_.rows >= MIN_TERMINAL_ROWS && size_.columns >= MIN_TERMINAL_COLUMNS;
 }
 
 }  // namespace host

@@ -73,6 +73,10 @@ class Terminal : private KeyWaitHooks {
     int wake_fd() override { return guard_.wake_fd(); }
     void on_wake(pc::PcModel& machine) override;
     int due_ms(std::uint64_t now_ms) override { return printer_.close_idle_job(now_ms); }
+    // The model's screen follows the terminal's size; keys wait while it is
+    // too small to draw in.
+    void follow_size(pc::PcModel& machine);
+    bool drawable() const;
 
     TerminalGuard guard_;
     TerminalSize size_;

@@ -23,6 +23,7 @@
 //       bios_read_key, bios_check_key, bios_shift_flags   int 16h 00h/10h,
 //                              01h/11h (ZF set: -1), 02h
 //       input_ended()          false (a PC keyboard never ends)
+//       bios_tick_count()      int 1Ah 00h (CX:DX)
 //       disable_interrupts, enable_interrupts   CLI, STI
 //       bios_set_mode .. bios_select_alternate_print_screen   int 10h, the
 //                              function given beside each
@@ -78,6 +79,14 @@ enum class ArgumentForm : uint8_t {
     LEFT_OUT,   // too long for what was left of the tail: not in it (length 0)
 };
 
+// The key word a host puts in the keyboard buffer when its display changed
+// size (a terminal was resized), so that a program waiting for a key can lay
+// its screen out again: scan code FFh, which no key has. A PC never gives it.
+constexpr uint16_t WORD_SCREEN_CHANGED = 0xFF00;
+
+// Clock ticks a day (int 1Ah counts them from midnight, 18.2 a second).
+constexpr uint32_t TICKS_PER_DAY = 0x1800B0;
+
 // Where one shell argument lies in the PSP command tail (offsets from the
 // start of the PSP, so the first argument starts at 82h).
 struct ArgumentSpan {
@@ -115,6 +124,10 @@ class Machine {
     // True once the keyboard's input has ended for good (a closed terminal):
     // every waiting read gives Escape from then on.
     bool input_ended() const;
+
+    // ---- Clock (interrupt 1Ah) ---------------------------------------------
+    // 00h: clock ticks since midnight, 18.2 a second, below TICKS_PER_DAY.
+    uint32_t bios_tick_count() const;
 
     // Hardware interrupts: the system disables them around direct writes to
     // the keyboard buffer.

@@ -56,6 +56,14 @@ bool PcModel::push_key(uint16_t word) {
     return true;
 }
 
+uint32_t PcModel::bios_tick_count() const {
+    if (!clock_)
+        return 0;
+    // 1,193,180 Hz divided by 65,536: a tick is about 54.9 ms.
+    const uint64_t ticks = clock_() * 1193180u / 65536u / 1000u;
+    return static_cast<uint32_t>(ticks % TICKS_PER_DAY);
+}
+
 bool PcModel::fill_from_key_source(bool wait) {
     if (!key_source_ || input_ended_)
         return false;
@@ -84,7 +92,9 @@ uint16_t PcModel::bios_read_key(uint8_t function) {
 }
 
 int32_t PcModel::bios_check_key(uint8_t function) {
-    if (keys_waiting() == 0 && interrupts_enabled_)
+    // Keys typed meanwhile come in as the keyboard interrupt would have put
+    // them there, behind those already waiting.
+    if (interrupts_enabled_)
         fill_from_key_source(false);
     if (keys_waiting() == 0)
         return -1;

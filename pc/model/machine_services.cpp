@@ -25,6 +25,7 @@ uint16_t Machine::bios_read_key(uint8_t function) { return model(*this).bios_rea
 int32_t Machine::bios_check_key(uint8_t function) { return model(*this).bios_check_key(function); }
 uint8_t Machine::bios_shift_flags() const { return model(*this).bios_shift_flags(); }
 bool Machine::input_ended() const { return model(*this).input_ended(); }
+uint32_t Machine::bios_tick_count() const { return model(*this).bios_tick_count(); }
 void Machine::disable_interrupts() { model(*this).disable_interrupts(); }
 void Machine::enable_interrupts() { model(*this).enable_interrupts(); }
 

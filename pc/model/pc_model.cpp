@@ -97,9 +97,8 @@ void PcModel::lay_out_bios_data() {
 
 void PcModel::apply_initial_rows() {
     bios_set_mode(config_.adapter == Adapter::MDA ? VIDEO_MODE_MONOCHROME_TEXT : VIDEO_MODE_COLOUR_TEXT);
-    bool tall = (config_.adapter == Adapter::EGA && config_.initial_rows == 43) ||
-                (config_.adapter == Adapter::VGA && config_.initial_rows == 50);
-    if (tall)
+    const bool ega = config_.adapter == Adapter::EGA || config_.adapter == Adapter::VGA;
+    if (ega && config_.initial_rows == tall_rows() && tall_rows() != standard_rows())
         bios_load_8x8_font();
 }
 

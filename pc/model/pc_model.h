@@ -35,15 +35,29 @@ struct MachineConfig {
     // Switch setting returned in CL by function 12h/10h on an EGA or VGA;
     // 9 is an enhanced colour display.
     uint8_t ega_switch_setting = 9;
-    // Rows of the text mode found at start: 25, or 43 on an EGA and 50 on a
-    // VGA (the 8x8 font already loaded). Other values mean 25.
+    // Rows of the text mode found at start: 25, or the tall mode's rows on
+    // an EGA or VGA (the 8x8 font already loaded). Other values mean 25.
     uint8_t initial_rows = 25;
+    // An EGA or VGA that takes a terminal's size: the columns of every text
+    // mode, and the rows of the tall mode (the 8x8 font); the standard mode
+    // has 25 rows, or the tall rows when there are fewer. 0 keeps the
+    // adapter's own: 80 columns, 43 rows on an EGA and 50 on a VGA.
+    uint8_t screen_columns = 0;
+    uint8_t tall_rows = 0;
     // Paragraphs of the program's own memory block at start (from the PSP).
     uint32_t program_paragraphs = 0x1000;
     // Paragraphs free for function 48h behind the program's block; 0 means
     // everything up to 640 KB. Tests make it small to exhaust the arena.
     uint32_t arena_paragraphs = 0;
 };
+
+// A display's text screen as video memory can hold it: 80 to 255 columns,
+// and rows within 8 bits and the 32 KB of text video memory.
+struct DisplaySize {
+    int columns = 80;
+    int rows = 25;
+};
+DisplaySize fit_display(int columns, int rows);
 
 // What the presenter needs to draw the hardware cursor.
 struct CursorState {
@@ -68,6 +82,8 @@ class PcModel;
 using KeySource = std::function<bool(PcModel&, bool wait)>;
 // Called whenever the program is about to wait for a key: show the screen.
 using Presenter = std::function<void(PcModel&)>;
+// Milliseconds of a clock that only goes forward, for the tick count.
+using Clock = std::function<uint64_t()>;
 // Receives what is written to handle 1 or 4; false reports a write fault.
 using OutputSink = std::function<bool(const uint8_t* bytes, size_t count)>;
 
@@ -117,6 +133,12 @@ class PcModel : public Machine {
     // waiting read gives Escape from then on.
     bool input_ended() const { return input_ended_; }
 
+    // ---- Clock (interrupt 1Ah) ---------------------------------------------
+    // The clock stands still at midnight until one is set: the host sets the
+    // system's own, tests one of their making.
+    void set_clock(Clock clock) { clock_ = std::move(clock); }
+    uint32_t bios_tick_count() const;
+
     // Hardware interrupts: the system disables them around direct writes to
     // the keyboard buffer. The key source is not asked while they are off.
     void disable_interrupts() { interrupts_enabled_ = false; }
@@ -150,7 +172,15 @@ class PcModel : public Machine {
 
     // ---- Screen, as the presenter and tests see it -------------------------
     int screen_rows() const { return rows_; }
-    int screen_columns() const { return SCREEN_COLUMNS; }
+    int screen_columns() const { return columns_; }
+    // The display changes size (a terminal was resized): the columns and the
+    // tall mode's rows become these, kept within what video memory holds, and
+    // the mode in force takes them at once, each cell kept where it still
+    // fits. An EGA or VGA only; the PC's own 80-column sizes stay as they are.
+    void resize_display(int columns, int tall_rows);
+    // The rows of the standard and the tall mode of this adapter.
+    int standard_rows() const;
+    int tall_rows() const;
     Cell cell(int row, int column) const;
     // The characters of one row as bytes (code page 437), trailing blanks kept.
     std::string row_text(int row) const;
@@ -216,6 +246,7 @@ class PcModel : public Machine {
 
     void lay_out_bios_data();
     void apply_initial_rows();
+    void set_screen_geometry(int rows);
     uint16_t crtc_index_port() const;
     uint16_t video_segment() const;
     uint8_t* video_cell(int row, int column);
@@ -239,6 +270,7 @@ class PcModel : public Machine {
     std::unique_ptr<uint8_t, FreeBytes> ram_;
     KeySource key_source_;
     Presenter presenter_;
+    Clock clock_;
     OutputSink standard_output_;
     OutputSink standard_error_;
     OutputSink printer_;
@@ -246,6 +278,7 @@ class PcModel : public Machine {
     bool input_ended_ = false;
 
     int rows_ = 25;
+    int columns_ = SCREEN_COLUMNS;
     uint8_t character_height_ = 16;
     uint8_t crtc_index_ = 0;
     uint8_t crtc_registers_[32] = {};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace pc {
 
@@ -14,6 +15,9 @@ constexpr uint8_t BLANK = 0x20;
 constexpr uint8_t NORMAL_ATTRIBUTE = 0x07;
 constexpr uint16_t STANDARD_PAGE_BYTES = 4096;  // 4Ch of an 80x25 mode
 constexpr uint8_t MODE_CONTROL_TEXT_80 = 0x29;  // 80 columns, video on, blink
+constexpr int STANDARD_ROWS = 25;
+constexpr int VIDEO_BYTES = 0x8000;  // the text modes' video memory, B800h to BFFFh
+constexpr int WIDEST_SCREEN = 255;   // screen columns are 8-bit
 
 bool has_ega_bios(Adapter adapter) { return adapter == Adapter::EGA || adapter == Adapter::VGA; }
 
@@ -39,11 +43,66 @@ uint16_t PcModel::video_segment() const {
 }
 
 uint8_t* PcModel::video_cell(int row, int column) {
-    return memory(video_segment()) + (row * SCREEN_COLUMNS + column) * 2;
+    return memory(video_segment()) + (row * columns_ + column) * 2;
 }
 
 const uint8_t* PcModel::video_cell(int row, int column) const {
-    return memory(video_segment()) + (row * SCREEN_COLUMNS + column) * 2;
+    return memory(video_segment()) + (row * columns_ + column) * 2;
+}
+
+int PcModel::tall_rows() const {
+    if (config_.tall_rows != 0)
+        return config_.tall_rows;
+    return config_.adapter == Adapter::EGA ? 43 : 50;
+}
+
+int PcModel::standard_rows() const { return std::min(STANDARD_ROWS, tall_rows()); }
+
+// The size of the mode now set, in the BIOS data too: columns (4Ah), the
+// bytes of a page (4Ch, 4096 for up to 80 by 25) and, on an EGA or VGA, the
+// rows less one (84h).
+void PcModel::set_screen_geometry(int rows) {
+    rows_ = rows;
+    columns_ = config_.screen_columns != 0 ? config_.screen_columns : SCREEN_COLUMNS;
+    const int bytes = rows_ * columns_ * 2;
+    set_bios_word(BDA_COLUMNS, static_cast<uint16_t>(columns_));
+    set_bios_word(BDA_SCREEN_BUFFER_LENGTH,
+                  static_cast<uint16_t>(
+                      rows_ == STANDARD_ROWS && bytes <= STANDARD_PAGE_BYTES ? STANDARD_PAGE_BYTES : bytes));
+    if (has_ega_bios(config_.adapter))
+        set_bios_byte(BDA_ROWS, static_cast<uint8_t>(rows_ - 1));
+}
+
+DisplaySize fit_display(int columns, int rows) {
+    DisplaySize size;
+    size.columns = std::clamp(columns, SCREEN_COLUMNS, WIDEST_SCREEN);
+    size.rows = std::clamp(rows, 1, std::min(WIDEST_SCREEN, VIDEO_BYTES / 2 / size.columns));
+    return size;
+}
+
+void PcModel::resize_display(int columns, int rows) {
+    if (!has_ega_bios(config_.adapter))
+        return;
+    const DisplaySize fitted = fit_display(columns, rows);
+    columns = fitted.columns;
+    rows = fitted.rows;
+    // A screen that showed the display's whole height goes on doing so.
+    const bool tall = rows_ == tall_rows();
+    const int old_rows = rows_;
+    const int old_columns = columns_;
+    std::vector<uint8_t> old(memory(video_segment()), memory(video_segment()) + old_rows * old_columns * 2);
+    config_.screen_columns = static_cast<uint8_t>(columns);
+    config_.tall_rows = static_cast<uint8_t>(rows);
+    set_screen_geometry(tall ? tall_rows() : standard_rows());
+    // Every cell where it was, the new ones blank.
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            uint8_t* cell = video_cell(r, c);
+            const bool kept = r < old_rows && c < old_columns;
+            cell[0] = kept ? old[static_cast<size_t>((r * old_columns + c) * 2)] : BLANK;
+            cell[1] = kept ? old[static_cast<size_t>((r * old_columns + c) * 2 + 1)] : NORMAL_ATTRIBUTE;
+        }
+    }
 }
 
 uint16_t PcModel::crtc_index_port() const {
@@ -68,11 +127,9 @@ void PcModel::bios_set_mode(uint8_t mode) {
     if (config_.adapter == Adapter::CGA)
         mode = VIDEO_MODE_COLOUR_TEXT;
     bool mono = mode == VIDEO_MODE_MONOCHROME_TEXT;
-    rows_ = 25;
     character_height_ = standard_character_height(config_.adapter);
     set_bios_byte(BDA_VIDEO_MODE, mode);
-    set_bios_word(BDA_COLUMNS, SCREEN_COLUMNS);
-    set_bios_word(BDA_SCREEN_BUFFER_LENGTH, STANDARD_PAGE_BYTES);
+    set_screen_geometry(standard_rows());
     set_bios_word(BDA_PAGE_START, 0);
     for (int page = 0; page < 8; ++page)
         set_bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * page), 0);
@@ -80,14 +137,12 @@ void PcModel::bios_set_mode(uint8_t mode) {
     set_bios_word(BDA_CRTC_PORT, mono ? PORT_CRTC_MONOCHROME : PORT_CRTC_COLOUR);
     mode_control_ = MODE_CONTROL_TEXT_80;
     set_bios_byte(BDA_MODE_CONTROL, mode_control_);
-    if (has_ega_bios(config_.adapter)) {
-        set_bios_byte(BDA_ROWS, 24);
+    if (has_ega_bios(config_.adapter))
         set_bios_word(BDA_CHARACTER_HEIGHT, character_height_);
-    }
     attribute_blink_ = true;
     std::memset(crtc_registers_, 0, sizeof crtc_registers_);
     uint8_t* video = memory(video_segment());
-    for (int i = 0; i < MAX_SCREEN_ROWS * SCREEN_COLUMNS; ++i) {
+    for (int i = 0; i < VIDEO_BYTES / 2; ++i) {
         video[2 * i] = BLANK;
         video[2 * i + 1] = NORMAL_ATTRIBUTE;
     }
@@ -109,7 +164,7 @@ void PcModel::bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column
     set_bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * page),
                   static_cast<uint16_t>((row << 8) | column));
     if (page == bios_byte(BDA_ACTIVE_PAGE)) {
-        uint16_t location = static_cast<uint16_t>(row * SCREEN_COLUMNS + column);
+        uint16_t location = static_cast<uint16_t>(row * columns_ + column);
         crtc_registers_[CRTC_CURSOR_LOCATION_HIGH] = static_cast<uint8_t>(location >> 8);
         crtc_registers_[CRTC_CURSOR_LOCATION_LOW] = static_cast<uint8_t>(location & 0xFF);
     }
@@ -118,7 +173,7 @@ void PcModel::bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column
 void PcModel::scroll_window(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
                             uint8_t bottom, uint8_t right) {
     int last_row = std::min<int>(bottom, rows_ - 1);
-    int last_column = std::min<int>(right, SCREEN_COLUMNS - 1);
+    int last_column = std::min<int>(right, columns_ - 1);
     if (top > last_row || left > last_column)
         return;
     int height = last_row - top + 1;
@@ -155,10 +210,10 @@ void PcModel::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_
     uint16_t position = bios_word(BDA_CURSOR_POSITIONS);
     int row = position >> 8;
     int column = position & 0xFF;
-    if (row >= rows_ || column >= SCREEN_COLUMNS)
+    if (row >= rows_ || column >= columns_)
         return;
-    int first = row * SCREEN_COLUMNS + column;
-    int last = std::min(first + int{count}, rows_ * SCREEN_COLUMNS);
+    int first = row * columns_ + column;
+    int last = std::min(first + int{count}, rows_ * columns_);
     uint8_t* video = memory(video_segment());
     for (int i = first; i < last; ++i) {
         video[2 * i] = character;
@@ -179,11 +234,9 @@ void PcModel::bios_set_blink(bool on) {
 void PcModel::bios_load_8x8_font() {
     if (!has_ega_bios(config_.adapter))
         return;
-    rows_ = config_.adapter == Adapter::EGA ? 43 : 50;
     character_height_ = 8;
-    set_bios_byte(BDA_ROWS, static_cast<uint8_t>(rows_ - 1));
+    set_screen_geometry(tall_rows());
     set_bios_word(BDA_CHARACTER_HEIGHT, character_height_);
-    set_bios_word(BDA_SCREEN_BUFFER_LENGTH, static_cast<uint16_t>(rows_ * SCREEN_COLUMNS * 2));
 }
 
 EgaInfo PcModel::bios_ega_info() const {
@@ -220,7 +273,7 @@ void PcModel::port_out(uint16_t port, uint8_t value) {
 }
 
 Cell PcModel::cell(int row, int column) const {
-    if (row < 0 || row >= rows_ || column < 0 || column >= SCREEN_COLUMNS)
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_)
         return {};
     const uint8_t* p = video_cell(row, column);
     return {p[0], p[1]};
@@ -228,7 +281,7 @@ Cell PcModel::cell(int row, int column) const {
 
 std::string PcModel::row_text(int row) const {
     std::string text;
-    for (int c = 0; c < SCREEN_COLUMNS; ++c)
+    for (int c = 0; c < columns_; ++c)
         text += static_cast<char>(cell(row, c).character);
     return text;
 }
@@ -244,7 +297,7 @@ CursorState PcModel::cursor() const {
     state.character_height = character_height_;
     uint8_t start = state.start_line & 0x1F;
     state.visible = (state.start_line & 0x20) == 0 && start <= state.end_line && state.row < rows_ &&
-                    state.column < SCREEN_COLUMNS;
+                    state.column < columns_;
     // Shapes are set in the lines of the 8-line colour cell or the 14-line
     // monochrome cell; half of that or more is the tall insert cursor.
     int reference = crtc_index_port() == PORT_CRTC_MONOCHROME ? 14 : 8;

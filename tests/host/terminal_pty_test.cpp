@@ -271,7 +271,7 @@ TEST(TerminalPty, KeysScreenAndResize) {
             machine.bios_set_cursor_position(0, 2, static_cast<std::uint8_t>(p - hello));
             machine.bios_write_char_attr(static_cast<std::uint8_t>(*p), 0x1F, 1);
         }
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 6; ++i) {
             const std::uint16_t word = machine.bios_read_key(0x10);
             char text[16];
             std::snprintf(text, sizeof text, "%04X %d", word,
@@ -280,7 +280,7 @@ TEST(TerminalPty, KeysScreenAndResize) {
         }
     });
     ASSERT_TRUE(child.started());
-    EXPECT_EQ(child.report_line(), "25");  // 30 rows: a colour adapter at 25 rows
+    EXPECT_EQ(child.report_line(), "30");  // the whole height at start
     child.type("\x1b[1;5F");               // Ctrl+End
     EXPECT_EQ(child.report_line(), "75E0 0");
     EXPECT_TRUE(child.read_until("Hello \xe2\x95\x94\xe2\x95\x90\xe2\x95\x97"));
@@ -290,15 +290,41 @@ TEST(TerminalPty, KeysScreenAndResize) {
     EXPECT_EQ(child.report_line(), "011B 1");
     child.resize(20, 60);
     EXPECT_TRUE(child.read_until("this one has 60 columns and 20 rows"));
+    EXPECT_TRUE(child.read_until("press Q"));
     child.type(
         "\x1b"
-        "f");  // Alt+F in one read
-    EXPECT_EQ(child.report_line(), "2100 1");
+        "f");  // Alt+F in one read, held while the notice is up
     child.resize(25, 80);
+    // The screen took the new size, and the program waiting for a key is told
+    // before the held key comes.
+    EXPECT_EQ(child.report_line(), "FF00 1");
+    EXPECT_EQ(child.report_line(), "2100 1");
     child.type("\xc3\xa9");
     EXPECT_EQ(child.report_line(), "0082 1");
     EXPECT_TRUE(WIFEXITED(child.wait()));
     EXPECT_EQ(child.output().find("\x1b[2J"), std::string::npos);  // never a whole-screen erase
+}
+
+// Below 80 by 24 the notice stays up and keys wait behind it, except Q and
+// Escape, which end the program's input as a closed terminal does.
+TEST(TerminalPty, AtTheSmallTerminalNoticeQLeavesAndOtherKeysWait) {
+    for (const char* leave : {"q", "\x1b"}) {
+        PtyChild child(20, 70, [](int fd) {
+            host::Terminal terminal(host::terminal_traits("xterm", nullptr));
+            host::LinuxPc machine(terminal.machine_config());
+            terminal.attach(machine);
+            const std::uint16_t word = machine.bios_read_key(0x10);
+            char text[32];
+            std::snprintf(text, sizeof text, "%04X %s", word, machine.input_ended() ? "ended" : "going");
+            report(fd, text);
+        });
+        ASSERT_TRUE(child.started());
+        EXPECT_TRUE(child.read_until("press Q"));
+        child.type("x\x1b[B");  // held
+        child.type(leave);
+        EXPECT_EQ(child.report_line(), "011B ended");
+        EXPECT_TRUE(WIFEXITED(child.wait()));
+    }
 }
 
 }  // namespace

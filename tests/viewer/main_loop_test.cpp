@@ -1,7 +1,8 @@
-// The main loop: type-ahead is kept for the first passes (so queued
-// keystrokes all run) and discarded afterwards; the colour question takes
-// precedence over a keystroke parameter.
+// The main loop: type-ahead is dropped only when a slow command let it pile
+// up; the colour question takes precedence over a keystroke parameter.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "settings/data_image.h"
 #include "viewer_harness.h"
@@ -9,26 +10,53 @@
 namespace viewer_test {
 namespace {
 
-// Down at pass `pass` with End typed ahead behind it: whether End ran.
-bool typed_ahead_end_runs_at(int pass) {
+// A clock for the model that moves on by step_ms each time it is read, so
+// that every command seems to take that long.
+void clock_stepping(pc::PcModel& machine, std::uint64_t step_ms) {
+    auto now = std::make_shared<std::uint64_t>(0);
+    machine.set_clock([now, step_ms] { return *now += step_ms; });
+}
+
+// Down at pass `pass`, each command taking command_ms, with End typed while
+// Down runs: whether End ran.
+bool end_typed_during_down_runs(int pass, std::uint64_t command_ms) {
     ViewerRun run;
     run.write_file("t.txt", numbered_lines(500));
     std::vector<ScriptStep> keys;
-    for (int i = 0; i < pass; ++i)
+    keys.push_back(ScriptStep{letter('z'), [command_ms](pc::PcModel& m) { clock_stepping(m, command_ms); }});
+    for (int i = 1; i < pass; ++i)
         keys.push_back(ScriptStep{letter('z'), nullptr});
-    keys.push_back(ScriptStep{pc::WORD_DOWN, nullptr, {pc::WORD_END}});
+    keys.push_back(ScriptStep{pc::WORD_DOWN, nullptr, {}, {pc::WORD_END}});
     keys.push_back(ScriptStep{letter('q'), nullptr});
     EXPECT_TRUE(run.run_steps({(run.folder() / "t.txt").string()}, keys));
     return shown_top_line(run.last_screen()) != 2;
 }
 
-TEST(MainLoop, KeepsTypeAheadForEighteenPassesThenDiscardsIt) {
-    EXPECT_TRUE(typed_ahead_end_runs_at(0));
-    EXPECT_TRUE(typed_ahead_end_runs_at(16));   // End is read at pass 17
-    EXPECT_FALSE(typed_ahead_end_runs_at(17));  // pass 18 discards it
-    EXPECT_FALSE(typed_ahead_end_runs_at(40));
-    // The pass count wraps at 256: passes 256 to 273 keep type-ahead again.
-    EXPECT_TRUE(typed_ahead_end_runs_at(256));
+// Keys typed while a command runs are dropped only when it ran slowly
+// (three clock ticks, about 165 ms, or more), at any pass.
+TEST(MainLoop, KeysTypedDuringASlowCommandAreDroppedAndOnlyThen) {
+    EXPECT_TRUE(end_typed_during_down_runs(1, 0));
+    EXPECT_TRUE(end_typed_during_down_runs(1, 100));  // under two ticks
+    EXPECT_FALSE(end_typed_during_down_runs(1, 200));
+    EXPECT_TRUE(end_typed_during_down_runs(40, 0));
+    EXPECT_FALSE(end_typed_during_down_runs(40, 200));
+    EXPECT_FALSE(end_typed_during_down_runs(256, 200));
+}
+
+// A burst (a paste, a key repeat, a turn of the wheel) is all waiting when
+// its first key is read, so every key of it counts, however slow each is.
+TEST(MainLoop, EveryKeyOfABurstRunsEvenWhenEachCommandIsSlow) {
+    ViewerRun run;
+    run.write_file("t.txt", numbered_lines(500));
+    auto burst = [](pc::PcModel& m) {
+        clock_stepping(m, 500);
+        for (int i = 0; i < 9; ++i)
+            m.push_key(pc::WORD_DOWN);
+    };
+    ASSERT_TRUE(run.run_steps({(run.folder() / "t.txt").string()},
+                              {ScriptStep{pc::WORD_DOWN, burst}, ScriptStep{letter('q'), nullptr}}));
+    EXPECT_EQ(shown_top_line(run.last_screen()), 11);
+    EXPECT_EQ(run.waits(), 2);  // the ten Downs ran without a wait between them
 }
 
 TEST(MainLoop, TheColourQuestionComesFirstAndTheKeystrokeParameterIsIgnored) {

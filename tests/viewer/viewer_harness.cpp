@@ -26,7 +26,7 @@ Screen screen_of(const pc::PcModel& machine) {
     for (int row = 0; row < machine.screen_rows(); ++row) {
         std::string characters;
         std::string attributes;
-        for (int column = 0; column < 80; ++column) {
+        for (int column = 0; column < machine.screen_columns(); ++column) {
             pc::Cell cell = machine.cell(row, column);
             characters.push_back(static_cast<char>(cell.character));
             attributes.push_back(static_cast<char>(cell.attribute));
@@ -102,9 +102,14 @@ bool ViewerRun::run_steps(const std::vector<std::string>& arguments, const std::
     machine.set_command_line(arguments);
     machine.set_environment(environment, program().string());
     std::size_t next = 0;
+    std::vector<std::uint16_t> typed_later;
     screens_.clear();
     machine.set_key_source([&](pc::PcModel& m, bool wait) {
         if (!wait) {
+            for (std::uint16_t word : typed_later) {
+                m.push_key(word);
+            }
+            typed_later.clear();
             return true;
         }
         screens_.push_back(screen_of(m));
@@ -119,6 +124,7 @@ bool ViewerRun::run_steps(const std::vector<std::string>& arguments, const std::
         for (std::uint16_t ahead : step.typed_ahead) {
             m.push_key(ahead);
         }
+        typed_later = step.typed_while_running;
         return true;
     });
     bool ended = true;

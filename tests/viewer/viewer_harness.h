@@ -24,7 +24,7 @@ struct Viewer;
 
 namespace viewer_test {
 
-// One screen: characters and attributes of each row, 80 bytes a row.
+// One screen: characters and attributes of each row, a byte a column.
 struct Screen {
     std::vector<std::string> characters;
     std::vector<std::string> attributes;
@@ -47,6 +47,9 @@ struct ScriptStep {
     std::uint16_t word;
     std::function<void(pc::PcModel&)> before;
     std::vector<std::uint16_t> typed_ahead = {};  // keys typed right after this one
+    // Keys typed while this one's command runs: they come in when the viewer
+    // next looks for keys without waiting.
+    std::vector<std::uint16_t> typed_while_running = {};
 };
 
 // Key words are the key table's (pc::WORD_UP...) and these.

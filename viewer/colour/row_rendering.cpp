@@ -41,7 +41,7 @@ RowColouring colour_line(const Viewer& viewer, const Line& line, std::uint32_t l
 void draw_runs(Viewer& viewer, const Line& line, const RowColouring& colouring, unsigned row) {
     unsigned screen_column = viewer.settings.start_column;
     std::uint32_t begin = 0;
-    for (unsigned i = 0; i < colouring.runs.count && screen_column <= LAST_COLUMN; ++i) {
+    for (unsigned i = 0; i < colouring.runs.count && screen_column < viewer.writer.right_edge; ++i) {
         const ColourRun& run = colouring.runs.runs[i];
         std::uint32_t end = std::min<std::uint32_t>(run.end, line.length);
         if (end > begin) {
@@ -64,8 +64,8 @@ void draw_rows(Viewer& viewer, unsigned first_screen_row, unsigned count) {
             break;
         }
         RowColouring colouring = colour_line(viewer, line, line_number);
-        put_cells(viewer, row, 0, ' ', colouring.row_attr, SCREEN_COLUMNS);
         start_row_text(viewer, colouring.has_graphics_attr, colouring.graphics_attr);
+        put_cells(viewer, row, 0, ' ', colouring.row_attr, viewer.writer.right_edge);
         draw_runs(viewer, line, colouring, row);
     }
     // Title, legend and messages are written from here on.

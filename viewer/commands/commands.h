@@ -36,6 +36,17 @@ void print_top_line_command(Viewer& viewer);
 // Screen rows (R).
 void rows_command(Viewer& viewer);
 
+// Notes the screen's size as the one the page index is built for.
+void note_screen_layout(Viewer& viewer);
+// Whether the screen's size differs from the one noted (a resized terminal).
+bool screen_size_changed(Viewer& viewer);
+// Lays the view out again for a screen that changed size, as R does, but in
+// the row mode in force and with the top line and the sideways position
+// kept; bookmarks and the return mark, which name pages of the old size,
+// are dropped, and the find state, which holds offsets and a line number,
+// stays.
+void follow_screen_size(Viewer& viewer);
+
 // The keystroke parameter: the command tail from its second argument on is
 // queued into the BIOS keyboard buffer; sets run_state to RUN_KEYS_QUEUED or
 // RUN_BAD_KEYS. Called by run_viewer before initialise_viewer.

@@ -23,6 +23,14 @@ void switch_row_mode(Viewer& viewer) {
     console::select_rows(viewer.machine, viewer.row_state, viewer.settings.standard_video_mode,
                          viewer.settings.text_attr);
     viewer.rows_per_page = viewer.row_state.rows_per_page;
+    note_screen_layout(viewer);
+}
+
+// Bookmarks name pages of the old size; the find history holds file
+// offsets and the highlight a line number, so those stay.
+void drop_page_marks(Viewer& viewer) {
+    set_bookmark_indicator(viewer, "  ");
+    viewer.commands.return_mark_set = 0;
 }
 
 }  // namespace
@@ -34,10 +42,39 @@ void rows_command(Viewer& viewer) {
     viewer.writer.logical_column = 0;
     rewind_text_file(viewer);
     build_page_index(viewer);
-    // Bookmarks name pages of the old size; the find history holds file
-    // offsets and the highlight a line number, so those stay.
-    set_bookmark_indicator(viewer, "  ");
-    viewer.commands.return_mark_set = 0;
+    drop_page_marks(viewer);
+    redraw_page(viewer);
+    redraw_frame_lines(viewer);
+}
+
+void note_screen_layout(Viewer& viewer) {
+    viewer.laid_out_rows = static_cast<unsigned>(console::screen_rows_of(viewer.machine));
+    viewer.laid_out_columns = console::screen_columns_of(viewer.machine);
+}
+
+bool screen_size_changed(Viewer& viewer) {
+    return viewer.laid_out_rows != static_cast<unsigned>(console::screen_rows_of(viewer.machine)) ||
+           viewer.laid_out_columns != console::screen_columns_of(viewer.machine);
+}
+
+void follow_screen_size(Viewer& viewer) {
+    const std::uint32_t top_line = viewer.view.top_line;
+    const std::uint32_t horizontal_offset = viewer.view.horizontal_offset;
+    // The mode in force, set again on the screen as it now is.
+    console::select_rows(viewer.machine, viewer.row_state, 0, viewer.settings.text_attr);
+    viewer.rows_per_page = viewer.row_state.rows_per_page;
+    note_screen_layout(viewer);
+    reset_page_index(viewer);
+    build_page_index(viewer);
+    // The same top line, on the page it now falls in.
+    if (top_line < viewer.total_lines) {
+        viewer.view.top_page = top_line / viewer.rows_per_page;
+        viewer.view.top_line_in_page = top_line % viewer.rows_per_page;
+        viewer.view.top_line = top_line;
+    }
+    viewer.view.horizontal_offset = horizontal_offset;
+    viewer.writer.logical_column = horizontal_offset;
+    drop_page_marks(viewer);
     redraw_page(viewer);
     redraw_frame_lines(viewer);
 }

@@ -1,5 +1,6 @@
 #include "viewer/core/screen_cells.h"
 
+#include "console/video.h"
 #include "viewer/core/viewer_state.h"
 
 namespace viewer {
@@ -18,14 +19,16 @@ void scroll_window_up(Viewer& viewer, unsigned first_row, unsigned last_row, uns
                       std::uint8_t attr) {
     viewer.machine.bios_scroll_up(static_cast<std::uint8_t>(lines), attr,
                                   static_cast<std::uint8_t>(first_row), 0,
-                                  static_cast<std::uint8_t>(last_row), LAST_COLUMN);
+                                  static_cast<std::uint8_t>(last_row),
+                                  static_cast<std::uint8_t>(console::screen_columns_of(viewer.machine) - 1));
 }
 
 void scroll_window_down(Viewer& viewer, unsigned first_row, unsigned last_row, unsigned lines,
                         std::uint8_t attr) {
-    viewer.machine.bios_scroll_down(static_cast<std::uint8_t>(lines), attr,
-                                    static_cast<std::uint8_t>(first_row), 0,
-                                    static_cast<std::uint8_t>(last_row), LAST_COLUMN);
+    viewer.machine.bios_scroll_down(
+        static_cast<std::uint8_t>(lines), attr, static_cast<std::uint8_t>(first_row), 0,
+        static_cast<std::uint8_t>(last_row),
+        static_cast<std::uint8_t>(console::screen_columns_of(viewer.machine) - 1));
 }
 
 }  // namespace viewer

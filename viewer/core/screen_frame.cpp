@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/text.h"
+#include "console/video.h"
 #include "settings/settings_block.h"
 #include "viewer/core/screen_cells.h"
 #include "viewer/core/text_writer.h"
@@ -83,7 +84,8 @@ void compose_title(Viewer& viewer) {
 }  // namespace
 
 void clear_row(Viewer& viewer, unsigned row, std::uint8_t attr) {
-    put_cells(viewer, row, 0, ' ', attr, SCREEN_COLUMNS);
+    // The whole width: frame lines keep their layout, padded in their attribute.
+    put_cells(viewer, row, 0, ' ', attr, console::screen_columns_of(viewer.machine));
 }
 
 void write_string(Viewer& viewer, unsigned row, unsigned column, std::uint8_t attr, const char* text) {

@@ -2,6 +2,7 @@
 // attribute, for rows and frame text alike.
 #include "viewer/core/text_writer.h"
 
+#include "console/video.h"
 #include "settings/settings_block.h"
 #include "viewer/core/screen_cells.h"
 #include "viewer/core/viewer_state.h"
@@ -19,6 +20,7 @@ bool is_graphic(std::uint8_t c) { return (c >= 0x01 && c <= 0x08) || (c >= 0x0A 
 
 void start_row_text(Viewer& viewer, bool has_graphics_attr, std::uint8_t graphics_attr) {
     viewer.writer.logical_column = 0;
+    viewer.writer.right_edge = console::screen_columns_of(viewer.machine);
     viewer.writer.has_graphics_attr = has_graphics_attr;
     viewer.writer.graphics_attr = graphics_attr;
 }
@@ -28,6 +30,7 @@ void start_frame_text(Viewer& viewer) {
     // falls into it.
     viewer.writer.logical_column = viewer.view.horizontal_offset;
     viewer.writer.has_graphics_attr = false;
+    viewer.writer.right_edge = SCREEN_COLUMNS;
 }
 
 unsigned write_text(Viewer& viewer, const std::uint8_t* text, std::size_t count, std::uint8_t attr,
@@ -61,14 +64,14 @@ unsigned write_text(Viewer& viewer, const std::uint8_t* text, std::size_t count,
         }
         std::uint8_t cell_attr =
             writer.has_graphics_attr && !expanded_tab && is_graphic(glyph) ? writer.graphics_attr : attr;
-        if (screen_column <= LAST_COLUMN) {
-            unsigned room = SCREEN_COLUMNS - screen_column;
+        if (screen_column < writer.right_edge) {
+            unsigned room = writer.right_edge - screen_column;
             put_cells(viewer, row, screen_column, glyph, cell_attr,
                       width < room ? static_cast<unsigned>(width) : room);
         }
         screen_column += width;
         writer.logical_column += width;
-        if (screen_column > LAST_COLUMN) {
+        if (screen_column >= writer.right_edge) {
             break;
         }
     }

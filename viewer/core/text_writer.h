@@ -22,8 +22,9 @@ void start_frame_text(Viewer& viewer);
 
 // Writes count characters of text in attr on row from screen column column:
 // expands tabs while tabs are expanded, hides what lies left of
-// horizontal_offset (by logical_column), cuts at column 79. Returns the
-// screen column after the last cell written (beyond 79 once the row is full).
+// horizontal_offset (by logical_column), cuts at the screen's last column
+// (row text) or at column 79 (frame text). Returns the screen column after
+// the last cell written (at or beyond that edge once the row is full).
 unsigned write_text(Viewer& viewer, const std::uint8_t* text, std::size_t count, std::uint8_t attr,
                     unsigned row, unsigned column);
 

@@ -35,7 +35,6 @@ constexpr unsigned SCREEN_COLUMNS = 80;
 constexpr unsigned LAST_COLUMN = 79;
 constexpr unsigned STANDARD_ROWS_PER_PAGE = 23;
 constexpr unsigned COLUMN_STEP = 10;                 // Left and Right move this far
-constexpr unsigned QUEUED_KEY_PASSES = 18;           // passes before type-ahead is discarded
 constexpr unsigned WORK_SEGMENT_PARAGRAPHS = 0x200;  // 8,192 bytes
 
 // The title line: " Tintaray ", the top line's number, the percentage, then
@@ -59,7 +58,10 @@ constexpr std::uint8_t HUES_OFF_INDICATOR = '!';
 // its result, not kept.
 struct TextWriter {
     std::uint32_t logical_column = 0;  // display column within the line, tabs expanded
-    bool has_graphics_attr = false;    // graphic characters take graphics_attr while set
+    // One past the last screen column written: the screen's width for row
+    // text, 80 for frame text, which keeps its layout on a wider screen.
+    unsigned right_edge = SCREEN_COLUMNS;
+    bool has_graphics_attr = false;  // graphic characters take graphics_attr while set
     std::uint8_t graphics_attr = 0;
 };
 
@@ -99,6 +101,10 @@ struct Viewer {
     std::uint32_t last_page = 0;
     std::uint64_t index_offset = 0;
     unsigned rows_per_page = STANDARD_ROWS_PER_PAGE;
+    // The screen's rows and columns when the page index was last built for
+    // it; a terminal that changes size makes them differ.
+    unsigned laid_out_rows = 0;
+    unsigned laid_out_columns = 0;
     // Entry k is the file offset of page k's first line; entry 0 is always 0.
     // It grows with the file, so no page count is too large for it; a deque,
     // so that growing never copies it (the peak stays near its size).

@@ -37,6 +37,7 @@ void set_up_screen(Viewer& viewer) {
     console::select_rows(viewer.machine, viewer.row_state, viewer.settings.standard_video_mode,
                          viewer.settings.text_attr);
     viewer.rows_per_page = viewer.row_state.rows_per_page;
+    note_screen_layout(viewer);
 }
 
 // Y or N: the hueing state the answer gives. False for any other key.
@@ -202,11 +203,18 @@ void dispatch_key(Viewer& viewer, unsigned key_code) {
 
 void main_loop(Viewer& viewer) {
     while (viewer.run_state != RUN_QUIT) {
-        update_title(viewer);
-        if (viewer.pass_count >= QUEUED_KEY_PASSES) {
-            console::flush_keys(viewer.machine);
+        // A terminal that changed size, while a key was awaited or a command
+        // ran, is followed before anything else is drawn.
+        if (screen_size_changed(viewer)) {
+            follow_screen_size(viewer);
         }
-        dispatch_key(viewer, console::read_key(viewer.machine));
+        update_title(viewer);
+        console::KeyCode key = console::read_command_key(viewer.machine);
+        if (key != console::KEY_SCREEN_CHANGED) {
+            dispatch_key(viewer, key);
+            // Type-ahead: only what a slow command let pile up is dropped.
+            console::discard_late_keys(viewer.machine);
+        }
         viewer.pass_count = static_cast<std::uint8_t>(viewer.pass_count + 1);
     }
 }
