@@ -107,9 +107,8 @@ BENCHMARK(BM_RedrawPage)->Unit(benchmark::kMicrosecond);
 void BM_RedrawPageOfLongLinesUnderRepeatedClasses(benchmark::State& state) {
     OpenViewer open(long_letter_lines());
     const std::vector<std::uint8_t> list = repeated_class_patterns();
-    open.v.patterns = settings::PatternList{list, 30};
+    open.v.set_patterns(settings::PatternList{list, 30});
     open.v.settings.pattern_count = 30;
-    viewer::prepare_patterns(open.v.patterns, open.v.prepared_patterns);
     for (auto _ : state)
         viewer::redraw_page(open.v);
 }

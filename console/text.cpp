@@ -53,16 +53,6 @@ void copy_text(const uint8_t* source, uint8_t* destination, uint32_t count) {
     destination[count] = 0;
 }
 
-void swap_bytes(uint8_t* first, uint8_t* second, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) {
-        uint8_t held = first[i];
-        first[i] = second[i];
-        second[i] = held;
-    }
-}
-
-void format_number(uint16_t value, uint8_t* destination) { format_wide_number(value, destination, 6, 7); }
-
 uint32_t format_wide_number(uint64_t value, uint8_t* destination, uint32_t width, uint32_t capacity) {
     if (capacity == 0)
         return 0;

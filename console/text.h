@@ -24,12 +24,8 @@ uint32_t clear_if_blank(char* text);
 void copy_bytes(const uint8_t* source, uint8_t* destination, uint32_t count);
 // copy_bytes, then a zero byte at destination + count.
 void copy_text(const uint8_t* source, uint8_t* destination, uint32_t count);
-void swap_bytes(uint8_t* first, uint8_t* second, uint32_t count);
 
-// 6 characters, the value right-aligned with blanks before it, then a zero
-// byte: destination holds 7 bytes.
-void format_number(uint16_t value, uint8_t* destination);
-// The same for the wide counters of this host: at least width characters
+// A number in at least width characters
 // (more when the value has more digits), right-aligned, then a zero byte,
 // never more than capacity bytes in all. Returns the characters written.
 uint32_t format_wide_number(uint64_t value, uint8_t* destination, uint32_t width, uint32_t capacity);

@@ -31,17 +31,13 @@ TEST(TextRoutines, ClearIfBlank) {
     }
 }
 
-TEST(TextRoutines, CopySwapAndMeasure) {
+TEST(TextRoutines, CopyAndMeasure) {
     uint8_t source[] = "hello";
     uint8_t target[8];
     std::memset(target, 'x', sizeof target);
     copy_text(source, target, 3);
     EXPECT_STREQ(reinterpret_cast<char*>(target), "hel");
     EXPECT_EQ(measure_text(target), 3u);
-    uint8_t a[] = "abc", b[] = "xyz";
-    swap_bytes(a, b, 2);
-    EXPECT_STREQ(reinterpret_cast<char*>(a), "xyc");
-    EXPECT_STREQ(reinterpret_cast<char*>(b), "abz");
 }
 
 TEST(TextRoutines, FormatNumber) {
@@ -51,7 +47,7 @@ TEST(TextRoutines, FormatNumber) {
     } cases[] = {{65535, " 65535"}, {23, "    23"}, {0, "     0"}, {100000 % 65536, " 34464"}};
     for (const auto& c : cases) {
         uint8_t out[7];
-        format_number(c.value, out);
+        format_wide_number(c.value, out, 6, sizeof out);
         EXPECT_STREQ(reinterpret_cast<char*>(out), c.text);
     }
     uint8_t wide[12];

@@ -37,7 +37,7 @@ TEST(BadInput, HugeLinesComeInPiecesOf4096) {
     ASSERT_TRUE(run.run({(run.folder() / "huge.txt").string()}, {pc::WORD_END, letter('q')}));
     // 1 MiB is 256 full pieces; the CR LF behind the last of them then ends
     // an empty line, and "last" follows: 258 lines, the last page from 254.
-    EXPECT_EQ(run.last_screen().text(0, 12, 6), "   254");
+    EXPECT_EQ(run.last_screen().text(0, viewer::TITLE_NUMBER_COLUMN, viewer::TITLE_NUMBER_WIDTH), "   254");
     EXPECT_EQ(run.last_screen().text(3, 0, 3), " mm");
     EXPECT_EQ(run.last_screen().text(4), std::string(80, ' '));
     EXPECT_EQ(run.last_screen().text(5, 0, 6), " last ");
@@ -78,7 +78,7 @@ TEST(BadInput, NoArgumentOpensTheDefaultFile) {
     std::filesystem::current_path(here);
     ASSERT_TRUE(ended);
     EXPECT_EQ(run.last_screen().text(1, 0, 12), " the manual ");
-    EXPECT_EQ(run.last_screen().text(0, 28, 12), "TINTARY.DOC ");
+    EXPECT_EQ(run.last_screen().text(0, viewer::TITLE_FILE_NAME_COLUMN, 12), "TINTARY.DOC ");
 }
 
 TEST(BadInput, AProgramFileWithoutSettingsIsReportedAndLeftAlone) {

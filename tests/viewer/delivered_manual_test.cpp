@@ -48,9 +48,9 @@ TEST(DeliveredManual, FirstScreenShowsTheManualInThePatternsColours) {
     const Screen& screen = run.last_screen();
     const std::uint8_t text_attr = static_cast<std::uint8_t>(program[*marker + 4]);
     const std::uint8_t message_attr = static_cast<std::uint8_t>(program[*marker + 5]);
-    EXPECT_EQ(screen.text(0, 0, 12), " Tintaray \x04 ");
-    EXPECT_EQ(screen.text(0, 12, 6), "     1");
-    EXPECT_EQ(screen.text(0, 28, 12), "TINTARY.DOC ");
+    EXPECT_EQ(screen.text(0, 0, viewer::TITLE_NUMBER_COLUMN), " Tintaray \x04 ");
+    EXPECT_EQ(screen.text(0, viewer::TITLE_NUMBER_COLUMN, viewer::TITLE_NUMBER_WIDTH), "     1");
+    EXPECT_EQ(screen.text(0, viewer::TITLE_FILE_NAME_COLUMN, 12), "TINTARY.DOC ");
     EXPECT_EQ(screen.attr(0, 0), message_attr);
     EXPECT_EQ(screen.attr(24, 0), message_attr);
     std::vector<std::string> lines = first_lines(manual, 23);

@@ -29,19 +29,19 @@ TEST(LargeFile, OpensPagesAndReachesTheEndOfAFileBeyondFourGigabytes) {
     // 1,179,648 lines of NULs and the last line: the last page (23 lines
     // each) starts at line 1,179,648 (counted from 1) and holds two.
     const Screen& end = screens[1];
-    EXPECT_EQ(end.text(0, 12, 7), "1179648");
-    EXPECT_EQ(end.text(0, 21, 4), " 100");
+    EXPECT_EQ(end.text(0, viewer::TITLE_NUMBER_COLUMN, 7), "1179648");
+    EXPECT_EQ(end.text(0, viewer::TITLE_PERCENT_COLUMN + 1, viewer::TITLE_PERCENT_WIDTH), " 100");
     EXPECT_EQ(end.text(2, 0, 15), " the last line ");
     EXPECT_EQ(end.text(3), std::string(80, ' '));
     const Screen& up = screens[2];
-    EXPECT_EQ(up.text(0, 12, 7), "1179647");
+    EXPECT_EQ(up.text(0, viewer::TITLE_NUMBER_COLUMN, 7), "1179647");
     EXPECT_EQ(up.text(3, 0, 15), " the last line ");
     const Screen& page_down = screens[3];  // from the page before the last: its first line
-    EXPECT_EQ(page_down.text(0, 12, 7), "1179648");
+    EXPECT_EQ(page_down.text(0, viewer::TITLE_NUMBER_COLUMN, 7), "1179648");
     const Screen& home = screens[4];
-    EXPECT_EQ(home.text(0, 12, 6), "     1");
-    EXPECT_EQ(home.text(0, 20, 4), "   0");
-    EXPECT_EQ(screens[5].text(0, 12, 6), "    24");
+    EXPECT_EQ(home.text(0, viewer::TITLE_NUMBER_COLUMN, viewer::TITLE_NUMBER_WIDTH), "     1");
+    EXPECT_EQ(home.text(0, viewer::TITLE_PERCENT_COLUMN, viewer::TITLE_PERCENT_WIDTH), "   0");
+    EXPECT_EQ(screens[5].text(0, viewer::TITLE_NUMBER_COLUMN, viewer::TITLE_NUMBER_WIDTH), "    24");
 }
 
 }  // namespace

@@ -179,7 +179,6 @@ TEST(PageScanner, BuildsThePageIndexAsTheReaderWould) {
     for (std::uint32_t page = 0; page <= v.last_page; ++page) {
         EXPECT_EQ(v.page_index[page], starts[page * 23]) << page;
     }
-    EXPECT_EQ(v.index_offset, text.size());
 }
 
 }  // namespace

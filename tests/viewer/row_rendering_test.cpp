@@ -136,7 +136,7 @@ TEST_F(DrawRows, ColoursByThePatternsOnlyWhileHuesAreOn) {
     // One record: every line, whole-line colour 4E when the line begins with '#'.
     run_.pattern_bytes = {0x08, 0x00, settings::PF_WHOLE_LINE | settings::PF_ANCHORED, 0x00, 0x00, 0x01,
                           0x4E, '#'};
-    v_.patterns = settings::PatternList{std::span<const std::uint8_t>(run_.pattern_bytes), 1};
+    v_.set_patterns(settings::PatternList{std::span<const std::uint8_t>(run_.pattern_bytes), 1});
     open("# heading\r\nplain\r\n");
     v_.settings.pattern_count = 1;
     v_.settings.hue_state = 1;

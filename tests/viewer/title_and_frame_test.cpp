@@ -9,8 +9,12 @@
 namespace viewer_test {
 namespace {
 
-std::string line_field(const Screen& screen) { return screen.text(0, 12, 6); }
-std::string percent_field(const Screen& screen) { return screen.text(0, 20, 4); }
+std::string line_field(const Screen& screen) {
+    return screen.text(0, viewer::TITLE_NUMBER_COLUMN, viewer::TITLE_NUMBER_WIDTH);
+}
+std::string percent_field(const Screen& screen) {
+    return screen.text(0, viewer::TITLE_PERCENT_COLUMN, viewer::TITLE_PERCENT_WIDTH);
+}
 
 TEST(Title, ReadsLineOneAndAHundredPercentForAnEmptyFile) {
     ViewerRun run;
@@ -55,11 +59,13 @@ TEST(Title, NamesTheFileInCapitalsAndFramesItWithDiamonds) {
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 32);
     }
-    EXPECT_EQ(screen.text(0, 0, 12), std::string(" Tintaray \x04 "));
-    EXPECT_EQ(screen.text(0, 18, 2), std::string(" \x04"));
-    EXPECT_EQ(screen.text(0, 24, 4), std::string("% \x04 "));
+    EXPECT_EQ(screen.text(0, 0, viewer::TITLE_NUMBER_COLUMN), std::string(" Tintaray \x04 "));
+    EXPECT_EQ(screen.text(0, viewer::TITLE_NUMBER_COLUMN + viewer::TITLE_NUMBER_WIDTH, 2),
+              std::string(" \x04"));
+    EXPECT_EQ(screen.text(0, viewer::TITLE_PERCENT_COLUMN + viewer::TITLE_PERCENT_WIDTH, 4),
+              std::string("% \x04 "));
     expected_name.resize(52, ' ');
-    EXPECT_EQ(screen.text(0, 28, 52), expected_name);
+    EXPECT_EQ(screen.text(0, viewer::TITLE_FILE_NAME_COLUMN, 52), expected_name);
     for (int column = 0; column < 80; ++column) {
         EXPECT_EQ(screen.attr(0, column), run.block.message_attr) << column;
     }
@@ -76,7 +82,7 @@ TEST(Title, CutsALongFileNameAtColumnSeventyNine) {
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 32);
     }
-    EXPECT_EQ(run.last_screen().text(0, 28, 52), shown.substr(0, 52));
+    EXPECT_EQ(run.last_screen().text(0, viewer::TITLE_FILE_NAME_COLUMN, 52), shown.substr(0, 52));
     EXPECT_EQ(run.last_screen().text(1, 0, 3), " x ");
 }
 
@@ -123,8 +129,8 @@ TEST(Title, FiveDigitLineNumbersFillColumnsThirteenToSeventeen) {
         text += "x\r\n";
     run.write_file("t.txt", text);
     ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, {pc::WORD_END, letter('q')}));
-    EXPECT_EQ(run.last_screen().text(0, 11, 9), std::string("  40021 \x04"));
-    EXPECT_EQ(run.last_screen().text(0, 20, 5), " 100%");
+    EXPECT_EQ(run.last_screen().text(0, viewer::TITLE_NUMBER_COLUMN - 1, 9), std::string("  40021 \x04"));
+    EXPECT_EQ(run.last_screen().text(0, viewer::TITLE_PERCENT_COLUMN, 5), " 100%");
 }
 
 TEST(Title, ShowsLineNumbersWiderThanSixColumnsWhole) {
@@ -139,10 +145,12 @@ TEST(Title, ShowsLineNumbersWiderThanSixColumnsWhole) {
     ASSERT_TRUE(run.run({(run.folder() / "big.txt").string()}, {pc::WORD_END, letter('q')}));
     const Screen& screen = run.last_screen();
     // The last page starts at line 1,000,041 (1,000,050 lines, 23 a page).
-    EXPECT_EQ(screen.text(0, 12, 7), "1000041");
-    EXPECT_EQ(screen.text(0, 19, 2), std::string(" \x04"));
-    EXPECT_EQ(screen.text(0, 21, 4), " 100");
-    EXPECT_EQ(screen.text(0, 25, 4), std::string("% \x04 "));
+    EXPECT_EQ(screen.text(0, viewer::TITLE_NUMBER_COLUMN, 7), "1000041");
+    EXPECT_EQ(screen.text(0, viewer::TITLE_NUMBER_COLUMN + viewer::TITLE_NUMBER_WIDTH + 1, 2),
+              std::string(" \x04"));
+    EXPECT_EQ(screen.text(0, viewer::TITLE_PERCENT_COLUMN + 1, viewer::TITLE_PERCENT_WIDTH), " 100");
+    EXPECT_EQ(screen.text(0, viewer::TITLE_PERCENT_COLUMN + viewer::TITLE_PERCENT_WIDTH + 1, 4),
+              std::string("% \x04 "));
 }
 
 }  // namespace

@@ -146,7 +146,9 @@ std::string numbered_lines(int count, int first, const std::string& stem, const 
     return text;
 }
 
-int shown_top_line(const Screen& screen) { return std::stoi(screen.text(0, 12, 6)); }
+int shown_top_line(const Screen& screen) {
+    return std::stoi(screen.text(0, viewer::TITLE_NUMBER_COLUMN, viewer::TITLE_NUMBER_WIDTH));
+}
 
 void ViewerRun::start(const std::vector<std::string>& arguments,
                       const std::function<void(host::LinuxPc&)>& before) {

@@ -17,6 +17,7 @@
 #include "pc/key_table.h"
 #include "settings/settings_block.h"
 #include "support/scripted_keys.h"
+#include "viewer/core/title_layout.h"
 
 namespace viewer {
 struct Viewer;

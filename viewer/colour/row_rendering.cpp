@@ -54,9 +54,6 @@ void draw_runs(Viewer& viewer, const Line& line, const RowColouring& colouring, 
 }  // namespace
 
 void draw_rows(Viewer& viewer, unsigned first_screen_row, unsigned count) {
-    if (!prepared_from(viewer.prepared_patterns, viewer.patterns)) {
-        prepare_patterns(viewer.patterns, viewer.prepared_patterns);
-    }
     std::uint32_t line_number = viewer.view.top_line;
     for (unsigned row = first_screen_row; row < first_screen_row + count; ++row, ++line_number) {
         Line line = read_line(viewer);

@@ -15,15 +15,14 @@
 #include "viewer/core/page_index.h"
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"
+#include "viewer/core/messages.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr char FIND_LABEL[] = " Text to Find (from top of file): ";
 constexpr unsigned FIND_FIELD_COLUMN = 34;
 constexpr std::uint8_t FIND_FIELD_LENGTH = 30;
-constexpr char NOT_FOUND_MESSAGE[] = " Text Not Found!";
 
 // Trailing blanks are never searched for; leading blanks are. The prompt
 // fills at most 30 bytes and L at most 79, so the last byte is always the

@@ -9,15 +9,12 @@
 #include "viewer/core/page_index.h"
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"
+#include "viewer/core/messages.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr char PRINTING_MESSAGE[] = " Printing...";
-// A printer that cannot be written is said so: silence would look like a
-// finished print.
-constexpr char PRINTER_FAILED_MESSAGE[] = " Printer could not be written!";
 constexpr std::uint8_t LINE_END[2] = {13, 10};
 
 void report_printer_failure(Viewer& viewer) {

@@ -6,13 +6,13 @@
 #include "viewer/commands/tab_size.h"
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"
+#include "viewer/core/messages.h"
 #include "settings/settings_block.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr char TAB_SIZE_LABEL[] = " Tab size:   ";
 constexpr unsigned TAB_SIZE_FIELD_COLUMN = 11;
 constexpr std::uint8_t TAB_SIZE_FIELD_LENGTH = 2;
 

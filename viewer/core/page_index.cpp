@@ -57,7 +57,6 @@ void build_page_index(Viewer& viewer) {
         done += read.count;
     }
     scanner.finish();
-    viewer.index_offset = scanner.line_start();
     viewer.total_lines = static_cast<std::uint32_t>(scanner.total_lines());
     viewer.last_page = static_cast<std::uint32_t>(viewer.page_index.size() - 1);
 }
@@ -89,7 +88,6 @@ void reset_page_index(Viewer& viewer) {
     viewer.view = ViewPosition{};
     viewer.total_lines = 0;
     viewer.last_page = 0;
-    viewer.index_offset = 0;
     viewer.page_index.assign(1, 0);
 }
 

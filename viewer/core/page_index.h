@@ -18,8 +18,8 @@ struct Line {
 // The next line of the open text file.
 Line read_line(Viewer& viewer);
 
-// Reads the whole file from its start and makes page_index, total_lines,
-// last_page and index_offset anew from it, whatever they held. Leaves the
+// Reads the whole file from its start and makes page_index, total_lines and
+// last_page anew from it, whatever they held. Leaves the
 // reader at the end of the file.
 void build_page_index(Viewer& viewer);
 

@@ -107,7 +107,7 @@ void save_user_settings(Viewer& viewer, const std::string& program) {
 void load_defaults(Viewer& viewer, std::vector<std::uint8_t>& image) {
     image.assign(settings::FILE_SLOT_TABLE_SIZE, 0);
     viewer.settings = settings::template_settings();
-    viewer.patterns = settings::image_pattern_list(image, viewer.settings);
+    viewer.set_patterns(settings::image_pattern_list(image, viewer.settings));
     viewer.file_slots = console::FileSlots(image.data());
 }
 
@@ -146,7 +146,7 @@ bool load_data_image(Viewer& viewer, std::vector<std::uint8_t>& image) {
     if (!pc::may_replace(viewer.machine, path.c_str())) {
         apply_user_settings(viewer, path);
     }
-    viewer.patterns = settings::image_pattern_list(image, viewer.settings);
+    viewer.set_patterns(settings::image_pattern_list(image, viewer.settings));
     if (slots_usable) {
         // The table is all zero at load, whatever a hand-edited file holds
         // there: a slot that looked taken would refuse the text file.

@@ -7,20 +7,16 @@
 #include "console/text.h"
 #include "console/video.h"
 #include "settings/settings_block.h"
+#include "viewer/core/messages.h"
 #include "viewer/core/screen_cells.h"
 #include "viewer/core/text_writer.h"
+#include "viewer/core/title_layout.h"
 #include "viewer/core/viewer_state.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr std::uint8_t DIAMOND = 0x04;
-
-// " <" arrows " Page" arrows " Home End F(ind) N(ext) P(rev) H(ues", the hue
-// indicator, ")", a blank, the two bookmark characters, then the rest.
-constexpr char LEGEND_HEAD[] = " <\x18\x19\x1a\x1b Page\x18\x19 Home End F(ind) N(ext) P(rev) H(ues";
-constexpr char LEGEND_TAIL[] = "B(ookmark) Q(uit) ?=Help";
 static_assert(sizeof(LEGEND_HEAD) - 1 == HUE_INDICATOR_COLUMN);
 static_assert(BOOKMARK_INDICATOR_COLUMN + 2 + sizeof(LEGEND_TAIL) - 1 == KEY_LEGEND_LENGTH);
 
@@ -29,6 +25,11 @@ void append(std::uint8_t* title, unsigned& length, const std::uint8_t* text, std
     for (std::size_t i = 0; i < count && length < SCREEN_COLUMNS; ++i) {
         title[length++] = text[i];
     }
+}
+
+template <std::size_t N>
+void append(std::uint8_t* title, unsigned& length, const char (&text)[N]) {
+    append(title, length, reinterpret_cast<const std::uint8_t*>(text), N - 1);
 }
 
 // A number right-aligned in width columns; a wider one takes the columns it
@@ -61,18 +62,16 @@ unsigned percentage(const Viewer& viewer) {
 void compose_title(Viewer& viewer) {
     std::uint8_t* title = viewer.title_line.data();
     unsigned length = 0;
-    const std::uint8_t head[] = {' ', 'T', 'i', 'n', 't', 'a', 'r', 'a', 'y', ' ', DIAMOND, ' '};
-    append(title, length, head, sizeof head);
+    append(title, length, TITLE_HEAD);
     if (viewer.title_numbers_shown) {
         append_right_aligned(title, length, shown_line_number(viewer), TITLE_NUMBER_WIDTH);
     } else {
-        append(title, length, reinterpret_cast<const std::uint8_t*>("      "), TITLE_NUMBER_WIDTH);
+        append(title, length, TITLE_BLANK_NUMBER);
     }
-    const std::uint8_t middle[] = {' ', DIAMOND};
-    append(title, length, middle, sizeof middle);
-    append_right_aligned(title, length, viewer.title_numbers_shown ? percentage(viewer) : 0, 4);
-    const std::uint8_t tail[] = {'%', ' ', DIAMOND, ' '};
-    append(title, length, tail, sizeof tail);
+    append(title, length, TITLE_MIDDLE);
+    append_right_aligned(title, length, viewer.title_numbers_shown ? percentage(viewer) : 0,
+                         TITLE_PERCENT_WIDTH);
+    append(title, length, TITLE_TAIL);
     const std::uint8_t* name = viewer.file_name.data();
     append(title, length, name, strnlen(reinterpret_cast<const char*>(name), FILE_NAME_SIZE));
     while (length < SCREEN_COLUMNS) {
@@ -115,7 +114,7 @@ void update_title(Viewer& viewer) {
     // first normal one after it) moves everything behind it.
     bool moved = width != TITLE_NUMBER_WIDTH || viewer.title_number_width != TITLE_NUMBER_WIDTH;
     viewer.title_number_width = width;
-    unsigned last = moved ? LAST_COLUMN : TITLE_PERCENT_COLUMN + 3;
+    unsigned last = moved ? LAST_COLUMN : TITLE_PERCENT_COLUMN + TITLE_PERCENT_WIDTH - 1;
     write_text(viewer, viewer.title_line.data() + TITLE_NUMBER_COLUMN, last + 1 - TITLE_NUMBER_COLUMN,
                viewer.settings.message_attr, 0, TITLE_NUMBER_COLUMN);
 }

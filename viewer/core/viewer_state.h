@@ -19,6 +19,7 @@
 #include "settings/settings_block.h"
 #include "viewer/matching/line_matcher.h"
 #include "viewer/core/commands_state.h"
+#include "viewer/core/title_layout.h"
 #include "viewer/core/view_position.h"
 
 namespace viewer {
@@ -37,13 +38,6 @@ constexpr unsigned STANDARD_ROWS_PER_PAGE = 23;
 constexpr unsigned COLUMN_STEP = 10;                 // Left and Right move this far
 constexpr unsigned WORK_SEGMENT_PARAGRAPHS = 0x200;  // 8,192 bytes
 
-// The title line: " Tintaray ", the top line's number, the percentage, then
-// the file name from column 28. The name may be a long Linux path; only what
-// fits in 80 columns is shown.
-constexpr unsigned TITLE_NUMBER_COLUMN = 12;  // 6 columns, right-aligned
-constexpr unsigned TITLE_NUMBER_WIDTH = 6;
-constexpr unsigned TITLE_PERCENT_COLUMN = 20;  // 4 columns, right-aligned
-constexpr unsigned TITLE_FILE_NAME_COLUMN = 28;
 constexpr unsigned FILE_NAME_SIZE = 4096;  // bytes for the name, zero included
 
 // The key legend of the message line is 78 characters; the two indicators
@@ -77,8 +71,8 @@ struct Viewer {
     // The pattern list behind the block's fixed part (bytes in the loaded
     // data image), as the matcher reads it.
     settings::PatternList patterns;
-    // The same list checked and decoded for the line matcher; the row
-    // drawing makes it again whenever patterns points at another list.
+    // The same list checked and decoded for the line matcher, made once
+    // with the list (set_patterns).
     PreparedPatterns prepared_patterns;
     // The FileSlot table of the buffered reader: in the loaded data image,
     // found through the file slot reference; a table of the Viewer's own
@@ -99,7 +93,6 @@ struct Viewer {
     ViewPosition view;
     std::uint32_t total_lines = 0;
     std::uint32_t last_page = 0;
-    std::uint64_t index_offset = 0;
     unsigned rows_per_page = STANDARD_ROWS_PER_PAGE;
     // The screen's rows and columns when the page index was last built for
     // it; a terminal that changes size makes them differ.
@@ -124,6 +117,12 @@ struct Viewer {
 
     // Find, bookmarks, tabs and the other commands' state.
     CommandsState commands;
+
+    // Takes the pattern list and prepares it for the line matcher.
+    void set_patterns(const settings::PatternList& list) {
+        patterns = list;
+        prepare_patterns(patterns, prepared_patterns);
+    }
 
     std::uint8_t hue_indicator() const { return key_legend[HUE_INDICATOR_COLUMN]; }
     std::uint8_t message_row() const { return static_cast<std::uint8_t>(rows_per_page + 1); }

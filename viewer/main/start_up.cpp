@@ -18,17 +18,12 @@
 #include "viewer/core/program_file.h"
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"
+#include "viewer/core/messages.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr char MESSAGE_NO_FILE[] = " File not found, or could not be opened!  Hit any key to exit...";
-constexpr char MESSAGE_NO_MEMORY[] = "Insufficient Memory!";
-constexpr char MESSAGE_BAD_KEYS[] = " Invalid Key-Strokes Parameter Supplied...";
-constexpr char MESSAGE_NO_DATA_IMAGE[] =
-    " The viewer's settings can not be read from its program file!  Hit any key to exit...";
-constexpr char COLOUR_QUESTION[] = " Do you have a color monitor? Y or N ... ";
 constexpr unsigned COLOUR_QUESTION_ROW = 14;
 constexpr unsigned COLOUR_QUESTION_COLUMN = 19;
 constexpr std::uint8_t COLOUR_QUESTION_ATTR = 0x1F;

@@ -57,9 +57,8 @@ struct PreparedRecord {
 inline constexpr std::size_t PREPARED_RECORD_CAPACITY = 32;
 inline constexpr std::size_t PREPARED_BYTE_CAPACITY = PREPARED_RECORD_CAPACITY * settings::MAX_RECORD_LENGTH;
 
-// The pattern list checked and decoded once, when rows are first drawn with
-// it (draw_rows makes it again only for another list), instead of for every
-// line drawn; fixed storage, a copy of the records it holds. Record k owns
+// The pattern list checked and decoded once, when the program file is
+// loaded, instead of for every line drawn; fixed storage, a copy of the records it holds. Record k owns
 // bit k of the two character tables, which say at which characters a match
 // of it can begin: first[c] has the bit when its first code accepts c,
 // second[c] when its second code accepts c as the next character (c = 0:

@@ -1,0 +1,33 @@
+// Every text the viewer shows, byte for byte, but the help page (which is a
+// page of its own, help_page.cpp) and the title (title_layout.h). Messages
+// are written on the message line from its first column; a prompt's label is
+// followed by the text being edited.
+#pragma once
+
+namespace viewer {
+
+// Start-up.
+inline constexpr char MESSAGE_NO_FILE[] = " File not found, or could not be opened!  Hit any key to exit...";
+inline constexpr char MESSAGE_NO_MEMORY[] = "Insufficient Memory!";
+inline constexpr char MESSAGE_BAD_KEYS[] = " Invalid Key-Strokes Parameter Supplied...";
+// This system's own text, worded like the one above: the program file has
+// lost its data image.
+inline constexpr char MESSAGE_NO_DATA_IMAGE[] =
+    " The viewer's settings can not be read from its program file!  Hit any key to exit...";
+inline constexpr char COLOUR_QUESTION[] = " Do you have a color monitor? Y or N ... ";
+
+// The key legend of the message line: the head, the hue indicator, ")", a
+// blank, the two bookmark characters, then the tail.
+inline constexpr char LEGEND_HEAD[] = " <\x18\x19\x1a\x1b Page\x18\x19 Home End F(ind) N(ext) P(rev) H(ues";
+inline constexpr char LEGEND_TAIL[] = "B(ookmark) Q(uit) ?=Help";
+
+// Commands.
+inline constexpr char FIND_LABEL[] = " Text to Find (from top of file): ";
+inline constexpr char NOT_FOUND_MESSAGE[] = " Text Not Found!";
+inline constexpr char TAB_SIZE_LABEL[] = " Tab size:   ";
+inline constexpr char PRINTING_MESSAGE[] = " Printing...";
+// This system's own text: the printer (or the file standing for it) could
+// not be written.
+inline constexpr char PRINTER_FAILED_MESSAGE[] = " Printer could not be written!";
+
+}  // namespace viewer
