@@ -53,7 +53,7 @@ SettingsBlock delivered_settings() {
     b.alt_text_attr = 0xF0;
     b.alt_message_attr = 0x3F;
     b.alt_find_attr = 0x0B;
-    b.standard_video_mode = 1;
+    b.standard_video_mode = 0;  // #R: A, the rows as found
     b.find_row = 7;
     b.find_line_row = 1;
     b.default_text_attr = 0xF0;

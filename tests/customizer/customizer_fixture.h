@@ -18,7 +18,7 @@ namespace customizer_test {
 using Bytes = std::vector<std::uint8_t>;
 
 // The nine lines of the delivered settings without patterns, CR LF ended.
-inline const char* const NINE_LINES[] = {"2", "N/W+,W+/C,C+/N", "D", "N", "8,2", "8",
+inline const char* const NINE_LINES[] = {"2", "N/W+,W+/C,C+/N", "D", "A", "8,2", "8",
                                          "2", "TINTARY.DOC",    "0"};
 
 std::string join_lines(const std::vector<std::string>& lines, const std::string& end = "\r\n");

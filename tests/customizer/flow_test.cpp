@@ -143,7 +143,7 @@ TEST_F(FlowTest, FailedLineEndsTheRunWithItsMessage) {
     const RunOutput out = run_files("bad.cus", "tintary.skl", "newview");
     EXPECT_EQ(out.exit_code, 1);
     EXPECT_EQ(out.console, head(path("bad.cus"), path("tintary.skl"), path("newview")) + echo("HU", "2") +
-                               echo("DC", "N/W+,W+/C,C+/N") + echo("CC", "D") + echo("#R", "N") +
+                               echo("DC", "N/W+,W+/C,C+/N") + echo("CC", "D") + echo("#R", "A") +
                                echo("FL", "8,2") + echo("TS", "31") +
                                "\r\n\aInitial tab size value must be in the range 0-30!\r\n");
     EXPECT_FALSE(exists("newview"));

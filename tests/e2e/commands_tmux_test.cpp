@@ -149,17 +149,12 @@ TEST_F(CommandsInTerminal, HelpPageAndBack) {
 }
 
 TEST_F(CommandsInTerminal, RowsOnA50RowTerminal) {
-    // The delivered viewer starts in the standard 25 rows whatever the
-    // terminal holds; R takes the tall mode and back, the view at the top.
+    // The delivered viewer starts with the terminal's whole height; R takes
+    // the standard 25 rows and back, the view at the top.
     answer_colour_question();
     Pane pane(folder_, 50);
     pane.start("./tintary notes.txt");
-    ASSERT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
-    pane.keys({"PageDown"});
-    ASSERT_TRUE(pane.wait_for("note 23 of the list", 1)) << pane.dump();
-    pane.text("r");
     ASSERT_TRUE(pane.wait_for(LEGEND_END, 49)) << pane.dump();
-    EXPECT_TRUE(pane.wait_for("note 0 of the list", 1));
     EXPECT_TRUE(pane.wait_for("note 47 of the list", 48));
     pane.keys({"PageDown"});
     ASSERT_TRUE(pane.wait_for("note 48 of the list", 1)) << pane.dump();
@@ -167,6 +162,12 @@ TEST_F(CommandsInTerminal, RowsOnA50RowTerminal) {
     ASSERT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
     EXPECT_TRUE(pane.wait_for("note 0 of the list", 1));
     EXPECT_TRUE(pane.wait_for("note 22 of the list", 23));
+    pane.keys({"PageDown"});
+    ASSERT_TRUE(pane.wait_for("note 23 of the list", 1)) << pane.dump();
+    pane.text("r");
+    ASSERT_TRUE(pane.wait_for(LEGEND_END, 49)) << pane.dump();
+    EXPECT_TRUE(pane.wait_for("note 0 of the list", 1));
+    EXPECT_TRUE(pane.wait_for("note 47 of the list", 48));
     pane.text("q");
     pane.wait_until_ended();
 }

@@ -80,7 +80,7 @@ TEST(SettingsBlock, TemplateAndDeliveredValues) {
     EXPECT_EQ(d.keep_paragraphs, 622);
     EXPECT_EQ(d.hue_state, HUE_ASK);
     EXPECT_EQ(d.colour_change_disabled, 1);
-    EXPECT_EQ(d.standard_video_mode, 1);
+    EXPECT_EQ(d.standard_video_mode, 0);  // #R: A
     EXPECT_EQ(d.find_row, 7);
     EXPECT_EQ(d.find_line_row, 1);
     EXPECT_EQ(d.start_column, 1);

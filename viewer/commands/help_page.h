@@ -14,7 +14,7 @@ struct HelpEntry {
     const char* text;  // zero-ended, PC character set
 };
 
-constexpr std::size_t HELP_ENTRY_COUNT = 30;
+constexpr std::size_t HELP_ENTRY_COUNT = 31;
 // The last four entries are the colour-key legend, left out while the colour
 // keys are refused (hues on and colour changing disabled).
 constexpr std::size_t HELP_COLOUR_ENTRIES = 4;

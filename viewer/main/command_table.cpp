@@ -38,6 +38,10 @@ const std::array<CommandEntry, COMMAND_COUNT> COMMAND_TABLE = {{
     {console::KEY_ALT_T, print_top_line_command},
     {'l', find_line_command},
     {console::KEY_ALT_L, return_mark_command},
+    // Two keys the table left free, as other pagers have them: Space pages
+    // down and the slash opens the find prompt.
+    {' ', page_down},
+    {'/', find_command},
 }};
 
 CommandHandler find_command_handler(std::uint16_t key_code) {
