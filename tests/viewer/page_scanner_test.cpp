@@ -2,6 +2,7 @@
 // buffered reader delivers: the same line count and page offsets on files
 // made to hit every rule (CR, CR LF, lone LF, 4,096-byte pieces, a CR as the
 // 4,096th byte, Ctrl-Z, line ends across block boundaries).
+#include <fstream>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -178,6 +179,45 @@ TEST(PageScanner, BuildsThePageIndexAsTheReaderWould) {
     ASSERT_EQ(v.last_page, (starts.size() - 1) / 23);
     for (std::uint32_t page = 0; page <= v.last_page; ++page) {
         EXPECT_EQ(v.page_index[page], starts[page * 23]) << page;
+    }
+}
+
+// A file that grows while it is indexed: the index extended over each part
+// as it is added is the index of the whole file, wherever the parts meet
+// (inside a CR LF, a 4,096-byte piece, a page's first line).
+TEST(PageScanner, AnIndexExtendedPartByPartIsTheIndexOfTheWhole) {
+    ViewerRun run;
+    std::mt19937 random(5);
+    std::vector<std::string> texts = {std::string(100, 'a') + "\r\n" + std::string(9000, 'b') + "\r\nc\r\n"};
+    for (int i = 0; i < 12; ++i)
+        texts.push_back(random_text(random, 1 + random() % 60000));
+    for (const std::string& text : texts) {
+        auto whole_path = run.write_file("whole.txt", text);
+        host::LinuxPc machine;
+        viewer::Viewer whole(machine);
+        whole.text_handle =
+            console::open_buffered(machine, whole.file_slots, whole_path.c_str(), pc::DOS_ACCESS_READ).handle;
+        viewer::build_page_index(whole);
+
+        auto path = run.write_file("growing.txt", "");
+        viewer::Viewer growing(machine);
+        growing.text_handle =
+            console::open_buffered(machine, growing.file_slots, path.c_str(), pc::DOS_ACCESS_READ).handle;
+        viewer::build_page_index(growing);
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        for (std::size_t at = 0; at < text.size();) {
+            // Parts of 1 to 5,000 bytes, so that some end between CR and LF.
+            std::size_t part = std::min<std::size_t>(text.size() - at, 1 + random() % 5000);
+            out.write(text.data() + at, static_cast<std::streamsize>(part));
+            out.flush();
+            at += part;
+            viewer::extend_page_index(growing);
+        }
+        EXPECT_EQ(growing.total_lines, whole.total_lines) << text.size();
+        EXPECT_EQ(growing.last_page, whole.last_page);
+        EXPECT_EQ(growing.index_offset, whole.index_offset);
+        EXPECT_EQ(growing.page_index, whole.page_index) << text.size();
+        EXPECT_FALSE(viewer::extend_page_index(growing)) << "nothing was added";
     }
 }
 

@@ -30,23 +30,12 @@ namespace {
 // the disk's speed, small beside the index itself.
 constexpr std::uint32_t INDEX_BLOCK_BYTES = 256u * 1024u;
 
-}  // namespace
-
-void build_page_index(Viewer& viewer) {
-    viewer.page_index.assign(1, 0);
-    // The file is read in large blocks straight from DOS and scanned by the
-    // reader's own line rules; the reader's buffer is emptied first and the
-    // reader is left at the end of the file, as after reading every line.
-    // The file is indexed as far as it reached when the index was begun, so
-    // a device that never ends (or a file that grows) cannot hold it up.
-    pc::SeekResult end = viewer.machine.dos_seek(viewer.text_handle, pc::DOS_SEEK_FROM_END, 0);
-    std::uint64_t length = end.ok() ? end.position : std::numeric_limits<std::uint64_t>::max();
-    console::seek_file(viewer.machine, viewer.file_slots, viewer.text_handle, pc::DOS_SEEK_FROM_START, 0);
-    // Lines are counted in 32 bits; a file with more lines than that shows
-    // its first 4,294,967,295.
-    PageScanner scanner(viewer.rows_per_page, viewer.page_index, std::numeric_limits<std::uint32_t>::max());
+// Feeds the scanner the file from its reader's position up to length (or
+// its end), read in large blocks straight from DOS, and takes the scan into
+// the view state.
+void scan_to(Viewer& viewer, PageScanner& scanner, std::uint64_t done, std::uint64_t length) {
     std::vector<std::uint8_t> block(INDEX_BLOCK_BYTES);
-    for (std::uint64_t done = 0; done < length;) {
+    while (done < length) {
         std::uint32_t want =
             static_cast<std::uint32_t>(length - done < INDEX_BLOCK_BYTES ? length - done : INDEX_BLOCK_BYTES);
         pc::CountResult read = viewer.machine.dos_read(viewer.text_handle, block.data(), want);
@@ -59,6 +48,50 @@ void build_page_index(Viewer& viewer) {
     scanner.finish();
     viewer.total_lines = static_cast<std::uint32_t>(scanner.total_lines());
     viewer.last_page = static_cast<std::uint32_t>(viewer.page_index.size() - 1);
+}
+
+std::uint64_t file_length(Viewer& viewer) {
+    pc::SeekResult end = viewer.machine.dos_seek(viewer.text_handle, pc::DOS_SEEK_FROM_END, 0);
+    return end.ok() ? end.position : std::numeric_limits<std::uint64_t>::max();
+}
+
+// Lines are counted in 32 bits; a file with more lines than that shows its
+// first 4,294,967,295.
+constexpr std::uint64_t LINE_LIMIT = std::numeric_limits<std::uint32_t>::max();
+
+}  // namespace
+
+void build_page_index(Viewer& viewer) {
+    viewer.page_index.assign(1, 0);
+    // The file is read in large blocks straight from DOS and scanned by the
+    // reader's own line rules; the reader's buffer is emptied first and the
+    // reader is left at the end of the file, as after reading every line.
+    // The file is indexed as far as it reached when the index was begun, so
+    // a device that never ends (or a file that grows) cannot hold it up.
+    std::uint64_t length = file_length(viewer);
+    console::seek_file(viewer.machine, viewer.file_slots, viewer.text_handle, pc::DOS_SEEK_FROM_START, 0);
+    PageScanner scanner(viewer.rows_per_page, viewer.page_index, LINE_LIMIT);
+    scan_to(viewer, scanner, 0, length);
+}
+
+// The smallest form of "the file has grown": the last page is scanned again
+// from its start, with what was added behind it, so that a last line that
+// was cut off by the end of the data counts whole once the rest arrives.
+// (Growing logs on disk want the same step on End, PgDn and find; it is
+// meant to serve them too, with a file that shrank indexed anew.)
+bool extend_page_index(Viewer& viewer) {
+    std::uint64_t length = file_length(viewer);
+    if (length <= viewer.index_offset) {
+        return false;
+    }
+    std::uint32_t lines_before = viewer.total_lines;
+    std::uint64_t start = viewer.page_index[viewer.last_page];
+    console::seek_file(viewer.machine, viewer.file_slots, viewer.text_handle, pc::DOS_SEEK_FROM_START,
+                       static_cast<std::int64_t>(start));
+    PageScanner scanner(viewer.rows_per_page, viewer.page_index, LINE_LIMIT);
+    scanner.resume_at_page(start, static_cast<std::uint64_t>(viewer.last_page) * viewer.rows_per_page);
+    scan_to(viewer, scanner, start, length);
+    return viewer.total_lines != lines_before;
 }
 
 void seek_top_line(Viewer& viewer) {

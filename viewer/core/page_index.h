@@ -23,6 +23,11 @@ Line read_line(Viewer& viewer);
 // reader at the end of the file.
 void build_page_index(Viewer& viewer);
 
+// Indexes what was added to the file since the index was made (input that
+// is still arriving); the reader is left to be placed again. True when the
+// file holds more lines than before.
+bool extend_page_index(Viewer& viewer);
+
 // Puts the reader so that the next read_line returns line top_line.
 void seek_top_line(Viewer& viewer);
 

@@ -216,6 +216,14 @@ __attribute__((target("avx2"))) std::size_t PageScanner::scan_strides_avx2(const
 }
 #endif
 
+void PageScanner::resume_at_page(std::uint64_t offset, std::uint64_t lines_before) {
+    lines_ = lines_before;
+    lines_in_page_ = 0;
+    line_start_ = offset;
+    fed_ = offset;
+    after_cr_ = false;
+}
+
 void PageScanner::feed(const std::uint8_t* data, std::size_t size) {
     std::size_t i = 0;
 #if defined(__x86_64__)

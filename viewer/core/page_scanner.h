@@ -21,6 +21,10 @@ class PageScanner {
     PageScanner(unsigned rows_per_page, std::deque<std::uint64_t>& page_index, std::uint64_t line_limit,
                 Compare compare = Compare::WIDEST);
 
+    // Goes on from the start of a page already in the index: its offset and
+    // the number of lines before it. The next byte fed is the one at offset.
+    void resume_at_page(std::uint64_t offset, std::uint64_t lines_before);
+
     // The next size bytes of the file.
     void feed(const std::uint8_t* data, std::size_t size);
     // The end of the file: what is left is its last line (or lines).
