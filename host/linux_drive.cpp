@@ -40,13 +40,42 @@ std::string LinuxDrive::resolve_name(const char* name) const { return resolve_ex
 
 bool LinuxDrive::exists(const char* name) { return resolve_existing(name).error == DOS_OK; }
 
+void LinuxDrive::serve_input(const std::string& name, std::unique_ptr<InputSpool> spool) {
+    spools_[name] = std::move(spool);
+}
+
+DosError LinuxDrive::open_spool(const std::string& name, std::unique_ptr<DriveFile>& file) {
+    file = std::make_unique<SpoolFile>(*spools_.at(name));
+    return DOS_OK;
+}
+
+// A FIFO is read through a spool of its own, after a writer has come (the
+// open waits for one, as reading a FIFO does).
+DosError LinuxDrive::open_fifo(const std::string& name, const std::string& path,
+                               std::unique_ptr<DriveFile>& file) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return dos_error_of_errno(errno);
+    std::unique_ptr<InputSpool> spool = InputSpool::open(fd);
+    if (!spool)
+        return DOS_ACCESS_DENIED;
+    serve_input(name, std::move(spool));
+    return open_spool(name, file);
+}
+
 DosError LinuxDrive::open(const char* name, uint8_t access_mode, std::unique_ptr<DriveFile>& file) {
     int flags = access_mode == DOS_ACCESS_WRITE        ? O_WRONLY
                 : access_mode == DOS_ACCESS_READ_WRITE ? O_RDWR
                                                        : O_RDONLY;
+    if (spools_.count(name) != 0)
+        return access_mode == DOS_ACCESS_READ ? open_spool(name, file) : DOS_ACCESS_DENIED;
     ResolvedName resolved = resolve_existing(name);
     if (resolved.error != DOS_OK)
         return resolved.error;
+    struct stat st {};
+    if (spool_fifos_ && access_mode == DOS_ACCESS_READ && ::stat(resolved.path.c_str(), &st) == 0 &&
+        S_ISFIFO(st.st_mode))
+        return open_fifo(name, resolved.path, file);
     return open_regular(resolved.path, flags, access_mode, file);
 }
 

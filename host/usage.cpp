@@ -11,9 +11,11 @@ namespace {
 
 constexpr char VIEWER_USAGE[] =
     "Usage: tintary [FILE [KEYSTROKES...]]\n"
+    "       COMMAND | tintary [- [KEYSTROKES...]]\n"
     "Shows a text file a page at a time in colour: FILE, or without it the\n"
     "default file of the viewer's settings (TINTARY.DOC, looked for in the\n"
-    "current folder).\n"
+    "current folder). Input from a pipe (or FILE -) is shown as it arrives;\n"
+    "a FIFO or tintary <(COMMAND) the same.\n"
     "\n"
     "The words after the file name are keys carried out as if typed:\n"
     "characters in quotes, key names after a slash (/R Enter, /E Esc,\n"

@@ -1,7 +1,8 @@
 #pragma once
 // Services a Linux host adds beyond DOS's, for the few places where the
 // system code needs them: a file replaced as a whole without a moment in
-// which it is lost or half written, and whether a file may be replaced so.
+// which it is lost or half written, whether a file may be replaced so, and
+// reading on in a file that is still arriving (standard input or a FIFO).
 //
 // A real-DOS build provides them over plain DOS calls:
 //   replace_file    3Ch create (truncating), 40h write, 3Eh close
@@ -9,6 +10,7 @@
 //   file_exists     4300h succeeds
 //   same_file       60h gives both names the same true name
 //   user_settings_file   false: a DOS viewer always rewrites its own file
+//   read_on         nothing: a DOS file is whole, so the result is `ended`
 
 #include <cstdint>
 
@@ -51,5 +53,22 @@ constexpr uint32_t USER_SETTINGS_NAME_SIZE = 4096;
 // are missing. False when there is no such place.
 bool user_settings_file(Machine& machine, const char* program_path, char* name, uint32_t size,
                         bool make_folders);
+
+// How reading on went: bytes added to the file, whether its source has
+// ended (no more will come), and whether the bytes could not be kept (the
+// disk is full): the file then holds what arrived before, and ends there.
+struct ReadOnResult {
+    uint32_t added = 0;
+    bool ended = true;
+    bool store_failed = false;
+};
+
+// A file that still arrives while it is read: the host keeps what came so
+// far as a file (standard input, or a FIFO, in a temporary file) and adds to
+// it only when asked. Waits up to wait_ms for more bytes, or less when a key
+// is pressed, and adds at most max_bytes of them; the file's length (seek
+// from its end) then counts them. A file that is whole at once answers
+// `ended` without waiting.
+ReadOnResult read_on(Machine& machine, uint16_t handle, uint32_t max_bytes, uint32_t wait_ms);
 
 }  // namespace pc

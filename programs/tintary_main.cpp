@@ -8,8 +8,12 @@
 #include "viewer/main/start_up.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,21 @@ bool names_several_files(int argc, char** argv) {
     return names_a_file && !viewer::parse_keystrokes(bytes, parameter.size()).valid;
 }
 
+constexpr char STANDARD_INPUT_NAME[] = "(STDIN)";
+
+// Standard input is shown when no file is named, or when the name is "-";
+// then it takes that place on the command line under its own name. A file
+// named with a pipe on standard input leaves the pipe unread.
+bool names_standard_input(std::vector<const char*>& arguments) {
+    if (arguments.size() > 1 && std::strcmp(arguments[1], "-") != 0)
+        return false;
+    if (arguments.size() > 1)
+        arguments[1] = STANDARD_INPUT_NAME;
+    else
+        arguments.push_back(STANDARD_INPUT_NAME);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,9 +59,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", host::several_files_note().c_str());
         return 1;
     }
-    if (!host::stdio_is_terminal()) {
+    // Input from a pipe is the file to show; keys come from the terminal.
+    const int piped_input = host::move_input_off_terminal();
+    if (piped_input == -2 || !host::stdio_is_terminal()) {
         host::refuse_without_terminal("tintary");
         return 1;
+    }
+    std::vector<const char*> arguments(argv, argv + argc);
+    std::unique_ptr<host::InputSpool> spool;
+    if (piped_input >= 0 && names_standard_input(arguments)) {
+        spool = host::InputSpool::open(piped_input);
+        if (!spool) {
+            std::fprintf(stderr, "tintary: standard input can not be kept: no temporary file in $TMPDIR\n");
+            return 1;
+        }
+    } else if (piped_input >= 0) {
+        ::close(piped_input);
     }
     // The terminal outlives the machine's use of its hooks, and is put
     // back as it was when it goes out of scope.
@@ -52,8 +84,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     host::LinuxPc machine(terminal.machine_config());
+    machine.files().spool_fifos(true);
+    if (spool)
+        machine.files().serve_input(STANDARD_INPUT_NAME, std::move(spool));
     // After the file name come keys to type, which the shell passes as UTF-8.
-    host::set_command_line(machine, argc, argv, host::LaterArguments::Keystrokes);
+    host::set_command_line(machine, static_cast<int>(arguments.size()), arguments.data(),
+                           host::LaterArguments::Keystrokes);
     terminal.attach(machine);
     viewer::run_viewer(machine);
     return machine.exited() ? machine.exit_code() : 0;

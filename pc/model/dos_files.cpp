@@ -19,6 +19,11 @@ DriveFile* PcModel::file_of(uint16_t handle) {
     return files_[handle].get();
 }
 
+ReadOnResult PcModel::read_on(uint16_t handle, uint32_t max_bytes, uint32_t wait_ms) {
+    DriveFile* file = file_of(handle);
+    return file != nullptr ? file->read_on(max_bytes, wait_ms) : ReadOnResult{};
+}
+
 HandleResult PcModel::install_file(std::unique_ptr<DriveFile> file) {
     // Owned from here on: a refused file closes as it goes.
     for (size_t h = DOS_STANDARD_PRINTER + 1; h < MAX_HANDLES; ++h) {

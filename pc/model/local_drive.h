@@ -7,6 +7,7 @@
 // system; names are the program's own, resolved by the drive.
 
 #include "pc/dos_types.h"
+#include "pc/host_services.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,13 @@ class DriveFile {
     // The file may have changed through another handle: bytes read ahead
     // are no longer to be trusted.
     virtual void forget_ahead() {}
+    // A file still arriving takes in more of its source (pc/host_services.h);
+    // a file on disk is whole.
+    virtual ReadOnResult read_on(uint32_t max_bytes, uint32_t wait_ms) {
+        (void)max_bytes;
+        (void)wait_ms;
+        return ReadOnResult{};
+    }
 };
 
 // How create makes its file.

@@ -1,6 +1,7 @@
 // The contract's calls on Linux and in the tests: every Machine is a
 // PcModel, which provides each call under the same name.
 
+#include "pc/host_services.h"
 #include "pc/machine.h"
 #include "pc/model/pc_model.h"
 
@@ -116,6 +117,10 @@ bool user_settings_file(Machine& machine, const char* program_path, char* name, 
                         bool make_folders) {
     LocalDrive* drive = model(machine).drive();
     return drive != nullptr && drive->user_settings_file(program_path, name, size, make_folders);
+}
+
+ReadOnResult read_on(Machine& machine, uint16_t handle, uint32_t max_bytes, uint32_t wait_ms) {
+    return model(machine).read_on(handle, max_bytes, wait_ms);
 }
 
 }  // namespace pc

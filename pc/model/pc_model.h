@@ -205,6 +205,8 @@ class PcModel : public Machine {
     // Handles open on the model (not counting the predefined 0 to 4).
     int open_file_count() const;
     LocalDrive* drive() const { return drive_; }
+    // read_on (pc/host_services.h) on the file behind a handle.
+    ReadOnResult read_on(uint16_t handle, uint32_t max_bytes, uint32_t wait_ms);
 
     // ---- DOS memory ----------------------------------------------------------
     MemoryResult dos_allocate(uint32_t paragraphs);                  // 48h

@@ -8,6 +8,7 @@
 #include "console/keyboard.h"
 #include "console/text.h"
 #include "settings/settings_block.h"
+#include "viewer/commands/arriving_input.h"
 #include "viewer/commands/commands.h"
 #include "viewer/commands/prompt_editor.h"
 #include "viewer/commands/text_file.h"
@@ -59,7 +60,9 @@ void find_from_top(Viewer& viewer, std::uint8_t no_highlight) {
     clear_find_text(viewer);
     PromptResult result = edit_prompt(viewer, find.find_text.data(), FIND_FIELD_LENGTH, FIND_FIELD_LENGTH,
                                       viewer.message_row(), FIND_FIELD_COLUMN, false);
-    if (result.key != console::KEY_ENTER) {
+    // The whole input is searched: it is read to its end first, and a key
+    // that stops the reading gives the search up like Escape.
+    if (result.key != console::KEY_ENTER || !read_on_to_end(viewer)) {
         // What was typed is dropped, so a following N finds nothing to search.
         clear_find_text(viewer);
         redraw_frame_lines(viewer);
@@ -143,7 +146,7 @@ void find_plain_command(Viewer& viewer) { find_from_top(viewer, 1); }
 
 void find_next_command(Viewer& viewer) {
     CommandsState& find = viewer.commands;
-    if (find.find_length == 0) {
+    if (find.find_length == 0 || !read_on_to_end(viewer)) {
         return;
     }
     find.find_position += find.find_length;

@@ -4,6 +4,8 @@
 #include "viewer/colour/redraw.h"
 #include "viewer/commands/navigation.h"
 
+#include "viewer/commands/arriving_input.h"
+
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"
 #include "viewer/commands/commands.h"
@@ -44,6 +46,8 @@ void line_up(Viewer& viewer) {
 
 void line_down(Viewer& viewer) {
     ViewPosition& view = viewer.view;
+    // The line that enters at the bottom may still be arriving.
+    read_on_for_lines(viewer, static_cast<std::uint64_t>(view.top_line) + viewer.rows_per_page + 1);
     if (view.top_line + 1 >= viewer.total_lines) {
         return;
     }
@@ -61,6 +65,8 @@ void line_down(Viewer& viewer) {
 
 void page_down(Viewer& viewer) {
     ViewPosition& view = viewer.view;
+    // The next page, as much of it as is arriving.
+    read_on_for_lines(viewer, static_cast<std::uint64_t>(view.top_page + 2) * viewer.rows_per_page);
     if (view.top_page >= viewer.last_page) {
         return;
     }
@@ -95,6 +101,9 @@ void go_home(Viewer& viewer) {
 }
 
 void go_end(Viewer& viewer) {
+    if (!read_on_to_end(viewer)) {
+        return;
+    }
     viewer.view.top_page = viewer.last_page;
     viewer.view.top_line_in_page = 0;
     recompute_top_line(viewer);

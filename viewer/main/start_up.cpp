@@ -12,6 +12,7 @@
 #include "console/video.h"
 #include "pc/bios_data.h"
 #include "viewer/colour/colour_commands.h"
+#include "viewer/commands/arriving_input.h"
 #include "viewer/commands/commands.h"
 #include "viewer/main/command_table.h"
 #include "viewer/core/page_index.h"
@@ -179,6 +180,7 @@ void initialise_viewer(Viewer& viewer) {
     }
     init_title_line(viewer);
     build_page_index(viewer);
+    read_on_first_screen(viewer);
     redraw_page(viewer);
 }
 
@@ -204,6 +206,7 @@ void main_loop(Viewer& viewer) {
             follow_screen_size(viewer);
         }
         update_title(viewer);
+        follow_arriving_input(viewer);
         console::KeyCode key = console::read_command_key(viewer.machine);
         if (key != console::KEY_SCREEN_CHANGED) {
             dispatch_key(viewer, key);

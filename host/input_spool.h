@@ -1,0 +1,67 @@
+#pragma once
+// Input that arrives while the viewer shows it: standard input when it is a
+// pipe, or a FIFO named on the command line. What has arrived is kept in an
+// unlinked temporary file in $TMPDIR, so the system sees a regular file
+// that grows; more is read from the source only when the viewer asks
+// (pc/host_services.h read_on), never ahead of it.
+
+#include "pc/model/local_drive.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace host {
+
+class InputSpool {
+  public:
+    // Takes over source (closed with the spool). Nothing when no temporary
+    // file can be made.
+    static std::unique_ptr<InputSpool> open(int source);
+    ~InputSpool();
+    InputSpool(const InputSpool&) = delete;
+    InputSpool& operator=(const InputSpool&) = delete;
+
+    // Bytes kept so far.
+    std::uint64_t length() const { return length_; }
+    // Kept bytes from offset at, as many as there are up to count.
+    pc::CountResult read_at(void* destination, std::uint32_t count, std::uint64_t at) const;
+    // Waits up to wait_ms for the source (less when a key is typed on the
+    // terminal) and keeps at most max_bytes of what it gives.
+    pc::ReadOnResult read_on(std::uint32_t max_bytes, std::uint32_t wait_ms);
+
+  private:
+    InputSpool(int source, int spool) : source_(source), spool_(spool) {}
+    bool keep(const std::uint8_t* bytes, std::size_t count);
+
+    int source_ = -1;
+    int spool_ = -1;
+    std::uint64_t length_ = 0;
+    bool ended_ = false;
+    bool store_failed_ = false;
+    std::vector<std::uint8_t> block_;
+};
+
+// A DOS handle's view of a spool: read-only, as long as what was kept.
+class SpoolFile : public pc::DriveFile {
+  public:
+    explicit SpoolFile(InputSpool& spool) : spool_(spool) {}
+    pc::CountResult read(void* destination, std::uint32_t count) override;
+    pc::CountResult write(const void* source, std::uint32_t count) override;
+    pc::SeekResult seek(std::uint8_t method, std::int64_t distance) override;
+    pc::ReadOnResult read_on(std::uint32_t max_bytes, std::uint32_t wait_ms) override {
+        return spool_.read_on(max_bytes, wait_ms);
+    }
+
+  private:
+    InputSpool& spool_;
+    std::uint64_t position_ = 0;
+};
+
+// When standard input is not the terminal: moves it to a descriptor of its
+// own and puts the terminal (/dev/tty) in its place, so keys come from the
+// terminal. Gives the moved input's descriptor; -1 when standard input is
+// the terminal already, -2 when there is no terminal to read keys from.
+int move_input_off_terminal();
+
+}  // namespace host

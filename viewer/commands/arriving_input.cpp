@@ -1,0 +1,114 @@
+#include "viewer/commands/arriving_input.h"
+
+#include "console/keyboard.h"
+#include "pc/host_services.h"
+#include "viewer/colour/redraw.h"
+#include "viewer/core/page_index.h"
+#include "viewer/core/screen_frame.h"
+#include "viewer/core/viewer_state.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr char READING_ON_MESSAGE[] = " Reading the input to its end... (any key stops)";
+constexpr char STORE_FAILED_MESSAGE[] = " The input could not be kept (disk full?): it ends here.";
+
+// How long one wait for the input lasts before the keyboard is looked at.
+constexpr std::uint32_t WAIT_MS = 100;
+// Reading to the end takes big steps; the screen's needs at most a screen
+// of characters, so input is never read much further ahead than shown.
+constexpr std::uint32_t STEP_TO_END = 1u << 20;
+
+std::uint32_t screen_step(const Viewer& viewer) { return SCREEN_COLUMNS * viewer.rows_per_page; }
+
+enum class Stop { ENOUGH, ENDED, KEY, PAUSE };
+
+// One wait for more input, and the index grown by what came.
+pc::ReadOnResult read_on_once(Viewer& viewer, std::uint32_t step) {
+    pc::ReadOnResult result = pc::read_on(viewer.machine, viewer.text_handle, step, WAIT_MS);
+    if (result.added > 0) {
+        extend_page_index(viewer);
+    }
+    if (result.ended) {
+        viewer.input_arriving = false;
+    }
+    if (result.store_failed) {
+        show_message(viewer, STORE_FAILED_MESSAGE);
+        console::read_key(viewer.machine);
+        redraw_frame_lines(viewer);
+    }
+    return result;
+}
+
+// The visible rows that are still empty got lines: they are drawn.
+void show_new_lines(Viewer& viewer, std::uint32_t lines_before) {
+    if (lines_before < viewer.view.top_line + viewer.rows_per_page) {
+        redraw_page(viewer);
+    }
+    update_title(viewer);
+    viewer.machine.present();
+}
+
+Stop read_on_until(Viewer& viewer, std::uint64_t lines, std::uint32_t step, bool stop_at_pause, bool show) {
+    bool some_came = false;
+    for (;;) {
+        if (viewer.total_lines >= lines) {
+            return Stop::ENOUGH;
+        }
+        if (!viewer.input_arriving) {
+            return Stop::ENDED;
+        }
+        if (console::key_available(viewer.machine) != 0) {
+            return Stop::KEY;
+        }
+        std::uint32_t lines_before = viewer.total_lines;
+        pc::ReadOnResult result = read_on_once(viewer, step);
+        if (result.added == 0 && stop_at_pause && some_came) {
+            return Stop::PAUSE;
+        }
+        some_came = some_came || result.added > 0;
+        if (show && viewer.total_lines != lines_before) {
+            show_new_lines(viewer, lines_before);
+        }
+    }
+}
+
+std::uint64_t screen_end(const Viewer& viewer) {
+    return static_cast<std::uint64_t>(viewer.view.top_line) + viewer.rows_per_page;
+}
+
+}  // namespace
+
+void read_on_first_screen(Viewer& viewer) {
+    // Asking for nothing tells a file on disk (ended at once) from input.
+    viewer.input_arriving = !pc::read_on(viewer.machine, viewer.text_handle, 0, 0).ended;
+    read_on_until(viewer, screen_end(viewer), screen_step(viewer), true, false);
+}
+
+void follow_arriving_input(Viewer& viewer) {
+    if (viewer.input_arriving && viewer.total_lines < screen_end(viewer)) {
+        read_on_until(viewer, screen_end(viewer), screen_step(viewer), false, true);
+    }
+}
+
+void read_on_for_lines(Viewer& viewer, std::uint64_t lines) {
+    if (viewer.input_arriving) {
+        read_on_until(viewer, lines, screen_step(viewer), false, false);
+    }
+}
+
+bool read_on_to_end(Viewer& viewer) {
+    if (!viewer.input_arriving) {
+        return true;
+    }
+    show_message(viewer, READING_ON_MESSAGE);
+    Stop stop = read_on_until(viewer, UINT64_MAX, STEP_TO_END, false, true);
+    if (stop == Stop::KEY) {
+        console::read_key(viewer.machine);
+    }
+    redraw_frame_lines(viewer);
+    return stop != Stop::KEY;
+}
+
+}  // namespace viewer
