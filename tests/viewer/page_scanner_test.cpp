@@ -215,7 +215,7 @@ TEST(PageScanner, AnIndexExtendedPartByPartIsTheIndexOfTheWhole) {
         }
         EXPECT_EQ(growing.total_lines, whole.total_lines) << text.size();
         EXPECT_EQ(growing.last_page, whole.last_page);
-        EXPECT_EQ(growing.index_offset, whole.index_offset);
+        EXPECT_EQ(growing.indexed_length, whole.indexed_length);
         EXPECT_EQ(growing.page_index, whole.page_index) << text.size();
         EXPECT_FALSE(viewer::extend_page_index(growing)) << "nothing was added";
     }

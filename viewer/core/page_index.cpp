@@ -46,6 +46,7 @@ void scan_to(Viewer& viewer, PageScanner& scanner, std::uint64_t done, std::uint
         done += read.count;
     }
     scanner.finish();
+    viewer.indexed_length = scanner.line_start();
     viewer.total_lines = static_cast<std::uint32_t>(scanner.total_lines());
     viewer.last_page = static_cast<std::uint32_t>(viewer.page_index.size() - 1);
 }
@@ -81,7 +82,7 @@ void build_page_index(Viewer& viewer) {
 // meant to serve them too, with a file that shrank indexed anew.)
 bool extend_page_index(Viewer& viewer) {
     std::uint64_t length = file_length(viewer);
-    if (length <= viewer.index_offset) {
+    if (length <= viewer.indexed_length) {
         return false;
     }
     std::uint32_t lines_before = viewer.total_lines;
@@ -121,6 +122,7 @@ void reset_page_index(Viewer& viewer) {
     viewer.view = ViewPosition{};
     viewer.total_lines = 0;
     viewer.last_page = 0;
+    viewer.indexed_length = 0;
     viewer.page_index.assign(1, 0);
 }
 

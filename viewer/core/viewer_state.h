@@ -102,6 +102,8 @@ struct Viewer {
     // It grows with the file, so no page count is too large for it; a deque,
     // so that growing never copies it (the peak stays near its size).
     std::deque<std::uint64_t> page_index = std::deque<std::uint64_t>(1, 0);
+    // How much of the file the index covers: its length when last indexed.
+    std::uint64_t indexed_length = 0;
     // The text file may still be arriving (standard input or a FIFO, kept by
     // the host as it comes): false once its source has ended, at once for a
     // file on disk.
