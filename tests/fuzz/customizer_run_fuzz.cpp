@@ -3,7 +3,8 @@
 // model PC that answers Y to every question. A run that succeeds leaves a
 // new viewer that passes the program file check and loads as the viewer
 // loads its own program file; a run that fails leaves no output and no
-// temporary file. Neither input file changes, and no file stays open.
+// temporary file. Neither input file changes, no file stays open, and a
+// second run over the new viewer makes the same viewer again.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -75,16 +76,8 @@ void check_loads(const std::string& path) {
     require(machine.open_file_count() == 0);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const Bytes skeleton = make_skeleton();
-    const TempFolder folder;
-    const Bytes customization(data, data + size);
-    const std::string cus = folder.file("c.cus"), skl = folder.file("s.skl"), out = folder.file("new");
-    write_file(cus, customization);
-    write_file(skl, skeleton);
-
+// One customizer run that answers Y to every question; its exit code.
+std::uint8_t run(const std::string& cus, const std::string& skl, const std::string& out) {
     host::LinuxPc machine;
     machine.set_standard_output([](const std::uint8_t*, std::size_t) { return true; });
     machine.set_command_line({cus, skl, out});
@@ -101,13 +94,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     const std::uint8_t code = customizer::run_customizer(machine);
     require(machine.exited() && machine.exit_code() == code && machine.open_file_count() == 0);
+    return code;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const Bytes skeleton = make_skeleton();
+    const TempFolder folder;
+    const Bytes customization(data, data + size);
+    const std::string cus = folder.file("c.cus"), skl = folder.file("s.skl"), out = folder.file("new");
+    write_file(cus, customization);
+    write_file(skl, skeleton);
+
+    const std::uint8_t code = run(cus, skl, out);
     require(read_file(cus) == customization && read_file(skl) == skeleton);
-    if (code == customizer::EXIT_SUCCESS_CODE) {
-        check_loads(out);
-        require(fuzz::names_in(folder.path()) == (std::vector<std::string>{"c.cus", "new", "s.skl"}));
-    } else {
+    if (code != customizer::EXIT_SUCCESS_CODE) {
         require(code == customizer::EXIT_FAILURE_CODE);
         require(fuzz::names_in(folder.path()) == (std::vector<std::string>{"c.cus", "s.skl"}));
+        return 0;
     }
+    check_loads(out);
+    require(fuzz::names_in(folder.path()) == (std::vector<std::string>{"c.cus", "new", "s.skl"}));
+    // Again over the viewer just made, which the run asks to replace: the
+    // same viewer.
+    const Bytes first = read_file(out);
+    require(run(cus, skl, out) == customizer::EXIT_SUCCESS_CODE);
+    require(read_file(out) == first);
+    require(fuzz::names_in(folder.path()) == (std::vector<std::string>{"c.cus", "new", "s.skl"}));
     return 0;
 }

@@ -7,9 +7,10 @@
 // Input: a mode byte (bit 0: the 42 bytes are written over the block as they
 // stand, not laid out afresh; bits 1-2: the adapter; bit 3: an 84-key
 // keyboard; bits 4-5: the rows found at start; bit 6: a keystroke parameter
-// leads the text, ended by a NUL), the block's 42 bytes, the pattern count,
-// the list's length (two bytes) and bytes, the key count and one byte per
-// key, then the text file.
+// leads the text, ended by a NUL; bit 7: bits 1-5 give way to a terminal's
+// size in the next two bytes, columns - 80 and rows - 24), the block's 42
+// bytes, the pattern count, the list's length (two bytes) and bytes, the key
+// count and one byte per key, then the text file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@
 
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_files.h"
+#include "host/adapter_choice.h"
 #include "host/linux_pc.h"
 #include "pc/key_table.h"
 #include "settings/data_image.h"
@@ -44,6 +46,24 @@ std::uint16_t key_word(std::uint8_t b) {
     if (b < 0x80)
         return pc::character_word(b);
     return static_cast<std::uint16_t>((b - 0x80) << 8);
+}
+
+pc::MachineConfig machine_config(std::uint8_t mode, fuzz::InputBytes& input) {
+    if (mode & 0x80) {
+        // A terminal of 80 to 335 columns and 24 to 279 rows, as the program
+        // sees one.
+        host::TerminalSize terminal;
+        terminal.columns = 80 + input.byte();
+        terminal.rows = 24 + input.byte();
+        return host::choose_machine_config(terminal);
+    }
+    pc::MachineConfig config;
+    const pc::Adapter adapters[] = {pc::Adapter::VGA, pc::Adapter::EGA, pc::Adapter::CGA, pc::Adapter::MDA};
+    config.adapter = adapters[(mode >> 1) & 3];
+    config.keyboard = (mode & 8) ? pc::KeyboardType::STANDARD_84 : pc::KeyboardType::ENHANCED;
+    const std::uint8_t rows[] = {25, 43, 50, 25};
+    config.initial_rows = rows[(mode >> 4) & 3];
+    return config;
 }
 
 Bytes program_file(fuzz::InputBytes& input, bool raw_block) {
@@ -86,6 +106,7 @@ void check_saved(const Bytes& before, const Bytes& after) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::InputBytes input(data, size);
     const std::uint8_t mode = input.byte();
+    const pc::MachineConfig config = machine_config(mode, input);
     const Bytes program = program_file(input, (mode & 1) != 0);
     std::vector<std::uint16_t> keys;
     const std::size_t key_count = input.byte() % (MOST_KEYS + 1);
@@ -106,12 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::permissions(program_path, std::filesystem::perms(0755));
     write_file(text_path, text);
 
-    pc::MachineConfig config;
-    const pc::Adapter adapters[] = {pc::Adapter::VGA, pc::Adapter::EGA, pc::Adapter::CGA, pc::Adapter::MDA};
-    config.adapter = adapters[(mode >> 1) & 3];
-    config.keyboard = (mode & 8) ? pc::KeyboardType::STANDARD_84 : pc::KeyboardType::ENHANCED;
-    const std::uint8_t rows[] = {25, 43, 50, 25};
-    config.initial_rows = rows[(mode >> 4) & 3];
     host::LinuxPc machine(config);
     arguments[0] = text_path;
     machine.set_command_line(arguments);
