@@ -18,16 +18,17 @@ namespace e2e {
 // The pane's rows as plain UTF-8 text (capture-pane without -e).
 class Pane {
   public:
-    Pane(const std::filesystem::path& folder, int rows)
+    Pane(const std::filesystem::path& folder, int rows, int columns = 80)
         : socket_("tintary-pane-" + std::to_string(getpid()) + "-" + std::to_string(next_++)),
           folder_(folder),
-          rows_(rows) {}
+          rows_(rows),
+          columns_(columns) {}
     ~Pane() { run_program({"tmux", "-L", socket_, "kill-server"}); }
 
     // The command runs through the shell, so it is quoted as a user types it.
     void start(const std::string& command) {
-        run_program({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y",
-                     std::to_string(rows_), "-c", folder_.string(), command});
+        run_program({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x",
+                     std::to_string(columns_), "-y", std::to_string(rows_), "-c", folder_.string(), command});
         run_program({"tmux", "-L", socket_, "set", "-s", "escape-time", "10"});
     }
     void keys(const std::vector<std::string>& names) {
@@ -39,8 +40,15 @@ class Pane {
     void text(const std::string& characters) {
         run_program({"tmux", "-L", socket_, "send-keys", "-t", "0", "-l", characters});
     }
-    std::vector<std::string> rows() {
-        std::string captured = run_program({"tmux", "-L", socket_, "capture-pane", "-p", "-N", "-t", "0"});
+    // The window takes a new size, as a user's terminal window does.
+    void resize(int rows, int columns) {
+        run_program({"tmux", "-L", socket_, "resize-window", "-t", "0", "-x", std::to_string(columns), "-y",
+                     std::to_string(rows)});
+    }
+    // With colours: the rows as capture-pane -e gives them, SGR sequences in.
+    std::vector<std::string> rows(bool colours = false) {
+        std::string captured = run_program(
+            {"tmux", "-L", socket_, "capture-pane", "-p", colours ? "-e" : "-N", "-N", "-t", "0"});
         std::vector<std::string> lines(1);
         for (char c : captured) {
             if (c == '\n') {
@@ -88,6 +96,7 @@ class Pane {
     std::string socket_;
     std::filesystem::path folder_;
     int rows_;
+    int columns_;
 };
 
 }  // namespace e2e
