@@ -72,6 +72,26 @@ class Pane {
         }
         return false;
     }
+    // A pane format such as #{alternate_on} or #{pane_pid}, expanded.
+    std::string format(const std::string& text) {
+        std::string value = run_program({"tmux", "-L", socket_, "display-message", "-p", "-t", "0", text});
+        while (!value.empty() && value.back() == '\n') {
+            value.pop_back();
+        }
+        return value;
+    }
+    // Polls until the format expands to value.
+    bool wait_for_format(const std::string& text, const std::string& value, int timeout_ms = 5000) {
+        for (int waited = 0; waited < timeout_ms; waited += 20) {
+            if (format(text) == value) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // Closes the pane's terminal, as closing a terminal window does.
+    void kill_session() { run_program({"tmux", "-L", socket_, "kill-session", "-t", "0"}); }
     bool alive() {
         return run_program({"tmux", "-L", socket_, "list-panes", "-F", "#{pane_dead}"}).find('0') !=
                std::string::npos;
