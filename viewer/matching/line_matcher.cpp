@@ -31,6 +31,15 @@ struct ClassTable {
 };
 constexpr ClassTable CLASSES;
 
+// Up to this count a class code looks at its characters afresh on every
+// attempt, which costs no more than keeping its run (ClassScan) would; a
+// larger count keeps its run, so that the cost stays linear in the line.
+constexpr std::uint8_t FRESH_COUNT = 16;
+
+constexpr bool keeps_its_run(std::uint8_t code, std::uint8_t count) {
+    return code != settings::CODE_ANY && count > FRESH_COUNT;
+}
+
 // ---------------------------------------------------------------------------
 // Preparing the list
 
@@ -93,8 +102,11 @@ PreparedRecord decode(const settings::PatternRecord& record, std::uint16_t codes
     out.window_width = record.window_width;
     out.min_remaining = record.min_remaining;
     out.colour = record.colour;
-    for (std::size_t i = 0; i < record.codes.size(); i += settings::is_class_code(record.codes[i]) ? 2 : 1)
-        out.class_codes += settings::is_class_code(record.codes[i]) ? 1 : 0;
+    for (std::size_t i = 0; i + 1 < record.codes.size();
+         i += settings::is_class_code(record.codes[i]) ? 2 : 1) {
+        if (settings::is_class_code(record.codes[i]) && keeps_its_run(record.codes[i], record.codes[i + 1]))
+            ++out.kept_runs;
+    }
     return out;
 }
 
@@ -255,10 +267,18 @@ std::uint32_t accepted_run(ClassScan& scan, std::uint8_t accepts, std::uint8_t n
     return (scan.to < wanted_end ? scan.to : wanted_end) - x;
 }
 
-// One class code with count n at x: takes as many accepted characters as it
-// can, up to n, and never gives any back. Returns false when it fails.
-bool take_class(std::uint8_t code, std::uint8_t n, const Line& line, std::uint32_t& x, ClassScan& scan) {
-    const std::uint32_t taken = accepted_run(scan, code & 0x0F, n, line, x);
+// How many characters from x the class accepts, n at most, looked at afresh.
+std::uint32_t accepted_afresh(std::uint8_t accepts, std::uint8_t n, const Line& line, std::uint32_t x) {
+    const std::uint32_t limit = x + n < line.text_end ? x + n : line.text_end;
+    std::uint32_t to = x;
+    while (to < limit && (CLASSES.mask[line.text[to]] & accepts) != 0)
+        ++to;
+    return to - x;
+}
+
+// One class code with count n at x that accepts taken characters there:
+// takes them all, never giving any back. Returns false when it fails.
+bool take_class(std::uint8_t code, std::uint8_t n, const Line& line, std::uint32_t& x, std::uint32_t taken) {
     x += taken;
     if (taken == n)
         return true;
@@ -295,10 +315,13 @@ std::uint32_t attempt(const PreparedRecord& record, const std::uint8_t* codes, c
             if (line.text_end - x < n)
                 return 0;
             x += n;
-        } else if (!take_class(c, n, line, x, *scans)) {
-            return 0;
+        } else {
+            const std::uint8_t accepts = c & 0x0F;
+            const std::uint32_t taken = keeps_its_run(c, n) ? accepted_run(*scans++, accepts, n, line, x)
+                                                            : accepted_afresh(accepts, n, line, x);
+            if (!take_class(c, n, line, x, taken))
+                return 0;
         }
-        ++scans;
     }
     return x;
 }
@@ -417,7 +440,7 @@ Outcome run_record(const PreparedRecord& record, const std::uint8_t* codes, cons
     const std::uint32_t scan_to = last < last_possible ? last : last_possible;
 
     ClassScan scans[MAX_CLASS_CODES];
-    for (std::uint8_t k = 0; k < record.class_codes; ++k)
+    for (std::uint8_t k = 0; k < record.kept_runs; ++k)
         scans[k] = ClassScan{0, 0, false};
     std::uint32_t p = first;
     while (p <= scan_to) {

@@ -48,7 +48,7 @@ struct PreparedRecord {
     std::uint8_t window_width = 0;
     std::uint8_t min_remaining = 0;
     std::uint8_t colour = 0;
-    std::uint8_t class_codes = 0;  // how many of its codes are class codes
+    std::uint8_t kept_runs = 0;  // class codes that keep their run (large counts)
 };
 
 // Records checked and decoded ahead, and the bytes of the list kept with
