@@ -19,8 +19,9 @@ std::string program_path_from(const char* exe_link, const char* exec_name);
 // What the arguments after the first are to the program. The first is always
 // a file name and stays the bytes the shell gave, since it is opened on Linux.
 enum class LaterArguments {
-    FileNames,   // opened on Linux too: kept as they are
-    Keystrokes,  // text to be typed: UTF-8 becomes code page 437
+    FileNames,       // opened on Linux too: kept as they are
+    Keystrokes,      // text to be typed: UTF-8 becomes code page 437
+    Utf8Keystrokes,  // text to be typed into a UTF-8 text: its bytes as given
 };
 
 // Gives the Machine its PSP command tail from argv (the program name left

@@ -1,6 +1,7 @@
 #include "host/key_decoder.h"
 
 #include "host/cp437.h"
+#include "pc/model/utf8_text.h"
 #include "host/key_words.h"
 #include "pc/key_table.h"
 
@@ -351,6 +352,17 @@ DecodeStep decode_key(std::span<const std::uint8_t> bytes, bool enhanced, bool f
 void KeyDecoder::decode_pending(bool final) {
     std::size_t used = 0;
     while (used < pending_.size()) {
+        if (utf8_bytes_ && pending_[used] >= 0x80) {
+            const pc::Utf8Char c = pc::utf8_char(pending_.data() + used, pending_.size() - used);
+            if (c.incomplete && !final)
+                break;
+            for (std::size_t k = 0; k < c.length; ++k)
+                ready_.push_back(char_key_word(pending_[used + k], 0));
+            if (c.length > 0) {
+                used += c.length;
+                continue;
+            }
+        }
         const DecodeStep step = decode_key(std::span(pending_).subspan(used), enhanced_, final);
         if (step.length == 0)
             break;

@@ -48,6 +48,11 @@ class KeyDecoder {
     // Appends every key decoded so far to `out`, in order.
     void take_keys(std::uint64_t now_ms, std::vector<std::uint16_t>& out);
 
+    // While the text shown is UTF-8, a typed character beyond ASCII goes in
+    // as its UTF-8 bytes, one key each, so that it matches the text's bytes;
+    // otherwise it becomes its code page 437 character (or nothing).
+    void set_utf8_bytes(bool on) { utf8_bytes_ = on; }
+
     // Milliseconds until the pending bytes time out (0 when they already
     // have), or -1 when no bytes are pending: the wait to give poll().
     int timeout_ms(std::uint64_t now_ms) const;
@@ -56,6 +61,7 @@ class KeyDecoder {
     void decode_pending(bool final);
 
     bool enhanced_;
+    bool utf8_bytes_ = false;
     std::vector<std::uint8_t> pending_;
     std::vector<std::uint16_t> ready_;
     std::uint64_t last_byte_ms_ = 0;

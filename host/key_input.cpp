@@ -27,6 +27,7 @@ KeyInput::KeyInput(int fd, bool enhanced_keyboard) : fd_(fd), decoder_(enhanced_
 void KeyInput::set_enhanced_keyboard(bool enhanced) { decoder_ = KeyDecoder(enhanced); }
 
 bool KeyInput::fill(pc::PcModel& machine, bool wait, KeyWaitHooks& hooks) {
+    decoder_.set_utf8_bytes(machine.utf8_text());
     read_keys(machine, 0, hooks);
     while (wait && machine.keys_waiting() == 0) {
         if (exhausted())

@@ -11,6 +11,8 @@
 //   same_file       60h gives both names the same true name
 //   user_settings_file   false: a DOS viewer always rewrites its own file
 //   read_on         nothing: a DOS file is whole, so the result is `ended`
+//   choose_text_encoding  nothing; text_is_utf8  false: the PC's own
+//                   character set is the only one its screen shows
 
 #include <cstdint>
 
@@ -70,5 +72,16 @@ struct ReadOnResult {
 // from its end) then counts them. A file that is whole at once answers
 // `ended` without waiting.
 ReadOnResult read_on(Machine& machine, uint16_t handle, uint32_t max_bytes, uint32_t wait_ms);
+
+// Looks at the start of the open text file (its first 64 KB, or what has
+// arrived of them) and chooses how its characters are shown: a valid UTF-8
+// text with characters beyond ASCII is shown as UTF-8, anything else as the
+// PC's own character set. A choice made already (by the user, or for the
+// file named on the command line) stays.
+void choose_text_encoding(Machine& machine, uint16_t handle);
+
+// Whether the screen shows the text as UTF-8: each character in one cell,
+// though its bytes take several cells, which still hold the file's bytes.
+bool text_is_utf8(Machine& machine);
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include "host/command_line.h"
 #include "host/linux_pc.h"
 #include "host/terminal.h"
+#include "host/text_encoding.h"
 #include "host/usage.h"
 #include "viewer/commands/keystroke_parser.h"
 #include "viewer/main/start_up.h"
@@ -21,15 +22,15 @@ namespace {
 // after the file name make no valid keystroke parameter, and one of them
 // names an existing file. (An invalid parameter that names no file is
 // reported by the viewer itself, on its message line.)
-bool names_several_files(int argc, char** argv) {
-    if (argc < 3)
+bool names_several_files(const std::vector<const char*>& arguments) {
+    if (arguments.size() < 3)
         return false;
     std::string parameter;
     bool names_a_file = false;
-    for (int i = 2; i < argc; ++i) {
-        parameter += (i > 2 ? " " : "") + host::utf8_to_cp437(argv[i]);
+    for (std::size_t i = 2; i < arguments.size(); ++i) {
+        parameter += (i > 2 ? " " : "") + host::utf8_to_cp437(arguments[i]);
         struct stat info {};
-        names_a_file = names_a_file || stat(argv[i], &info) == 0;
+        names_a_file = names_a_file || stat(arguments[i], &info) == 0;
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(parameter.data());
     return names_a_file && !viewer::parse_keystrokes(bytes, parameter.size()).valid;
@@ -50,12 +51,35 @@ bool names_standard_input(std::vector<const char*>& arguments) {
     return true;
 }
 
+// The encoding given, or that of a regular file named on the command line,
+// read before the viewer starts so that the keystrokes match it. Input that
+// arrives, and the default file, are judged by the viewer once open.
+void choose_text_encoding(host::LinuxPc& machine, const std::vector<const char*>& arguments,
+                          host::TextEncoding encoding) {
+    if (encoding != host::TextEncoding::CHOSEN_BY_FILE) {
+        machine.choose_utf8_text(encoding == host::TextEncoding::UTF8);
+        return;
+    }
+    if (arguments.size() < 2 || std::strcmp(arguments[1], STANDARD_INPUT_NAME) == 0)
+        return;
+    const std::string path = machine.files().resolve_name(arguments[1]);
+    struct stat info {};
+    if (!path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        machine.choose_utf8_text(host::regular_file_looks_utf8(path));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (auto answered = host::answer_help_or_version(host::Program::VIEWER, argc, argv))
         return *answered;
-    if (names_several_files(argc, argv)) {
+    std::vector<const char*> arguments(argv, argv + argc);
+    host::TextEncoding encoding = host::TextEncoding::CHOSEN_BY_FILE;
+    if (!host::take_encoding_option(arguments, encoding)) {
+        std::fprintf(stderr, "tintary: --encoding takes utf8 or cp437, before the file name\n");
+        return 1;
+    }
+    if (names_several_files(arguments)) {
         std::fprintf(stderr, "%s\n", host::several_files_note().c_str());
         return 1;
     }
@@ -65,7 +89,6 @@ int main(int argc, char** argv) {
         host::refuse_without_terminal("tintary");
         return 1;
     }
-    std::vector<const char*> arguments(argv, argv + argc);
     std::unique_ptr<host::InputSpool> spool;
     if (piped_input >= 0 && names_standard_input(arguments)) {
         spool = host::InputSpool::open(piped_input);
@@ -87,9 +110,12 @@ int main(int argc, char** argv) {
     machine.files().spool_fifos(true);
     if (spool)
         machine.files().serve_input(STANDARD_INPUT_NAME, std::move(spool));
-    // After the file name come keys to type, which the shell passes as UTF-8.
-    host::set_command_line(machine, static_cast<int>(arguments.size()), arguments.data(),
-                           host::LaterArguments::Keystrokes);
+    choose_text_encoding(machine, arguments, encoding);
+    // After the file name come keys to type, which the shell passes as UTF-8:
+    // into a UTF-8 text they go as they are, else as code page 437.
+    host::set_command_line(
+        machine, static_cast<int>(arguments.size()), arguments.data(),
+        machine.utf8_text() ? host::LaterArguments::Utf8Keystrokes : host::LaterArguments::Keystrokes);
     terminal.attach(machine);
     viewer::run_viewer(machine);
     return machine.exited() ? machine.exit_code() : 0;

@@ -3,6 +3,9 @@
 // further handles on files of the local drive.
 
 #include "pc/model/pc_model.h"
+#include "pc/model/utf8_text.h"
+
+#include <vector>
 
 namespace pc {
 
@@ -22,6 +25,31 @@ DriveFile* PcModel::file_of(uint16_t handle) {
 ReadOnResult PcModel::read_on(uint16_t handle, uint32_t max_bytes, uint32_t wait_ms) {
     DriveFile* file = file_of(handle);
     return file != nullptr ? file->read_on(max_bytes, wait_ms) : ReadOnResult{};
+}
+
+void PcModel::choose_text_encoding_of(uint16_t handle) {
+    DriveFile* file = file_of(handle);
+    if (text_encoding_chosen_ || file == nullptr)
+        return;
+    // The file's position is the reader's: it is put back.
+    const SeekResult here = file->seek(DOS_SEEK_FROM_CURRENT, 0);
+    const SeekResult end = file->seek(DOS_SEEK_FROM_END, 0);
+    std::vector<uint8_t> sample(UTF8_SAMPLE_BYTES);
+    uint32_t got = 0;
+    if (here.ok() && file->seek(DOS_SEEK_FROM_START, 0).ok()) {
+        while (got < sample.size()) {
+            const CountResult read =
+                file->read(sample.data() + got, static_cast<uint32_t>(sample.size() - got));
+            if (!read.ok() || read.count == 0)
+                break;
+            got += read.count;
+        }
+    }
+    file->seek(DOS_SEEK_FROM_START, static_cast<int64_t>(here.position));
+    // The sample may end inside a character: more of the file lies behind
+    // it, or is still arriving.
+    const bool cut = (end.ok() && end.position > got) || !file->read_on(0, 0).ended;
+    choose_utf8_text(looks_utf8(sample.data(), got, cut));
 }
 
 HandleResult PcModel::install_file(std::unique_ptr<DriveFile> file) {

@@ -123,4 +123,10 @@ ReadOnResult read_on(Machine& machine, uint16_t handle, uint32_t max_bytes, uint
     return model(machine).read_on(handle, max_bytes, wait_ms);
 }
 
+void choose_text_encoding(Machine& machine, uint16_t handle) {
+    model(machine).choose_text_encoding_of(handle);
+}
+
+bool text_is_utf8(Machine& machine) { return model(machine).utf8_text(); }
+
 }  // namespace pc

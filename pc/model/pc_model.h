@@ -187,6 +187,17 @@ class PcModel : public Machine {
     CursorState cursor() const;
     // Whether attribute bit 7 blinks (true) or selects a bright background.
     bool blink_enabled() const;
+
+    // Whether the text shown is UTF-8 (pc/host_services.h): the screen then
+    // shows each UTF-8 character of a row in one cell, and typed characters
+    // go in as their UTF-8 bytes. Once chosen (by the host before the run,
+    // or from the text file's start), it stays.
+    bool utf8_text() const { return utf8_text_; }
+    void choose_utf8_text(bool utf8) {
+        utf8_text_ = utf8;
+        text_encoding_chosen_ = true;
+    }
+    void choose_text_encoding_of(uint16_t handle);
     bool alternate_print_screen() const { return alternate_print_screen_; }
 
     // ---- DOS files (interrupt 21h) -----------------------------------------
@@ -241,6 +252,9 @@ class PcModel : public Machine {
     uint8_t exit_code() const { return exit_code_; }
 
   private:
+    bool utf8_text_ = false;
+    bool text_encoding_chosen_ = false;
+
     struct MemoryBlock {
         uint16_t segment;
         uint32_t paragraphs;

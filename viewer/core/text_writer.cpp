@@ -16,6 +16,24 @@ constexpr std::uint8_t TAB = 0x09;
 // The graphic characters: control codes except TAB (and NUL), and 7Fh up.
 bool is_graphic(std::uint8_t c) { return (c >= 0x01 && c <= 0x08) || (c >= 0x0A && c <= 0x1F) || c >= 0x7F; }
 
+// In a UTF-8 text a character shows in the cell of its first byte, in that
+// byte's attribute. The first bytes of letters (C2h to DFh, E0h to EFh but
+// E2h, F0h up: Latin, Greek, Cyrillic, the scripts of Asia, emoji) are no
+// graphic characters; E2h begins one from its second byte 86h on (arrows,
+// mathematical and technical signs, box drawing, blocks, shapes, symbols,
+// dingbats), and not before it (punctuation such as dashes and quotes,
+// currency signs). Other bytes keep their rule.
+bool is_utf8_graphic(const std::uint8_t* text, std::size_t count, std::size_t i) {
+    std::uint8_t c = text[i];
+    if (c < 0xC2 || c > 0xF4) {
+        return is_graphic(c);
+    }
+    if (c != 0xE2) {
+        return false;
+    }
+    return i + 1 >= count || text[i + 1] >= 0x86;
+}
+
 }  // namespace
 
 void start_row_text(Viewer& viewer, bool has_graphics_attr, std::uint8_t graphics_attr) {
@@ -62,8 +80,9 @@ unsigned write_text(Viewer& viewer, const std::uint8_t* text, std::size_t count,
         if (width == 0) {
             continue;
         }
+        bool graphic = viewer.text_utf8 ? is_utf8_graphic(text, count, i) : is_graphic(glyph);
         std::uint8_t cell_attr =
-            writer.has_graphics_attr && !expanded_tab && is_graphic(glyph) ? writer.graphics_attr : attr;
+            writer.has_graphics_attr && !expanded_tab && graphic ? writer.graphics_attr : attr;
         if (screen_column < writer.right_edge) {
             unsigned room = writer.right_edge - screen_column;
             put_cells(viewer, row, screen_column, glyph, cell_attr,

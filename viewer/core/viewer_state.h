@@ -108,6 +108,9 @@ struct Viewer {
     // the host as it comes): false once its source has ended, at once for a
     // file on disk.
     bool input_arriving = true;
+    // The screen shows the text as UTF-8 (pc/host_services.h): the graphics
+    // attribute then leaves letters and other text characters alone.
+    bool text_utf8 = false;
 
     TextWriter writer;
 

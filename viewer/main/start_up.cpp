@@ -11,6 +11,7 @@
 #include "console/text.h"
 #include "console/video.h"
 #include "pc/bios_data.h"
+#include "pc/host_services.h"
 #include "viewer/colour/colour_commands.h"
 #include "viewer/commands/arriving_input.h"
 #include "viewer/commands/commands.h"
@@ -181,6 +182,8 @@ void initialise_viewer(Viewer& viewer) {
     init_title_line(viewer);
     build_page_index(viewer);
     read_on_first_screen(viewer);
+    pc::choose_text_encoding(machine, viewer.text_handle);
+    viewer.text_utf8 = pc::text_is_utf8(machine);
     redraw_page(viewer);
 }
 

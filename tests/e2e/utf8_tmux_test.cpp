@@ -1,0 +1,124 @@
+// A UTF-8 text in a real terminal: accents and box drawing each in one
+// cell, F with a UTF-8 word typed at the prompt or given as keystrokes,
+// --encoding=cp437 showing the bytes as the PC's characters, and a UTF-8
+// pipe judged by its first screen.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "pane.h"
+#include "run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using e2e::Pane;
+using e2e::run_program;
+
+constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
+
+// The row as shown, padded with blanks to 80 cells (characters, not bytes).
+std::string padded(const std::string& text, int characters) {
+    return text + std::string(static_cast<std::size_t>(80 - characters), ' ');
+}
+
+class Utf8InTerminal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const fs::path build = TINTARAY_BUILD_DIR;
+        if (!fs::exists(build / "tintary"))
+            GTEST_SKIP() << "build/tintary is not built";
+        if (run_program({"tmux", "-V"}).empty())
+            GTEST_SKIP() << "tmux is not installed";
+        std::string pattern = (fs::temp_directory_path() / "tintaray-utf8-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        fs::copy_file(build / "tintary", folder_ / "tintary");
+        std::ofstream text(folder_ / "menu.txt", std::ios::binary);
+        text << "Caff\u00e8 latte\r\n\u250c\u2500\u2500\u2500\u2500\u2500\u2500\u2510\r\n"
+             << "\u2502 K\u00f6ln \u2502\r\n\u2514\u2500\u2500\u2500\u2500\u2500\u2500\u2518\r\n";
+        for (int i = 4; i < 40; ++i)
+            text << "line " << i << "\r\n";
+        text << "the Caf\u00e9 is here\r\n";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!folder_.empty())
+            fs::remove_all(folder_, ignored);
+    }
+    // The delivered viewer, its colour question answered by the environment.
+    static std::string viewer(const std::string& arguments) {
+        return "TINTARY_COLOR=Y ./tintary " + arguments;
+    }
+    void expect_found(Pane& pane) {
+        // Found on line 41: the view starts 7 lines above it, on row 8 it stands.
+        ASSERT_TRUE(pane.wait_for("the Caf\u00e9 is here", 8)) << pane.dump();
+        EXPECT_EQ(pane.rows()[8], padded(" the Caf\u00e9 is here", 17));
+        EXPECT_TRUE(pane.wait_for("     34 \u2666", 0)) << pane.dump();
+    }
+    fs::path folder_;
+};
+
+TEST_F(Utf8InTerminal, EachCharacterTakesOneCellAndFFindsAUtf8WordTypedAtThePrompt) {
+    Pane pane(folder_, 25);
+    pane.start(viewer("menu.txt"));
+    ASSERT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
+    std::vector<std::string> rows = pane.rows();
+    EXPECT_EQ(rows[1], padded(" Caff\u00e8 latte", 12));
+    EXPECT_EQ(rows[2], padded(" \u250c\u2500\u2500\u2500\u2500\u2500\u2500\u2510", 9));
+    EXPECT_EQ(rows[3], padded(" \u2502 K\u00f6ln \u2502", 9));
+    EXPECT_EQ(rows[4], padded(" \u2514\u2500\u2500\u2500\u2500\u2500\u2500\u2518", 9));
+    pane.text("f");
+    ASSERT_TRUE(pane.wait_for(" Text to Find (from top of file): ", 24)) << pane.dump();
+    pane.text("Caf\u00e9");
+    ASSERT_TRUE(pane.wait_for(" Text to Find (from top of file): Caf\u00e9", 24)) << pane.dump();
+    pane.keys({"Enter"});
+    expect_found(pane);
+    pane.text("q");
+    pane.wait_until_ended();
+    EXPECT_FALSE(pane.alive());
+}
+
+TEST_F(Utf8InTerminal, AUtf8WordInTheKeystrokeParameterIsFoundToo) {
+    {
+        // Keystrokes wait until the first start has answered the colour question.
+        Pane first(folder_, 25);
+        first.start(viewer("menu.txt"));
+        ASSERT_TRUE(first.wait_for(LEGEND_END, 24)) << first.dump();
+        first.text("q");
+        first.wait_until_ended();
+    }
+    Pane pane(folder_, 25);
+    pane.start(viewer("menu.txt '\"fcaf\u00e9\"/R'"));
+    expect_found(pane);
+    pane.text("q");
+    pane.wait_until_ended();
+}
+
+TEST_F(Utf8InTerminal, Cp437EncodingShowsTheBytesAsThePcsCharacters) {
+    Pane pane(folder_, 25);
+    pane.start(viewer("--encoding=cp437 menu.txt"));
+    ASSERT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
+    EXPECT_EQ(pane.rows()[1], padded(" Caff\u251c\u00bf latte", 13));
+    EXPECT_TRUE(pane.wait_for("MENU.TXT", 0));
+    pane.text("q");
+    pane.wait_until_ended();
+}
+
+TEST_F(Utf8InTerminal, APipeOfUtf8IsShownAsUtf8) {
+    Pane pane(folder_, 25);
+    pane.start("cat menu.txt | " + viewer(""));
+    ASSERT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
+    EXPECT_EQ(pane.rows()[1], padded(" Caff\u00e8 latte", 12));
+    EXPECT_TRUE(pane.wait_for("(STDIN)", 0));
+    pane.text("q");
+    pane.wait_until_ended();
+}
+
+}  // namespace
