@@ -20,6 +20,9 @@ constexpr char32_t UNKNOWN_GLYPH = 0xFFFFFFFF;
 // A blank tail is erased rather than written when it has this many cells
 // to change; shorter ones cost less as blanks.
 constexpr int ERASE_MIN_CELLS = 4;
+// Unchanged cells between two changes are written again, rather than moved
+// over, when there are at most this many (a move takes 3 to 8 bytes).
+constexpr int GAP_REWRITE_MAX = 3;
 
 void append_number(int value, std::string& out) {
     char digits[12];
@@ -162,6 +165,23 @@ void ScreenPainter::hide_cursor_for_changes(std::string& out) {
 void ScreenPainter::move_to(int row, int column, std::string& out) {
     if (row == at_row_ && column == at_column_)
         return;
+    // The shortest move that gets there: forward on the same row, or to the
+    // start of the next row (no scroll region is set, so a line feed above
+    // the last row only moves down), else to the row and column.
+    if (row == at_row_ && at_column_ >= 0 && column > at_column_) {
+        out += "\x1b[";
+        if (column - at_column_ > 1)
+            append_number(column - at_column_, out);
+        out.push_back('C');
+        at_column_ = column;
+        return;
+    }
+    if (column == 0 && at_row_ >= 0 && (row == at_row_ || row == at_row_ + 1)) {
+        out += row == at_row_ ? "\r" : "\r\n";
+        at_row_ = row;
+        at_column_ = 0;
+        return;
+    }
     out += "\x1b[";
     append_number(row + 1, out);
     if (column > 0) {
@@ -179,7 +199,22 @@ void ScreenPainter::set_look(std::uint16_t look, std::string& out) {
         return;
     }
     out += "\x1b[";
-    out += sgr_[look];
+    const std::vector<std::string>& to = sgr_parts_[look];
+    if (look_ < 0 || sgr_parts_[static_cast<std::size_t>(look_)].size() != to.size() || to.size() < 2) {
+        out += sgr_[look];
+    } else {
+        // Colours only: what differs of foreground, background and blink.
+        const std::vector<std::string>& from = sgr_parts_[static_cast<std::size_t>(look_)];
+        bool first = true;
+        for (std::size_t i = 0; i < to.size(); ++i) {
+            if (to[i] == from[i])
+                continue;
+            if (!first)
+                out.push_back(';');
+            out += to[i];
+            first = false;
+        }
+    }
     out.push_back('m');
     look_ = look;
 }
@@ -197,8 +232,16 @@ void ScreenPainter::prepare_looks(const ScreenImage& image) {
                              : sgr_of_attribute(attribute, image.blink, traits_.bright_backgrounds);
         // A terminal erases in the background colour, not in reverse video.
         erasable_[a] = traits_.erase_in_background && sgr_[a].find(";7") == std::string::npos;
+        // Colours change part by part; a monochrome rendition starts from 0.
+        sgr_parts_[a].clear();
+        for (std::size_t at = 0; !monochrome && at <= sgr_[a].size();) {
+            const std::size_t end = std::min(sgr_[a].find(';', at), sgr_[a].size());
+            sgr_parts_[a].push_back(sgr_[a].substr(at, end - at));
+            at = end + 1;
+        }
     }
     sgr_[OUTSIDE_LOOK] = "0";
+    sgr_parts_[OUTSIDE_LOOK].clear();
     erasable_[OUTSIDE_LOOK] = true;
 }
 
@@ -335,6 +378,7 @@ void ScreenPainter::paint_segment(int row, int begin, int end, std::string& out)
         Shown& shown = shadow_at(row, c);
         if (cell == shown)
             continue;
+        rewrite_short_gap(row, c, out);
         hide_cursor_for_changes(out);
         move_to(row, c, out);
         set_look(cell.look, out);
@@ -353,6 +397,31 @@ void ScreenPainter::paint_segment(int row, int begin, int end, std::string& out)
     out += "\x1b[K";
     std::fill(shadow_.begin() + static_cast<std::ptrdiff_t>(row) * columns + first_tail_change,
               shadow_.begin() + static_cast<std::ptrdiff_t>(row + 1) * columns, last);
+}
+
+void ScreenPainter::rewrite_short_gap(int row, int column, std::string& out) {
+    // A few unchanged cells cost less written again than a cursor move over
+    // them, when they are in the look that the changed cell after them takes
+    // (so the look is set once, for both).
+    // The gap may also be the start of the next row, after a line feed.
+    const bool next_row = at_row_ >= 0 && row == at_row_ + 1 && column <= GAP_REWRITE_MAX + 1;
+    const bool same_row =
+        row == at_row_ && at_column_ >= 0 && column > at_column_ && column - at_column_ <= GAP_REWRITE_MAX;
+    if (!next_row && !same_row)
+        return;
+    const int from = next_row ? 0 : at_column_;
+    const std::uint16_t look = wanted_at(row, column).look;
+    for (int c = from; c < column; ++c) {
+        const Shown& cell = shadow_at(row, c);
+        if (cell.glyph >= 0x80 || sgr_[cell.look] != sgr_[look])
+            return;
+    }
+    if (next_row)
+        move_to(row, 0, out);
+    set_look(look, out);
+    for (int c = from; c < column; ++c)
+        out.push_back(static_cast<char>(shadow_at(row, c).glyph));
+    at_column_ = column;
 }
 
 void ScreenPainter::place_cursor(const ScreenImage& image, int first_row, std::string& out) {

@@ -116,6 +116,7 @@ class ScreenPainter {
     void hide_cursor_for_changes(std::string& out);
     void move_to(int row, int column, std::string& out);
     void set_look(std::uint16_t look, std::string& out);
+    void rewrite_short_gap(int row, int column, std::string& out);
     void place_cursor(const ScreenImage& image, int first_row, std::string& out);
     Shown& shadow_at(int row, int column);
     const Shown& wanted_at(int row, int column) const;
@@ -132,6 +133,7 @@ class ScreenPainter {
     // erased, for the blink and colour state of the frame.
     std::array<std::string, 257> sgr_{};
     std::array<bool, 257> erasable_{};
+    std::array<std::vector<std::string>, 257> sgr_parts_{};
     int looks_state_ = -1;
     // Where the terminal's cursor is while drawing; -1 when unknown.
     int at_row_ = -1, at_column_ = -1;

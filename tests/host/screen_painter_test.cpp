@@ -116,7 +116,7 @@ TEST(ScreenPainter, ContiguousCellsNeedNoMoveAndOneSgrPerAttributeChange) {
     put_text(image, 5, 13, "de", 0x2F);
     out.clear();
     painter.paint(image, {25, 80}, out);
-    EXPECT_EQ(out, "\x1b[6;11H\x1b[97;44mabc\x1b[97;42mde");
+    EXPECT_EQ(out, "\x1b[6;11H\x1b[97;44mabc\x1b[42mde");  // only the background changes
 }
 
 TEST(ScreenPainter, CursorShownPlacedAndShaped) {

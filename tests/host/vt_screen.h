@@ -1,5 +1,6 @@
 // A small terminal for tests: applies the sequences the presenter sends
-// (cursor moves, SGR colours and monochrome renditions, cursor visibility
+// (cursor moves, carriage return and line feed, SGR colours and monochrome
+// renditions, cursor visibility
 // and shape, scroll regions with index and reverse index, erase to the end of
 // the line, UTF-8 glyphs) to a grid, and records anything else it is sent, so
 // a test can prove both what the terminal shows and that nothing unexpected
@@ -221,6 +222,9 @@ inline std::size_t Screen::csi(const std::string& b, std::size_t i) {
     } else if (f == 'H' && intermediate.empty()) {
         row_ = (params.size() > 0 && params[0] > 0 ? params[0] : 1) - 1;
         column_ = (params.size() > 1 && params[1] > 0 ? params[1] : 1) - 1;
+    } else if (f == 'C' && intermediate.empty()) {
+        const int n = params.empty() || params[0] == 0 ? 1 : params[0];
+        column_ = column_ + n < columns_ ? column_ + n : columns_ - 1;
     } else if (f == 'm' && intermediate.empty()) {
         sgr(params);
     } else if (f == 'q' && intermediate == " ") {
@@ -253,6 +257,15 @@ inline std::size_t Screen::step(const std::string& b, std::size_t i) {
             return i + 2;
         }
         unknown_.push_back("ESC");
+        return i + 1;
+    }
+    if (c == '\r') {
+        column_ = 0;
+        return i + 1;
+    }
+    if (c == '\n') {
+        // A line feed as index: down a row, or a scroll at the region's foot.
+        row_ == bottom_ ? scroll_region(1) : void(row_ = row_ + 1 < rows_ ? row_ + 1 : row_);
         return i + 1;
     }
     if (c < 0x20 || c == 0x7F) {
