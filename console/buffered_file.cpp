@@ -3,7 +3,7 @@
 
 #include "console/buffered_file.h"
 
-#include "console/line_scan.h"
+#include "console/line_ends.h"
 
 #include <bit>
 #include <cstring>
@@ -12,9 +12,7 @@ namespace console {
 
 namespace {
 
-constexpr uint8_t CR = 0x0D;
 constexpr uint8_t LF = 0x0A;
-constexpr uint8_t CTRL_Z = 0x1A;
 
 // The FileBuffer's header: unread count at +0, read position at +2, both
 // little-endian. The header is written and read as one word, so the next
@@ -78,87 +76,47 @@ bool next_file_byte_is_lf(pc::Machine& machine, uint16_t handle) {
 }
 
 // Inlined so that the result is written once, where the caller wants it.
-[[gnu::always_inline]] inline LineResult deliver(BufferView& buffer, uint16_t segment, uint16_t length,
-                                                 uint16_t line_end, uint16_t dropped) {
+[[gnu::always_inline]] inline LineResult deliver(BufferView& buffer, uint16_t segment, uint32_t length,
+                                                 size_t consumed) {
     LineResult line;
     line.end_of_file = false;
     line.segment = segment;
     line.offset = buffer.read_position();
     line.text = buffer.base + line.offset;
-    line.length = length;
-    line.consumed = static_cast<uint16_t>(length + line_end + dropped);
+    line.length = static_cast<uint16_t>(length);
+    line.consumed = static_cast<uint16_t>(consumed);
     uint16_t left = static_cast<uint16_t>(buffer.unread() - line.consumed);
     buffer.set(left, static_cast<uint16_t>(buffer.read_position() + line.consumed));
     return line;
 }
 
-// The common case without a refill: a line end among the held bytes that
-// needs no look at the next byte. The scan may look at (never take) the
-// rest of the data area behind the held bytes. Gives the line's length and
-// the line end's (1 or 2), or false when there is no such line.
-[[gnu::always_inline]] inline bool find_held_line(const BufferView& buffer, uint16_t& length,
-                                                  uint16_t& line_end) {
-    uint16_t count = buffer.unread();
-    uint16_t position = buffer.read_position();
-    const uint8_t* unread = buffer.base + position;
-    size_t i = 0;
-#if defined(__SSE2__)
-    // Sixty-four bytes a step, the CR and the LF bits apart: whether a CR
-    // has its LF is then read from the bits, so the next line's start
-    // waits on no byte load.
-    size_t readable = FILE_BUFFER_HEADER + FILE_BUFFER_DATA - position;
-    for (; i < count && i + 64 <= readable; i += 64) {
-        CrLfBits bits = cr_lf_bits_64(unread + i);
-        uint64_t ends = bits.cr | bits.lf;
-        if (ends == 0)
-            continue;
-        unsigned bit = static_cast<unsigned>(std::countr_zero(ends));
-        size_t end = i + bit;
-        if (end >= count || (((bits.lf >> bit) & 1) == 0 && end + 1 >= count))
-            return false;
-        length = static_cast<uint16_t>(end);
-        if (((bits.lf >> bit) & 1) != 0)
-            line_end = 1;  // a lone LF ends a line too
-        else if (bit < 63)
-            line_end = static_cast<uint16_t>(1 + ((bits.lf >> (bit + 1)) & 1));
-        else
-            line_end = unread[end + 1] == LF ? 2 : 1;
-        return true;
-    }
-#endif
-    size_t end = i + find_line_end_byte(unread + i, count > i ? count - i : 0);
-    if (end >= count || (unread[end] != LF && end + 1 >= count))
-        return false;
-    length = static_cast<uint16_t>(end);
-    // A lone LF ends a line too.
-    line_end = (unread[end] == CR && unread[end + 1] == LF) ? 2 : 1;
-    return true;
+// The next line among the held bytes, by the line-end rule.
+LineEnd held_line_end(const BufferView& buffer) {
+    LineScan scan;
+    return next_line_end(buffer.base + buffer.read_position(), buffer.unread(), scan);
 }
 
-// Everything after the held bytes gave no line: refill, then a line end
-// found, a CR whose LF may be the file's next byte, or the rest of the
-// buffer as one piece.
+// The held bytes gave no line: refill, then a line end found, a CR whose LF
+// may be the file's next byte, or the rest of the buffer as one piece.
 [[gnu::noinline]] LineResult read_after_refill(pc::Machine& machine, uint16_t handle, BufferView& buffer,
                                                uint16_t segment) {
     refill(machine, handle, buffer);
-    uint16_t length = 0;
-    uint16_t line_end = 0;
-    if (find_held_line(buffer, length, line_end))
-        return deliver(buffer, segment, length, line_end, 0);
     const uint8_t* unread = buffer.base + buffer.read_position();
     uint16_t count = buffer.unread();
-    size_t end = find_line_end_byte(unread, count);
-    if (end < count) {
+    LineScan scan;
+    LineEnd end = next_line_end(unread, count, scan);
+    if (end.status == LineEnd::LINE_ENDS)
+        return deliver(buffer, segment, end.length, end.next);
+    if (end.status == LineEnd::CR_AT_END) {
         // The CR is the last byte held: its LF, if any, is the file's next byte.
-        LineResult line = deliver(buffer, segment, static_cast<uint16_t>(end), 1, 0);
+        LineResult line = deliver(buffer, segment, end.length, count);
         if (next_file_byte_is_lf(machine, handle))
             ++line.consumed;
         return line;
     }
     if (count == 0)
         return {};
-    bool ctrl_z = unread[count - 1] == CTRL_Z;
-    return deliver(buffer, segment, static_cast<uint16_t>(count - (ctrl_z ? 1 : 0)), 0, ctrl_z ? 1 : 0);
+    return deliver(buffer, segment, end_of_data(scan, unread[count - 1]).length, count);
 }
 
 }  // namespace
@@ -258,10 +216,9 @@ LineResult read_buffered_line(pc::Machine& machine, FileSlots& slots, uint16_t h
         buffer.empty();
     // Each path builds its result where the caller wants it: a result
     // copied on the way out is read back before its parts are stored.
-    uint16_t length = 0;
-    uint16_t line_end = 0;
-    if (find_held_line(buffer, length, line_end))
-        return deliver(buffer, segment, length, line_end, 0);
+    LineEnd end = held_line_end(buffer);
+    if (end.status == LineEnd::LINE_ENDS)
+        return deliver(buffer, segment, end.length, end.next);
     return read_after_refill(machine, handle, buffer, segment);
 }
 

@@ -1,5 +1,6 @@
 #include "customizer/customization_reader.h"
 
+#include "console/line_ends.h"
 #include "customizer/console_output.h"
 #include "customizer/messages.h"
 
@@ -7,7 +8,6 @@ namespace customizer {
 
 namespace {
 
-constexpr std::uint8_t CR = 0x0D;
 constexpr std::uint8_t LF = 0x0A;
 constexpr std::uint8_t CTRL_Z = 0x1A;
 constexpr std::size_t LABEL_FIELD = 5;
@@ -32,29 +32,27 @@ RawLine read_raw_line(pc::Machine& machine, std::uint16_t handle, std::uint8_t* 
         raw.end_of_file = true;
         return raw;
     }
-    std::size_t end = 0;
-    while (end < kept && buffer[end] != CR && buffer[end] != LF)
-        ++end;
-    raw.length = end;
-    if (end == kept)
+    // The line ends by the shared rule, in pieces of the capacity. The
+    // dropped Ctrl-Z is never a line end, so the bytes read are scanned
+    // whole: a CR before it is a CR alone.
+    console::LineScan scan;
+    scan.piece = static_cast<std::uint32_t>(capacity);
+    const console::LineEnd end = console::next_line_end(buffer, got, scan);
+    if (end.status == console::LineEnd::LINE_GOES_ON) {
+        raw.length = kept;
         return raw;  // no line end: the position stays behind the bytes
-
-    std::size_t after = end + 1;  // just behind the CR or the lone LF
-    if (buffer[end] == CR) {
-        if (after < got) {
-            if (buffer[after] == LF)
-                ++after;
-        } else {
-            // The CR was the last byte read: an LF right behind it in the file
-            // belongs to the same line end.
-            std::uint8_t next = 0;
-            const pc::CountResult peek = machine.dos_read(handle, &next, 1);
-            if (peek.ok() && peek.count == 1 && next != LF)
-                give_back(machine, handle, 1);
-            return raw;
-        }
     }
-    give_back(machine, handle, got - after);
+    raw.length = end.length;
+    if (end.status == console::LineEnd::CR_AT_END) {
+        // The CR was the last byte read: an LF right behind it in the file
+        // belongs to the same line end.
+        std::uint8_t next = 0;
+        const pc::CountResult peek = machine.dos_read(handle, &next, 1);
+        if (peek.ok() && peek.count == 1 && next != LF)
+            give_back(machine, handle, 1);
+        return raw;
+    }
+    give_back(machine, handle, got - end.next);
     return raw;
 }
 

@@ -39,7 +39,7 @@ std::vector<std::uint64_t> starts_by_reader(ViewerRun& run, const std::string& t
 }
 
 std::vector<std::uint64_t> starts_by_scanner(const std::string& text, std::size_t block,
-                                             viewer::PageScanner::Compare compare) {
+                                             console::LineCompare compare) {
     // One line a page: the page index holds every line's start.
     std::deque<std::uint64_t> starts_by_page(1, 0);
     viewer::PageScanner scanner(1, starts_by_page, ~std::uint64_t{0}, compare);
@@ -110,8 +110,7 @@ TEST(PageScanner, FindsTheReadersLinesOnEveryRule) {
         texts.push_back(random_text(random, 1 + random() % 30000));
     for (const std::string& text : texts) {
         std::vector<std::uint64_t> expected = starts_by_reader(run, text);
-        for (auto compare : {viewer::PageScanner::Compare::WIDEST, viewer::PageScanner::Compare::SSE2,
-                             viewer::PageScanner::Compare::PLAIN}) {
+        for (auto compare : {console::LineCompare::WIDEST, console::LineCompare::PLAIN}) {
             for (std::size_t block : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{200},
                                       std::size_t{4096}, std::size_t{1} << 20}) {
                 EXPECT_EQ(starts_by_scanner(text, block, compare), expected)
@@ -124,7 +123,7 @@ TEST(PageScanner, FindsTheReadersLinesOnEveryRule) {
 
 // Pages of rows lines by the scanner, fed in blocks of block bytes.
 std::vector<std::uint64_t> pages_by_scanner(const std::string& text, unsigned rows, std::size_t block,
-                                            viewer::PageScanner::Compare compare) {
+                                            console::LineCompare compare) {
     std::deque<std::uint64_t> pages(1, 0);
     viewer::PageScanner scanner(rows, pages, ~std::uint64_t{0}, compare);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
@@ -154,8 +153,7 @@ TEST(PageScanner, CountsOrdinaryTextsPagesAsTheReaderWould) {
             std::vector<std::uint64_t> expected;
             for (std::size_t k = 0; k < starts.size(); k += rows)
                 expected.push_back(starts[k]);
-            for (auto compare : {viewer::PageScanner::Compare::WIDEST, viewer::PageScanner::Compare::SSE2,
-                                 viewer::PageScanner::Compare::PLAIN}) {
+            for (auto compare : {console::LineCompare::WIDEST, console::LineCompare::PLAIN}) {
                 for (std::size_t block : {std::size_t{100}, std::size_t{256} << 10}) {
                     EXPECT_EQ(pages_by_scanner(text, rows, block, compare), expected)
                         << "ends " << end << " rows " << rows << " block " << block;

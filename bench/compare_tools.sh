@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# Whole-program comparison of the viewer with the tools people reach for:
+# start-up to the first screen, open and End, and a find of a text on the
+# last line, against wc -l, grep -F -i, rg -i -F and less, timed by
+# hyperfine with the page cache warm. Prints the medians and the ratios,
+# and the viewer's peak memory at End.
+#
+#     bench/compare_tools.sh [BUILD_DIR]      (default: build)
+#
+# The generated files (about 5 GB, and 4 GB more with TINTARAY_COMPARE_HUGE=1)
+# go to TINTARAY_COMPARE_DIR (default /tmp/tintaray-compare) and are kept for
+# the next run. Nothing here runs in CI; hyperfine and ripgrep are installed
+# with apt-get where missing.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+work="${TINTARAY_COMPARE_DIR:-/tmp/tintaray-compare}"
+runs="${TINTARAY_COMPARE_RUNS:-7}"
+mkdir -p "$work"
+
+need=()
+command -v hyperfine > /dev/null || need+=(hyperfine)
+command -v rg > /dev/null || need+=(ripgrep)
+command -v cc > /dev/null || need+=(gcc)
+command -v less > /dev/null || need+=(less)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${need[@]}"
+fi
+
+# The delivered viewer with hues on, so that no colour question waits.
+viewer="$work/tintary"
+sed 's/^>HU: 2/>HU: 1/' "$build/TINTARY.CUS" > "$work/hues-on.cus"
+rm -f "$viewer"
+printf YY | "$build/tintkit" "$work/hues-on.cus" "$build/TINTARY.SKL" "$viewer" > /dev/null
+
+# The viewer and less need a terminal: in_terminal gives them one of 80 by
+# 25. Keys for the viewer are its keystroke parameter; less gets a q typed.
+cc -O2 -o "$work/in_terminal" "$root/bench/in_terminal.c" -lutil
+run="$work/in_terminal"
+
+CR=$'\r'
+NEEDLE_1='~'
+NEEDLE_2='zq'
+NEEDLE_5='xyzzy'
+NEEDLE_30='needle standing on the last li'
+LAST_LINE="the last line: $NEEDLE_1 $NEEDLE_2 $NEEDLE_5 $NEEDLE_30"
+
+# Files of 1 GB (GiB), made once.
+generate() {
+  local name="$1" kind="$2"
+  local path="$work/$name"
+  [ -s "$path" ] && return
+  echo "making $path" >&2
+  python3 - "$path" "$kind" "$LAST_LINE" << 'EOF'
+import random, sys
+path, kind, last = sys.argv[1], sys.argv[2], sys.argv[3]
+size = 1 << 30
+rng = random.Random(12345)
+words = ("the of and to in is was that for it with as on be at by this had not "
+         "are but from or have an they which one you were her all she there "
+         "would their we him been has when who will more no if out so said "
+         "what up its about into than them can only other new some could time "
+         "these two may then do first any my now such like our over man me "
+         "even most made after also did many before must through back years "
+         "where much your way well down should because each just those people "
+         "how too little state good very make world still own see men work "
+         "long get here between both life being under never day same another "
+         "know while last might us great old year off come since against go "
+         "came right used take three himself few house use during without "
+         "again place American around however home small found Mrs thought "
+         "went say part once general high upon school every don't does got "
+         "united left number course war until always away something fact "
+         "though water less public put think almost hand enough far took head "
+         "yet government system better set told nothing night end why called "
+         "didn't eyes find going look asked later knew point next program city "
+         "business give group toward young days let room president side social "
+         "given present several order national possible rather second face per "
+         "among form important often things looked early white case John "
+         "become large big need four within felt along children saw best "
+         "church ever least power development light thing seemed family "
+         "interest want members mind country area others done turned although "
+         "open God service problem certain kind different thus began door "
+         "help means sense whole matter perhaps itself York it's times law "
+         "human line above name example action company hands local show "
+         "whether five history gave today either act feet across taken past "
+         "quite anything seen having death week experience body word half "
+         "really field am car words already themselves information tell "
+         "together college shall money period held keep sure free real seems "
+         "behind cannot political air question office brought whose special "
+         "heard major problems ago became federal moment study available "
+         "known result street economic boy position reason change south board "
+         "individual job society areas west close turn love community true "
+         "court force full seem am front far").split()
+if kind in ("crlf", "lf"):
+    end = "\r\n" if kind == "crlf" else "\n"
+    lines, held = [], 0
+    while held < (16 << 20):
+        lines.append(" ".join(rng.choice(words) for _ in range(rng.randint(1, 15))) + end)
+        held += len(lines[-1])
+    block = "".join(lines).encode()
+    tail = (last + end).encode()
+elif kind == "short":
+    block = b"".join(b"%09d\n" % rng.randrange(10**9) for _ in range(1 << 20))
+    tail = (last + "\n").encode()
+elif kind == "long":
+    line = lambda: (" ".join(rng.choice(words) for _ in range(600)))[:2999] + "\n"
+    block = "".join(line() for _ in range(4096)).encode()
+    tail = (last + "\n").encode()
+elif kind == "letter":
+    block = b"a" * (16 << 20)
+    tail = b"aab"
+with open(path, "wb") as out:
+    written = 0
+    while written + len(block) + len(tail) <= size:
+        out.write(block)
+        written += len(block)
+    rest = size - written - len(tail)
+    out.write(block[:rest])
+    out.write(tail)
+EOF
+}
+
+generate crlf.txt crlf
+generate lf.txt lf
+generate short.txt short
+generate long.txt long
+generate letter.txt letter
+files=(crlf.txt lf.txt short.txt long.txt letter.txt)
+if [ "${TINTARAY_COMPARE_HUGE:-0}" = 1 ]; then
+  if [ ! -s "$work/empty-lines.txt" ]; then
+    echo "making $work/empty-lines.txt" >&2
+    head -c 4G /dev/zero | tr '\0' '\n' > "$work/empty-lines.txt"
+  fi
+  files+=(empty-lines.txt)
+fi
+
+# Median seconds of one command, by hyperfine.
+median() {
+  local json="$work/last.json"
+  hyperfine -N --warmup 1 --runs "$runs" --export-json "$json" "$@" > /dev/null 2>&1 ||
+    hyperfine --warmup 1 --runs "$runs" --export-json "$json" "$@" > /dev/null
+  python3 -c 'import json,sys; print("%.4f" % json.load(open(sys.argv[1]))["results"][0]["median"])' "$json"
+}
+
+# Peak resident memory in KiB of a command and everything it waited for.
+peak_kib() {
+  python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], check=False)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$@"
+}
+
+row() { # label ours anchor-name anchor
+  python3 -c 'import sys
+label, ours, name, anchor = sys.argv[1], float(sys.argv[2]), sys.argv[3], float(sys.argv[4])
+print("%-34s %8.3f s   %-22s %8.3f s   %6.2fx" % (label, ours, name, anchor, ours / anchor))' "$@"
+}
+
+pty_only=$(median "$run '' true")
+echo "pseudo-terminal alone (in_terminal, included in every viewer and less figure): $pty_only s"
+echo
+printf '%-34s %10s   %-22s %10s   %7s\n' "file / what" "tintary" "anchor" "" "ratio"
+for f in "${files[@]}"; do
+  path="$work/$f"
+  cat "$path" > /dev/null
+  wc=$(median "wc -l $path")
+  start=$(median "$run '' $viewer $path '\"q\"'")
+  row "$f start-up" "$start" "wc -l" "$wc"
+  end=$(median "$run '' $viewer $path '/K1\"q\"'")
+  row "$f End" "$end" "wc -l" "$wc"
+  if [ "$f" = crlf.txt ]; then
+    less_end=$(runs=3 median "$run q less -N +G $path")
+    row "$f End" "$end" "less -N +G" "$less_end"
+    echo "$f peak RSS at End: $(peak_kib "$run" '' "$viewer" "$path" '/K1"q"') KiB"
+  fi
+  case "$f" in
+    crlf.txt) needles=("$NEEDLE_1" "$NEEDLE_2" "$NEEDLE_5" "$NEEDLE_30") ;;
+    letter.txt) needles=(aab) ;;
+    empty-lines.txt) needles=() ;;
+    *) needles=("$NEEDLE_5") ;;
+  esac
+  for n in "${needles[@]}"; do
+    # The keystroke parameter holds 15 keys: the needle is typed instead.
+    find=$(median "$run 'f$n${CR}q' $viewer $path")
+    # The find alone: the start-up is taken off, as the anchors have none.
+    alone=$(python3 -c "print('%.4f' % max(0.0001, $find - $start))")
+    rg=$(median "rg -i -F -m1 -- '$n' $path")
+    grep=$(LC_ALL=C median "grep -F -i -m1 -- '$n' $path")
+    row "$f F \"$n\" (after start-up)" "$alone" "rg -i -F -m1" "$rg"
+    row "$f F \"$n\" (after start-up)" "$alone" "grep -F -i -m1" "$grep"
+  done
+done

@@ -1,0 +1,244 @@
+// The line-end rule, one line at a time and in whole blocks.
+#include "console/line_ends.h"
+
+#include <bit>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace console {
+
+namespace {
+
+constexpr std::uint8_t CR = 0x0D;
+constexpr std::uint8_t LF = 0x0A;
+constexpr std::uint8_t CTRL_Z = 0x1A;
+constexpr std::size_t STRIDE = 64;
+
+// Index of the first CR or LF in the count bytes, or count.
+std::size_t find_line_end_byte(const std::uint8_t* bytes, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(CR));
+    const __m128i lf = _mm_set1_epi8(static_cast<char>(LF));
+    for (; i + 16 <= count; i += 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        unsigned bits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
+        if (bits != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(bits));
+    }
+#endif
+    for (; i < count; ++i)
+        if (bytes[i] == CR || bytes[i] == LF)
+            return i;
+    return count;
+}
+
+LineEnd line_ends(LineScan& scan, std::uint32_t length, std::size_t next) {
+    scan = LineScan{scan.piece, 0, false};
+    return {LineEnd::LINE_ENDS, length, next};
+}
+
+// The CR and the LF bits of sixty-four bytes, one bit a byte.
+struct Masks {
+    std::uint64_t cr;
+    std::uint64_t lf;
+};
+
+struct PlainMasks {
+    static Masks of(const std::uint8_t* bytes) {
+        Masks masks{0, 0};
+        for (std::size_t k = 0; k < STRIDE; ++k) {
+            masks.cr |= static_cast<std::uint64_t>(bytes[k] == CR) << k;
+            masks.lf |= static_cast<std::uint64_t>(bytes[k] == LF) << k;
+        }
+        return masks;
+    }
+};
+
+#if defined(__x86_64__)
+struct Sse2Masks {
+    [[gnu::always_inline]] static Masks of(const std::uint8_t* bytes) {
+        const __m128i cr = _mm_set1_epi8(static_cast<char>(CR));
+        const __m128i lf = _mm_set1_epi8(static_cast<char>(LF));
+        Masks masks{0, 0};
+        for (int part = 0; part < 4; ++part) {
+            __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+            masks.cr |=
+                std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)))}
+                << (16 * part);
+            masks.lf |=
+                std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)))}
+                << (16 * part);
+        }
+        return masks;
+    }
+};
+
+struct Avx2Masks {
+    [[gnu::target("avx2")]] static Masks of(const std::uint8_t* bytes) {
+        const __m256i cr = _mm256_set1_epi8(static_cast<char>(CR));
+        const __m256i lf = _mm256_set1_epi8(static_cast<char>(LF));
+        __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+        __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
+        std::uint64_t cr_low = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, cr)));
+        std::uint64_t cr_high = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, cr)));
+        std::uint64_t lf_low = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lf)));
+        std::uint64_t lf_high = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lf)));
+        return {cr_low | cr_high << 32, lf_low | lf_high << 32};
+    }
+};
+
+bool has_avx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
+// Whole strides are counted by the popcount of their line ends (every CR,
+// and every LF that is not the second byte of a CR LF); a stride is taken
+// line by line only where the wanted line ends in it or a piece must be cut.
+// Each stride leaves at least one byte behind it, so the byte after a CR
+// can always be read.
+template <class Load>
+[[gnu::always_inline]] inline LinesPassed pass_strides(const std::uint8_t* bytes, std::size_t count,
+                                                       LineScan& scan, std::uint64_t wanted) {
+    LinesPassed passed;
+    std::size_t at = 0;
+    if (scan.cr_pending) {
+        if (count == 0)
+            return passed;
+        at = next_line_end(bytes, count, scan).next;
+        passed.lines = 1;
+        if (passed.lines == wanted) {
+            passed.next = at;
+            return passed;
+        }
+    }
+    // The current line started line_bytes before `at` (in an earlier block
+    // when that is more than `at`).
+    std::int64_t line_start = static_cast<std::int64_t>(at) - static_cast<std::int64_t>(scan.line_bytes);
+    const std::int64_t piece = scan.piece;
+    std::uint64_t carry_cr = 0;  // the byte before the stride is a CR
+    std::size_t i = at;
+    for (;;) {
+        for (; i + STRIDE < count; i += STRIDE) {
+            Masks masks = Load::of(bytes + i);
+            std::uint64_t ends = masks.cr | (masks.lf & ~(masks.cr << 1 | carry_cr));
+            std::int64_t first = ends != 0 ? std::countr_zero(ends) : static_cast<std::int64_t>(STRIDE);
+            if (static_cast<std::int64_t>(i) + first - line_start >= piece)
+                break;  // a piece is cut in this stride
+            std::uint64_t in_stride = static_cast<std::uint64_t>(std::popcount(ends));
+            if (passed.lines + in_stride >= wanted) {
+                // The wanted line ends in this stride: find its end among the others.
+                for (std::uint64_t k = passed.lines + 1; k < wanted; ++k)
+                    ends &= ends - 1;
+                std::size_t end = i + static_cast<std::size_t>(std::countr_zero(ends));
+                passed.lines = wanted;
+                passed.next = end + 1 + (bytes[end] == CR && bytes[end + 1] == LF ? 1 : 0);
+                scan = LineScan{scan.piece, 0, false};
+                return passed;
+            }
+            if (ends != 0) {
+                passed.lines += in_stride;
+                std::size_t last = i + STRIDE - 1 - static_cast<std::size_t>(std::countl_zero(ends));
+                line_start = static_cast<std::int64_t>(last + 1 +
+                                                       (bytes[last] == CR && bytes[last + 1] == LF ? 1 : 0));
+            }
+            carry_cr = masks.cr >> (STRIDE - 1);
+        }
+        // Line by line through this stride (or the block's tail).
+        std::size_t p = static_cast<std::int64_t>(i) > line_start ? i : static_cast<std::size_t>(line_start);
+        std::size_t stop = i + STRIDE < count ? i + STRIDE : count;
+        scan.line_bytes = static_cast<std::uint32_t>(static_cast<std::int64_t>(p) - line_start);
+        scan.cr_pending = false;
+        do {
+            LineEnd end = next_line_end(bytes + p, count - p, scan);
+            if (end.status != LineEnd::LINE_ENDS)
+                return passed;  // the block is used up; the scan carries the line on
+            p += end.next;
+            if (++passed.lines == wanted) {
+                passed.next = p;
+                return passed;
+            }
+        } while (p < stop);
+        i = p;
+        line_start = static_cast<std::int64_t>(p);
+        carry_cr = 0;
+    }
+}
+
+LinesPassed pass_lines_plain(const std::uint8_t* bytes, std::size_t count, LineScan& scan,
+                             std::uint64_t wanted) {
+    return pass_strides<PlainMasks>(bytes, count, scan, wanted);
+}
+
+#if defined(__x86_64__)
+LinesPassed pass_lines_sse2(const std::uint8_t* bytes, std::size_t count, LineScan& scan,
+                            std::uint64_t wanted) {
+    return pass_strides<Sse2Masks>(bytes, count, scan, wanted);
+}
+
+[[gnu::target("avx2")]] LinesPassed pass_lines_avx2(const std::uint8_t* bytes, std::size_t count,
+                                                    LineScan& scan, std::uint64_t wanted) {
+    return pass_strides<Avx2Masks>(bytes, count, scan, wanted);
+}
+#endif
+
+}  // namespace
+
+LineEnd next_line_end(const std::uint8_t* bytes, std::size_t count, LineScan& scan) {
+    if (scan.cr_pending) {
+        if (count == 0)
+            return {LineEnd::CR_AT_END, scan.line_bytes, 0};
+        return line_ends(scan, scan.line_bytes, bytes[0] == LF ? 1 : 0);
+    }
+    // A line is never longer than a piece, so room is at least 1.
+    std::size_t room = scan.piece - scan.line_bytes;
+    std::size_t limit = count < room ? count : room;
+    std::size_t end = find_line_end_byte(bytes, limit);
+    if (end < limit) {
+        std::uint32_t length = scan.line_bytes + static_cast<std::uint32_t>(end);
+        if (bytes[end] == LF)
+            return line_ends(scan, length, end + 1);
+        if (end + 1 < count)
+            return line_ends(scan, length, end + 1 + (bytes[end + 1] == LF ? 1 : 0));
+        scan.line_bytes = length;
+        scan.cr_pending = true;
+        return {LineEnd::CR_AT_END, length, count};
+    }
+    if (limit == room)
+        return line_ends(scan, scan.piece - (bytes[limit - 1] == CTRL_Z ? 1 : 0), limit);
+    scan.line_bytes += static_cast<std::uint32_t>(count);
+    return {LineEnd::LINE_GOES_ON, scan.line_bytes, count};
+}
+
+LineEnd end_of_data(LineScan& scan, std::uint8_t last_byte) {
+    if (scan.cr_pending)
+        return line_ends(scan, scan.line_bytes, 0);
+    if (scan.line_bytes == 0)
+        return {LineEnd::LINE_GOES_ON, 0, 0};
+    return line_ends(scan, scan.line_bytes - (last_byte == CTRL_Z ? 1 : 0), 0);
+}
+
+LinesPassed pass_lines(const std::uint8_t* bytes, std::size_t count, LineScan& scan, std::uint64_t wanted,
+                       LineCompare compare) {
+    if (wanted == 0)
+        return {};
+#if defined(__x86_64__)
+    if (compare == LineCompare::WIDEST)
+        return has_avx2() ? pass_lines_avx2(bytes, count, scan, wanted)
+                          : pass_lines_sse2(bytes, count, scan, wanted);
+#else
+    (void)compare;
+#endif
+    return pass_lines_plain(bytes, count, scan, wanted);
+}
+
+LinesPassed pass_lines(const std::uint8_t* bytes, std::size_t count, LineScan& scan, std::uint64_t wanted) {
+    return pass_lines(bytes, count, scan, wanted, LineCompare::WIDEST);
+}
+
+}  // namespace console
