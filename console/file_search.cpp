@@ -2,6 +2,7 @@
 
 #include "console/file_search.h"
 
+#include "console/folded_search.h"
 #include "console/text.h"
 
 #include <cstring>
@@ -47,9 +48,8 @@ SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text
         if (!got.ok())
             break;
         uint32_t held = carried + (got.count > room - carried ? room - carried : got.count);
-        // The carried bytes are folded already.
-        upper_case_bytes(data + carried, held - carried);
-        WindowHit hit = find_in_window(window, length, data, held);
+        // The data is compared folded as it stands, not folded first.
+        WindowHit hit = find_folded(window, length, data, held);
         if (hit.found) {
             result = {true, base + hit.position};
             break;

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "console/text.h"
+
 using namespace console;
 
 namespace {
@@ -133,6 +137,38 @@ TEST_F(FileSearch, AgreesWithAPlainSearchAcrossWindowEnds) {
         ASSERT_EQ(r.found, expected != std::string::npos) << text;
         if (r.found) {
             EXPECT_EQ(r.distance, expected);
+        }
+    }
+}
+
+// The whole search against a plain one over the folded file: random files
+// with needles put across the windows' ends, in both cases, among bytes
+// 80h-FFh.
+TEST_F(FileSearch, FindsWhatAPlainSearchOfTheWholeFileFinds) {
+    std::mt19937 random(9);
+    for (int round = 0; round < 12; ++round) {
+        std::string bytes(140000 + random() % 5000, ' ');
+        for (char& c : bytes)
+            c = static_cast<char>(random() % 3 == 0 ? 0x80 + random() % 128 : 'a' + random() % 3);
+        std::string needle;
+        for (std::size_t i = 0, length = 1 + random() % 30; i < length; ++i)
+            needle += static_cast<char>('a' + random() % 6);
+        std::size_t at = 65535 - needle.size() - random() % 3 + random() % needle.size();
+        std::string placed = needle;
+        for (char& c : placed)
+            c = random() % 2 ? static_cast<char>(c - 32) : c;
+        if (round % 3 != 2)
+            bytes.replace(at, placed.size(), placed);
+        std::string folded = bytes;
+        std::string folded_needle = needle;
+        upper_case_bytes(reinterpret_cast<uint8_t*>(folded.data()), static_cast<uint32_t>(folded.size()));
+        upper_case_bytes(reinterpret_cast<uint8_t*>(folded_needle.data()),
+                         static_cast<uint32_t>(needle.size()));
+        std::size_t expected = folded.find(folded_needle);
+        SearchResult r = search(bytes, needle.c_str());
+        ASSERT_EQ(r.found, expected != std::string::npos) << round;
+        if (r.found) {
+            EXPECT_EQ(r.distance, expected) << round;
         }
     }
 }
