@@ -148,6 +148,10 @@ SeekResult LinuxFile::seek(uint8_t method, int64_t distance) {
             base = static_cast<int64_t>(position);
             break;
         case DOS_SEEK_FROM_END: {
+            // Asking for the end is asking for the file as it is now: a file
+            // that grew or was written anew must not be served from bytes
+            // read ahead before.
+            forget_ahead();
             struct stat st {};
             if (::fstat(fd, &st) != 0)
                 return {position, DOS_ACCESS_DENIED};

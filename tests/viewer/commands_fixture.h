@@ -133,6 +133,8 @@ class CommandsTest : public testing::Test {
         return words;
     }
     void break_printer() { printer_broken_ = true; }
+    // The text file the viewer shows.
+    const std::string& text_path() const { return paths_.front(); }
 
   private:
     viewer_test::ViewerRun run_;

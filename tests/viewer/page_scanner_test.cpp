@@ -17,6 +17,12 @@
 namespace viewer_test {
 namespace {
 
+// Every page start the scanner finds, page 0 first.
+struct PageStarts : viewer::PageSink {
+    std::vector<std::uint64_t> starts{0};
+    void add_page(std::uint64_t start) override { starts.push_back(start); }
+};
+
 // The line starts the reader gives, one read_line at a time.
 std::vector<std::uint64_t> starts_by_reader(ViewerRun& run, const std::string& text) {
     auto path = run.write_file("r.txt", text);
@@ -41,14 +47,14 @@ std::vector<std::uint64_t> starts_by_reader(ViewerRun& run, const std::string& t
 std::vector<std::uint64_t> starts_by_scanner(const std::string& text, std::size_t block,
                                              console::LineCompare compare) {
     // One line a page: the page index holds every line's start.
-    std::deque<std::uint64_t> starts_by_page(1, 0);
+    PageStarts starts_by_page;
     viewer::PageScanner scanner(1, starts_by_page, ~std::uint64_t{0}, compare);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     for (std::size_t at = 0; at < text.size(); at += block) {
         scanner.feed(bytes + at, std::min(block, text.size() - at));
     }
     scanner.finish();
-    std::vector<std::uint64_t> starts(starts_by_page.begin(), starts_by_page.end());
+    std::vector<std::uint64_t> starts = starts_by_page.starts;
     if (scanner.total_lines() == 0)
         starts.clear();
     EXPECT_EQ(scanner.total_lines(), starts.size());
@@ -124,14 +130,14 @@ TEST(PageScanner, FindsTheReadersLinesOnEveryRule) {
 // Pages of rows lines by the scanner, fed in blocks of block bytes.
 std::vector<std::uint64_t> pages_by_scanner(const std::string& text, unsigned rows, std::size_t block,
                                             console::LineCompare compare) {
-    std::deque<std::uint64_t> pages(1, 0);
+    PageStarts pages;
     viewer::PageScanner scanner(rows, pages, ~std::uint64_t{0}, compare);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     for (std::size_t at = 0; at < text.size(); at += block) {
         scanner.feed(bytes + at, std::min(block, text.size() - at));
     }
     scanner.finish();
-    return std::vector<std::uint64_t>(pages.begin(), pages.end());
+    return pages.starts;
 }
 
 TEST(PageScanner, CountsOrdinaryTextsPagesAsTheReaderWould) {
@@ -176,7 +182,7 @@ TEST(PageScanner, BuildsThePageIndexAsTheReaderWould) {
     ASSERT_EQ(v.total_lines, starts.size());
     ASSERT_EQ(v.last_page, (starts.size() - 1) / 23);
     for (std::uint32_t page = 0; page <= v.last_page; ++page) {
-        EXPECT_EQ(v.page_index[page], starts[page * 23]) << page;
+        EXPECT_EQ(viewer::page_start(v, page), starts[page * 23]) << page;
     }
 }
 
@@ -214,7 +220,9 @@ TEST(PageScanner, AnIndexExtendedPartByPartIsTheIndexOfTheWhole) {
         EXPECT_EQ(growing.total_lines, whole.total_lines) << text.size();
         EXPECT_EQ(growing.last_page, whole.last_page);
         EXPECT_EQ(growing.indexed_length, whole.indexed_length);
-        EXPECT_EQ(growing.page_index, whole.page_index) << text.size();
+        for (std::uint32_t page = 0; page <= whole.last_page; ++page) {
+            EXPECT_EQ(viewer::page_start(growing, page), viewer::page_start(whole, page)) << text.size();
+        }
         EXPECT_FALSE(viewer::extend_page_index(growing)) << "nothing was added";
     }
 }

@@ -175,14 +175,14 @@ TEST_F(DrawRows, IndexesLineEndsAndLongLinesExactly) {
     EXPECT_EQ(v_.total_lines, 2u + 22u + 2u);
     ASSERT_EQ(v_.last_page, 1u);
     // Page 1 starts at line 23 (from 0): the last "b" line.
-    EXPECT_EQ(v_.page_index[1], 5002u + 21u * 2u);
+    EXPECT_EQ(viewer::page_start(v_, 1), 5002u + 21u * 2u);
 }
 
 TEST_F(DrawRows, CountsAnEmptyFileAsOnePageWithNoLines) {
     open("");
     EXPECT_EQ(v_.total_lines, 0u);
     EXPECT_EQ(v_.last_page, 0u);
-    EXPECT_EQ(v_.page_index.size(), 1u);
+    EXPECT_EQ(v_.page_index.pages(), 1u);
     Screen screen = page();
     EXPECT_EQ(screen.text(1), std::string(80, ' '));
 }

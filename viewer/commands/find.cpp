@@ -37,7 +37,7 @@ std::uint32_t trim_find_text(Viewer& viewer) {
 // Walks the lines of top_page until the one that holds find_position; the
 // page index says where the page starts, each read says how long a line is.
 void walk_to_hit_line(Viewer& viewer) {
-    std::uint64_t line_end = viewer.page_index[viewer.view.top_page];
+    std::uint64_t line_end = page_start(viewer, viewer.view.top_page);
     while (true) {
         Line line = read_line(viewer);
         if (line.end_of_file) {
@@ -104,6 +104,11 @@ void run_find_search(Viewer& viewer, unsigned row) {
         return;
     }
     find.find_length = length;
+    // The file may have grown: the index must reach every hit the search
+    // can find. The search starts where the file stood.
+    std::uint64_t from = text_file_position(viewer);
+    extend_page_index(viewer);
+    seek_text_file(viewer, from);
     SearchResult result = search_text_file(viewer, find.find_text.data());
     if (!result.found) {
         report_not_found(viewer);

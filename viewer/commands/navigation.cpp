@@ -5,7 +5,7 @@
 #include "viewer/commands/navigation.h"
 
 #include "viewer/commands/arriving_input.h"
-
+#include "viewer/core/page_index.h"
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"
 #include "viewer/commands/commands.h"
@@ -68,7 +68,14 @@ void page_down(Viewer& viewer) {
     // The next page, as much of it as is arriving.
     read_on_for_lines(viewer, static_cast<std::uint64_t>(view.top_page + 2) * viewer.rows_per_page);
     if (view.top_page >= viewer.last_page) {
-        return;
+        // On the last page the file may have grown since it was indexed.
+        if (!extend_page_index(viewer)) {
+            return;
+        }
+        if (view.top_page >= viewer.last_page) {
+            redraw_page(viewer);
+            return;
+        }
     }
     view.top_page += 1;
     if (view.top_page == viewer.last_page) {
@@ -104,6 +111,8 @@ void go_end(Viewer& viewer) {
     if (!read_on_to_end(viewer)) {
         return;
     }
+    // The end is the file's end as it is now.
+    extend_page_index(viewer);
     viewer.view.top_page = viewer.last_page;
     viewer.view.top_line_in_page = 0;
     recompute_top_line(viewer);

@@ -18,21 +18,27 @@ struct Line {
 // The next line of the open text file.
 Line read_line(Viewer& viewer);
 
-// Reads the whole file from its start and makes page_index, total_lines and
-// last_page anew from it, whatever they held. Leaves the
-// reader at the end of the file.
+// Reads the whole file from its start and makes page_index, total_lines,
+// last_page and indexed_length (the bytes indexed) anew from it, whatever they
+// held. Leaves the reader at the end of the file.
 void build_page_index(Viewer& viewer);
 
-// Indexes what was added to the file since the index was made (input that
-// is still arriving); the reader is left to be placed again. True when the
-// file holds more lines than before.
+// The file may have grown: looks at its size again and takes what was
+// appended into the index (the last page is scanned again, so a last line
+// that grew is counted once). A file that shrank is indexed anew from its
+// start, the view kept inside it and the find history emptied; a file whose
+// size reads as 0 is read to its real end. True when the index changed.
+// Leaves the reader to be placed again (as after build_page_index).
 bool extend_page_index(Viewer& viewer);
+
+// The offset of page's first line (the last page for a page beyond it).
+std::uint64_t page_start(Viewer& viewer, std::uint32_t page);
 
 // Puts the reader so that the next read_line returns line top_line.
 void seek_top_line(Viewer& viewer);
 
 // The greatest page whose first line starts at or before offset.
-std::uint32_t page_of_offset(const Viewer& viewer, std::uint64_t offset);
+std::uint32_t page_of_offset(Viewer& viewer, std::uint64_t offset);
 
 // Empties the index and the view, ready for build_page_index again (the row
 // count changed); the build itself reads the file from its start.

@@ -4,12 +4,16 @@
 
 namespace viewer {
 
-PageScanner::PageScanner(unsigned rows_per_page, std::deque<std::uint64_t>& page_index,
-                         std::uint64_t line_limit, console::LineCompare compare)
+PageScanner::PageScanner(unsigned rows_per_page, PageSink& pages, std::uint64_t line_limit,
+                         console::LineCompare compare, std::uint64_t page_start, std::uint64_t first_line)
     : compare_(compare),
       rows_per_page_(rows_per_page == 0 ? 1 : rows_per_page),
-      page_index_(page_index),
-      line_limit_(line_limit) {}
+      pages_(pages),
+      line_limit_(line_limit),
+      lines_(first_line),
+      page_start_(page_start),
+      line_start_(page_start),
+      fed_(page_start) {}
 
 // A page begins with its first line: the page's entry is made when a line
 // after a full page is counted, not when the full page's last line ends.
@@ -18,20 +22,11 @@ void PageScanner::count_lines(std::uint64_t lines) {
         return;
     }
     if (lines_in_page_ == rows_per_page_) {
-        page_index_.push_back(page_start_);
+        pages_.add_page(page_start_);
         lines_in_page_ = 0;
     }
     lines_ += lines;
     lines_in_page_ += static_cast<unsigned>(lines);
-}
-
-void PageScanner::resume_at_page(std::uint64_t offset, std::uint64_t lines_before) {
-    scan_ = console::LineScan{};
-    lines_ = lines_before;
-    lines_in_page_ = 0;
-    page_start_ = offset;
-    line_start_ = offset;
-    fed_ = offset;
 }
 
 void PageScanner::feed(const std::uint8_t* data, std::size_t size) {

@@ -6,21 +6,21 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 
 #include "console/line_ends.h"
+#include "viewer/core/page_entries.h"
 
 namespace viewer {
 
 class PageScanner {
   public:
     // Lines are counted up to line_limit; the lines beyond it are not shown.
-    PageScanner(unsigned rows_per_page, std::deque<std::uint64_t>& page_index, std::uint64_t line_limit,
-                console::LineCompare compare = console::LineCompare::WIDEST);
-
-    // Goes on from the start of a page already in the index: its offset and
-    // the number of lines before it. The next byte fed is the one at offset.
-    void resume_at_page(std::uint64_t offset, std::uint64_t lines_before);
+    // The scan starts at the start of a page: page_start is its offset and
+    // first_line its first line's number (0 and 0 for the file's start); the
+    // pages after it go to `pages`.
+    PageScanner(unsigned rows_per_page, PageSink& pages, std::uint64_t line_limit,
+                console::LineCompare compare = console::LineCompare::WIDEST, std::uint64_t page_start = 0,
+                std::uint64_t first_line = 0);
 
     // The next size bytes of the file.
     void feed(const std::uint8_t* data, std::size_t size);
@@ -37,14 +37,14 @@ class PageScanner {
 
     console::LineCompare compare_;
     unsigned rows_per_page_;
-    std::deque<std::uint64_t>& page_index_;
+    PageSink& pages_;
     std::uint64_t line_limit_;
     console::LineScan scan_;
     std::uint64_t lines_ = 0;
     unsigned lines_in_page_ = 0;
     std::uint64_t page_start_ = 0;  // where the page after the last full one starts
     std::uint64_t line_start_ = 0;
-    std::uint64_t fed_ = 0;       // bytes fed so far
+    std::uint64_t fed_ = 0;       // the offset of the next byte fed
     std::uint8_t last_byte_ = 0;  // the last byte fed
 };
 

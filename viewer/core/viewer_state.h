@@ -20,6 +20,7 @@
 #include "viewer/matching/line_matcher.h"
 #include "viewer/core/commands_state.h"
 #include "viewer/core/title_layout.h"
+#include "viewer/core/page_entries.h"
 #include "viewer/core/view_position.h"
 
 namespace viewer {
@@ -98,10 +99,9 @@ struct Viewer {
     // it; a terminal that changes size makes them differ.
     unsigned laid_out_rows = 0;
     unsigned laid_out_columns = 0;
-    // Entry k is the file offset of page k's first line; entry 0 is always 0.
-    // It grows with the file, so no page count is too large for it; a deque,
-    // so that growing never copies it (the peak stays near its size).
-    std::deque<std::uint64_t> page_index = std::deque<std::uint64_t>(1, 0);
+    // Where the pages begin: page 0 at offset 0, every page after it found
+    // through the sparse entries (page_entries.h, page_index.h).
+    PageEntries page_index;
     // How much of the file the index covers: its length when last indexed.
     std::uint64_t indexed_length = 0;
     // The text file may still be arriving (standard input or a FIFO, kept by

@@ -1,0 +1,61 @@
+// A file that grows or shrinks while it is shown: End, PgDn on the last page
+// and F look at its size again.
+#include "commands_fixture.h"
+
+namespace commands_test {
+namespace {
+
+
+class GrowingFile : public CommandsTest {
+  protected:
+    void append(const std::string& text) {
+        std::ofstream(text_path(), std::ios::binary | std::ios::app) << text;
+    }
+    void replace(const std::string& text) { std::ofstream(text_path(), std::ios::binary) << text; }
+};
+
+TEST_F(GrowingFile, EndReachesLinesAppendedWhileShown) {
+    start(numbered_lines(30));
+    append(numbered_lines(100).substr(numbered_lines(30).size()));
+    press({pc::WORD_END});
+    EXPECT_EQ(viewer().total_lines, 100u);
+    EXPECT_EQ(top_line(), 92u);  // the last page of 23 lines starts at line 92
+    EXPECT_EQ(row_trimmed(1), "line 92");
+    EXPECT_EQ(row_trimmed(8), "line 99");
+}
+
+TEST_F(GrowingFile, PgDnOnTheLastPageGoesOnIntoWhatWasAppended) {
+    start(numbered_lines(30));
+    press({pc::WORD_END});
+    EXPECT_EQ(top_line(), 23u);
+    append(numbered_lines(60).substr(numbered_lines(30).size()));
+    press({pc::WORD_PAGE_DOWN});
+    EXPECT_EQ(top_line(), 46u);
+    EXPECT_EQ(row_trimmed(1), "line 46");
+}
+
+TEST_F(GrowingFile, FindsANewLineWithItsNumberAndHighlight) {
+    start(numbered_lines(30));
+    append("the new needle\r\n");
+    keys_.text("fnew needle");
+    press({pc::WORD_ENTER});
+    EXPECT_EQ(viewer().commands.find_hit_line, 30u);
+    EXPECT_EQ(viewer().total_lines, 31u);
+    int row = static_cast<int>(30 - top_line()) + 1;
+    EXPECT_EQ(row_trimmed(row), "the new needle");
+    EXPECT_EQ(attr(row, 0), FIND_ATTR);
+}
+
+TEST_F(GrowingFile, AFileThatShrankShowsItsLinesAsTheyAreNow) {
+    start(numbered_lines(200));
+    press({pc::WORD_END});
+    replace("only\r\nthree\r\nlines\r\n");
+    press({pc::WORD_END});
+    EXPECT_EQ(viewer().total_lines, 3u);
+    EXPECT_EQ(top_line(), 0u);
+    EXPECT_EQ(row_trimmed(1), "only");
+    EXPECT_EQ(row_trimmed(4), "");
+}
+
+}  // namespace
+}  // namespace commands_test
