@@ -3,11 +3,19 @@
 #include "console/file_search.h"
 
 #include "console/folded_search.h"
+#include "console/keyboard.h"
 #include "console/text.h"
 
 #include <cstring>
 
 namespace console {
+
+namespace {
+
+// Windows between two looks at the keyboard: about 1 MB.
+constexpr uint32_t STOP_POLL_WINDOWS = 16;
+
+}  // namespace
 
 WindowHit find_in_window(const uint8_t* text, uint32_t text_length, const uint8_t* data,
                          uint32_t data_length) {
@@ -27,7 +35,7 @@ WindowHit find_in_window(const uint8_t* text, uint32_t text_length, const uint8_
     return {};
 }
 
-SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text) {
+SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text, SearchStop stop) {
     uint32_t length = measure_text(text);
     // The text and at least as much data must fit in the window.
     if (length == 0 || length > SEARCH_WINDOW_SIZE / 2)
@@ -43,7 +51,7 @@ SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text
     uint64_t base = 0;
     uint32_t carried = 0;
     SearchResult result;
-    for (;;) {
+    for (uint32_t windows = 1;; ++windows) {
         pc::CountResult got = machine.dos_read(handle, data + carried, room - carried);
         if (!got.ok())
             break;
@@ -56,6 +64,11 @@ SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text
         }
         if (held < room)
             break;  // the file has ended
+        if (stop == SearchStop::ON_STOP_KEY && windows % STOP_POLL_WINDOWS == 0 &&
+            stop_key_pressed(machine)) {
+            result.stopped = true;
+            break;
+        }
         carried = length - 1;
         std::memmove(data, data + held - carried, carried);
         base += room - carried;

@@ -15,12 +15,17 @@ constexpr uint32_t SEARCH_WINDOW_SIZE = 65535;  // text plus data area
 struct SearchResult {
     bool found = false;
     uint64_t distance = 0;  // from the search start to the occurrence
+    bool stopped = false;   // the user stopped it (Escape or Ctrl-C)
 };
+
+// Whether a long search looks for a stop key now and then (every 1 MB).
+enum class SearchStop { NEVER, ON_STOP_KEY };
 
 // Searches handle from DOS's current position for text (zero-ended, at
 // least one character), a to z folded on both sides. Not found also when the
 // window cannot be allocated or a read fails. Moves DOS's file position.
-SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text);
+SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text,
+                         SearchStop stop = SearchStop::NEVER);
 
 struct WindowHit {
     bool found = false;

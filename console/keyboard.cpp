@@ -106,4 +106,16 @@ void flush_keys(pc::Machine& machine) {
     }
 }
 
+bool stop_key_pressed(pc::Machine& machine) {
+    KeyFunctions functions = select_key_functions(machine);
+    int32_t word = machine.bios_check_key(functions.check_function);
+    if (word < 0)
+        return false;
+    KeyCode code = key_code_of_word(static_cast<uint16_t>(word), functions.grey_marker);
+    if (code != KEY_ESCAPE && code != KEY_CTRL_C)
+        return false;
+    machine.bios_read_key(functions.read_function);
+    return true;
+}
+
 }  // namespace console

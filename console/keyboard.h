@@ -91,6 +91,10 @@ KeyCode read_key_if_any(pc::Machine& machine);
 // Discards every waiting key; returns at once when none waits.
 void flush_keys(pc::Machine& machine);
 
+// Whether the user asks a long command to stop: the waiting key is Escape
+// or Ctrl-C, which is then taken. Any other key stays waiting.
+bool stop_key_pressed(pc::Machine& machine);
+
 // The KeyCode of a BIOS key word, given the grey-key marker in use.
 KeyCode key_code_of_word(uint16_t word, uint8_t grey_marker);
 

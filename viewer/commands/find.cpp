@@ -110,6 +110,14 @@ void run_find_search(Viewer& viewer, unsigned row) {
     extend_page_index(viewer);
     seek_text_file(viewer, from);
     SearchResult result = search_text_file(viewer, find.find_text.data());
+    if (result.stopped) {
+        // The view stays; N goes on from where it stood before.
+        find.find_position = from;
+        show_message(viewer, FIND_STOPPED_MESSAGE);
+        console::read_key(viewer.machine);
+        redraw_frame_lines(viewer);
+        return;
+    }
     if (!result.found) {
         report_not_found(viewer);
         return;

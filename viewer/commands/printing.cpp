@@ -16,6 +16,8 @@ namespace viewer {
 namespace {
 
 constexpr std::uint8_t LINE_END[2] = {13, 10};
+// Lines printed between two looks at the keyboard for Escape or Ctrl-C.
+constexpr std::uint32_t STOP_POLL_LINES = 1024;
 
 void report_printer_failure(Viewer& viewer) {
     show_message(viewer, PRINTER_FAILED_MESSAGE);
@@ -49,11 +51,19 @@ void print_document_command(Viewer& viewer) {
     // idle until it is done.
     viewer.machine.present();
     PrintResult result = PrintResult::PRINTED;
-    while (result == PrintResult::PRINTED) {
+    bool stopped = false;
+    for (std::uint32_t lines = 1; result == PrintResult::PRINTED; ++lines) {
         result = print_line(viewer);
+        if (lines % STOP_POLL_LINES == 0 && console::stop_key_pressed(viewer.machine)) {
+            stopped = true;
+            break;
+        }
     }
     if (result == PrintResult::WRITE_FAILED) {
         report_printer_failure(viewer);
+    } else if (stopped) {
+        show_message(viewer, PRINTING_STOPPED_MESSAGE);
+        console::read_key(viewer.machine);
     }
     redraw_frame_lines(viewer);
     redraw_page(viewer);

@@ -21,8 +21,9 @@ std::uint64_t text_file_position(Viewer& viewer) {
 
 SearchResult search_text_file(Viewer& viewer, const std::uint8_t* text) {
     console::SearchResult result =
-        console::search_file(viewer.machine, viewer.text_handle, reinterpret_cast<const char*>(text));
-    return {result.found, result.distance};
+        console::search_file(viewer.machine, viewer.text_handle, reinterpret_cast<const char*>(text),
+                             console::SearchStop::ON_STOP_KEY);
+    return {result.found, result.distance, result.stopped};
 }
 
 }  // namespace viewer

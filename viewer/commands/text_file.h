@@ -11,6 +11,7 @@ struct Viewer;
 struct SearchResult {
     bool found = false;
     std::uint64_t distance = 0;  // from the search's start to the first byte of the hit
+    bool stopped = false;        // Escape or Ctrl-C stopped it
 };
 
 // Moves the text file to offset (from its start); the read buffer is emptied.
@@ -20,7 +21,8 @@ void seek_text_file(Viewer& viewer, std::uint64_t offset);
 std::uint64_t text_file_position(Viewer& viewer);
 
 // Searches the text file from its current position for the zero-ended text,
-// letters a to z folded. Leaves the reader to be placed again by seek.
+// letters a to z folded; Escape or Ctrl-C stops a long one. Leaves the
+// reader to be placed again by seek.
 SearchResult search_text_file(Viewer& viewer, const std::uint8_t* text);
 
 }  // namespace viewer

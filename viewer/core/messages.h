@@ -29,5 +29,8 @@ inline constexpr char PRINTING_MESSAGE[] = " Printing...";
 // This system's own text: the printer (or the file standing for it) could
 // not be written.
 inline constexpr char PRINTER_FAILED_MESSAGE[] = " Printer could not be written!";
+// This system's own texts: Escape or Ctrl-C stopped a long find or print.
+inline constexpr char FIND_STOPPED_MESSAGE[] = " Find Stopped!";
+inline constexpr char PRINTING_STOPPED_MESSAGE[] = " Printing Stopped!";
 
 }  // namespace viewer
