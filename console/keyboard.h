@@ -46,6 +46,7 @@ constexpr KeyCode KEY_ESCAPE = 0x1B;
 constexpr KeyCode KEY_BACKSPACE = 0x08;
 constexpr KeyCode KEY_TAB = 0x09;
 constexpr KeyCode KEY_CTRL_C = 0x03;
+constexpr KeyCode KEY_CTRL_F = 0x06;
 // Not a key: the host's notice that the screen changed size
 // (pc::WORD_SCREEN_CHANGED), given only by read_command_key.
 constexpr KeyCode KEY_SCREEN_CHANGED = 0x1FF;

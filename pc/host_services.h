@@ -13,6 +13,9 @@
 //   read_on         nothing: a DOS file is whole, so the result is `ended`
 //   choose_text_encoding  nothing; text_is_utf8  false: the PC's own
 //                   character set is the only one its screen shows
+//   wait_for_key    int 16h 01h, polled until it reports a key or the BIOS
+//                   tick count at 0040h:006Ch has advanced by the time
+//                   (18.2 ticks a second)
 
 #include <cstdint>
 
@@ -83,5 +86,10 @@ void choose_text_encoding(Machine& machine, uint16_t handle);
 // Whether the screen shows the text as UTF-8: each character in one cell,
 // though its bytes take several cells, which still hold the file's bytes.
 bool text_is_utf8(Machine& machine);
+
+// Shows the screen, then waits until a key is waiting (it stays waiting) or
+// `milliseconds` have passed; true when a key waits. False at once when the
+// keyboard's input has ended.
+bool wait_for_key(Machine& machine, uint32_t milliseconds);
 
 }  // namespace pc

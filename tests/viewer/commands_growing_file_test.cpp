@@ -5,7 +5,6 @@
 namespace commands_test {
 namespace {
 
-
 class GrowingFile : public CommandsTest {
   protected:
     void append(const std::string& text) {
@@ -55,6 +54,19 @@ TEST_F(GrowingFile, AFileThatShrankShowsItsLinesAsTheyAreNow) {
     EXPECT_EQ(top_line(), 0u);
     EXPECT_EQ(row_trimmed(1), "only");
     EXPECT_EQ(row_trimmed(4), "");
+}
+
+TEST_F(GrowingFile, CtrlFFollowsTheEndUntilAKeyWhichIsUsedUp) {
+    start(numbered_lines(30));
+    append(numbered_lines(80).substr(numbered_lines(30).size()));
+    keys_.key(pc::control_word(0x06));  // Ctrl+F
+    keys_.typed_ahead('x');
+    run();
+    EXPECT_EQ(viewer().total_lines, 80u);
+    EXPECT_EQ(top_line(), 69u);
+    EXPECT_EQ(row_trimmed(1), "line 69");
+    EXPECT_NE(message_line(), " Following the end of the file...");
+    EXPECT_EQ(queued_keys().size(), 0u);  // the x stopped the following and went
 }
 
 }  // namespace

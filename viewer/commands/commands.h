@@ -33,6 +33,9 @@ void help_command(Viewer& viewer);
 void print_document_command(Viewer& viewer);
 void print_top_line_command(Viewer& viewer);
 
+// Follow the end of a growing file (Ctrl+F).
+void follow_command(Viewer& viewer);
+
 // Screen rows (R).
 void rows_command(Viewer& viewer);
 

@@ -42,6 +42,7 @@ const std::array<CommandEntry, COMMAND_COUNT> COMMAND_TABLE = {{
     // down and the slash opens the find prompt.
     {' ', page_down},
     {'/', find_command},
+    {console::KEY_CTRL_F, follow_command},
 }};
 
 CommandHandler find_command_handler(std::uint16_t key_code) {

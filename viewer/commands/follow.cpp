@@ -1,0 +1,41 @@
+// Ctrl+F: follow the end of a file that grows, as a log is watched, until
+// any key; that key is used up.
+#include "console/keyboard.h"
+#include "pc/host_services.h"
+#include "viewer/colour/redraw.h"
+#include "viewer/commands/commands.h"
+#include "viewer/commands/navigation.h"
+#include "viewer/core/page_index.h"
+#include "viewer/core/screen_frame.h"
+#include "viewer/core/viewer_state.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr char FOLLOWING_MESSAGE[] = " Following the end of the file...";
+// How often the file's size is looked at while no key comes.
+constexpr std::uint32_t FOLLOW_POLL_MS = 250;
+
+}  // namespace
+
+void follow_command(Viewer& viewer) {
+    show_message(viewer, FOLLOWING_MESSAGE);
+    for (bool first = true;; first = false) {
+        if (extend_page_index(viewer) || first) {
+            // End: the last page's first line, the title's numbers with it.
+            viewer.view.top_page = viewer.last_page;
+            viewer.view.top_line_in_page = 0;
+            recompute_top_line(viewer);
+            redraw_page(viewer);
+            update_title(viewer);
+        }
+        if (pc::wait_for_key(viewer.machine, FOLLOW_POLL_MS) || viewer.machine.input_ended()) {
+            break;
+        }
+    }
+    console::read_key(viewer.machine);
+    redraw_frame_lines(viewer);
+}
+
+}  // namespace viewer
