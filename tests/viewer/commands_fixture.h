@@ -134,7 +134,9 @@ class CommandsTest : public testing::Test {
     }
     void break_printer() { printer_broken_ = true; }
     // The text file the viewer shows.
-    const std::string& text_path() const { return paths_.front(); }
+    std::string text_path() const {
+        return (run_.folder() / ("text" + std::to_string(files_) + ".txt")).string();
+    }
 
   private:
     viewer_test::ViewerRun run_;

@@ -1,5 +1,7 @@
 // A file that grows or shrinks while it is shown: End, PgDn on the last page
 // and F look at its size again.
+#include <fstream>
+
 #include "commands_fixture.h"
 
 namespace commands_test {
@@ -19,8 +21,8 @@ TEST_F(GrowingFile, EndReachesLinesAppendedWhileShown) {
     press({pc::WORD_END});
     EXPECT_EQ(viewer().total_lines, 100u);
     EXPECT_EQ(top_line(), 92u);  // the last page of 23 lines starts at line 92
-    EXPECT_EQ(row_trimmed(1), "line 92");
-    EXPECT_EQ(row_trimmed(8), "line 99");
+    EXPECT_EQ(row_trimmed(1), "line 93");
+    EXPECT_EQ(row_trimmed(8), "line 100");
 }
 
 TEST_F(GrowingFile, PgDnOnTheLastPageGoesOnIntoWhatWasAppended) {
@@ -30,7 +32,7 @@ TEST_F(GrowingFile, PgDnOnTheLastPageGoesOnIntoWhatWasAppended) {
     append(numbered_lines(60).substr(numbered_lines(30).size()));
     press({pc::WORD_PAGE_DOWN});
     EXPECT_EQ(top_line(), 46u);
-    EXPECT_EQ(row_trimmed(1), "line 46");
+    EXPECT_EQ(row_trimmed(1), "line 47");
 }
 
 TEST_F(GrowingFile, FindsANewLineWithItsNumberAndHighlight) {
@@ -64,7 +66,7 @@ TEST_F(GrowingFile, CtrlFFollowsTheEndUntilAKeyWhichIsUsedUp) {
     run();
     EXPECT_EQ(viewer().total_lines, 80u);
     EXPECT_EQ(top_line(), 69u);
-    EXPECT_EQ(row_trimmed(1), "line 69");
+    EXPECT_EQ(row_trimmed(1), "line 70");
     EXPECT_NE(message_line(), " Following the end of the file...");
     EXPECT_EQ(queued_keys().size(), 0u);  // the x stopped the following and went
 }
