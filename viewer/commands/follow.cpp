@@ -5,6 +5,7 @@
 #include "viewer/colour/redraw.h"
 #include "viewer/commands/commands.h"
 #include "viewer/commands/navigation.h"
+#include "viewer/core/messages.h"
 #include "viewer/core/page_index.h"
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"
@@ -13,7 +14,6 @@ namespace viewer {
 
 namespace {
 
-constexpr char FOLLOWING_MESSAGE[] = " Following the end of the file...";
 // How often the file's size is looked at while no key comes.
 constexpr std::uint32_t FOLLOW_POLL_MS = 250;
 

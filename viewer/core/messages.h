@@ -32,5 +32,7 @@ inline constexpr char PRINTER_FAILED_MESSAGE[] = " Printer could not be written!
 // This system's own texts: Escape or Ctrl-C stopped a long find or print.
 inline constexpr char FIND_STOPPED_MESSAGE[] = " Find Stopped!";
 inline constexpr char PRINTING_STOPPED_MESSAGE[] = " Printing Stopped!";
+// This system's own text: Ctrl+F follows the end of a growing file.
+inline constexpr char FOLLOWING_MESSAGE[] = " Following the end of the file...";
 
 }  // namespace viewer
