@@ -5,6 +5,7 @@
 #include "host/write_all.h"
 
 #include <sys/ioctl.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace host {
@@ -83,6 +84,12 @@ void Terminal::attach(pc::PcModel& machine) {
     machine.set_presenter([this](pc::PcModel& m) { present(m); });
     machine.set_key_source([this](pc::PcModel& m, bool wait) { return input_.fill(m, wait, *this); });
     machine.set_clock(monotonic_ms);
+    // Keys typed meanwhile are read at the next look at the terminal.
+    machine.set_key_waiter([](pc::PcModel&, std::uint32_t milliseconds) {
+        timespec pause{static_cast<time_t>(milliseconds / 1000),
+                       static_cast<long>(milliseconds % 1000) * 1000000L};
+        nanosleep(&pause, nullptr);
+    });
     input_.hold_keys(!drawable());
     printer_.attach(machine);
 }

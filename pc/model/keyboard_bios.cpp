@@ -102,6 +102,22 @@ int32_t PcModel::bios_check_key(uint8_t function) {
     return function == 0x11 ? word : as_standard_word(word);
 }
 
+bool PcModel::wait_for_key(uint32_t milliseconds) {
+    // The key source is asked without waiting a few times a tenth of a
+    // second: cheap for the processor, and quick enough for a watcher.
+    constexpr uint32_t STEP_MS = 25;
+    present();
+    for (uint32_t waited = 0;; waited += STEP_MS) {
+        if (bios_check_key(0x11) >= 0)
+            return true;
+        if (input_ended_ || waited >= milliseconds)
+            return false;
+        if (!key_waiter_)
+            return fill_from_key_source(true) && keys_waiting() > 0;
+        key_waiter_(*this, STEP_MS);
+    }
+}
+
 uint8_t PcModel::bios_shift_flags() const { return bios_byte(BDA_KEYBOARD_FLAGS); }
 
 }  // namespace pc

@@ -5,8 +5,6 @@
 #include "pc/machine.h"
 #include "pc/model/pc_model.h"
 
-#include <ctime>
-
 namespace pc {
 
 namespace {
@@ -106,18 +104,7 @@ bool may_replace(Machine& machine, const char* name) {
 }
 
 bool wait_for_key(Machine& machine, uint32_t milliseconds) {
-    // The key source is asked without waiting, a few times a tenth of a
-    // second: cheap for the processor, and quick enough for a watcher.
-    constexpr uint32_t POLL_MS = 25;
-    machine.present();
-    for (uint32_t waited = 0;; waited += POLL_MS) {
-        if (machine.bios_check_key(0x11) >= 0)
-            return true;
-        if (machine.input_ended() || waited >= milliseconds)
-            return false;
-        timespec pause{0, static_cast<long>(POLL_MS) * 1000000L};
-        nanosleep(&pause, nullptr);
-    }
+    return model(machine).wait_for_key(milliseconds);
 }
 
 bool file_exists(Machine& machine, const char* name) {

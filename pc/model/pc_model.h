@@ -82,6 +82,10 @@ class PcModel;
 using KeySource = std::function<bool(PcModel&, bool wait)>;
 // Called whenever the program is about to wait for a key: show the screen.
 using Presenter = std::function<void(PcModel&)>;
+// Lets time pass, up to milliseconds, while keys may be typed (the host:
+// the terminal is looked at again afterwards). A model without one has no
+// time to let pass: a wait for a key there is a wait for the next key.
+using KeyWaiter = std::function<void(PcModel&, uint32_t milliseconds)>;
 // Milliseconds of a clock that only goes forward, for the tick count.
 using Clock = std::function<uint64_t()>;
 // Receives what is written to handle 1 or 4; false reports a write fault.
@@ -137,6 +141,10 @@ class PcModel : public Machine {
     // The clock stands still at midnight until one is set: the host sets the
     // system's own, tests one of their making.
     void set_clock(Clock clock) { clock_ = std::move(clock); }
+    void set_key_waiter(KeyWaiter waiter) { key_waiter_ = std::move(waiter); }
+    // Shows the screen and waits until a key waits or `milliseconds` have
+    // passed; true when a key waits (the host extension wait_for_key).
+    bool wait_for_key(uint32_t milliseconds);
     uint32_t bios_tick_count() const;
 
     // Hardware interrupts: the system disables them around direct writes to
@@ -287,6 +295,7 @@ class PcModel : public Machine {
     KeySource key_source_;
     Presenter presenter_;
     Clock clock_;
+    KeyWaiter key_waiter_;
     OutputSink standard_output_;
     OutputSink standard_error_;
     OutputSink printer_;
