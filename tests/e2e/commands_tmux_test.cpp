@@ -62,6 +62,17 @@ class CommandsInTerminal : public ::testing::Test {
         ASSERT_FALSE(pane.alive()) << "the answering run did not end";
     }
 
+    // The parameter is refused with the message; a key later the file shows
+    // from its start, and q ends the viewer.
+    void refused_then_runs(Pane& pane) {
+        ASSERT_TRUE(pane.wait_for(" Invalid Key-Strokes Parameter Supplied...", 24)) << pane.dump();
+        pane.text("x");
+        ASSERT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
+        EXPECT_TRUE(pane.wait_for("note 0 of the list", 1));
+        pane.text("q");
+        pane.wait_until_ended();
+    }
+
     fs::path folder_;
 };
 
@@ -101,12 +112,7 @@ TEST_F(CommandsInTerminal, LetterOutsideQuotesIsRefused) {
     answer_colour_question();
     Pane pane(folder_, 25);
     pane.start("./tintary notes.txt 'f\"note 199\"/R'");
-    ASSERT_TRUE(pane.wait_for(" Invalid Key-Strokes Parameter Supplied...", 24)) << pane.dump();
-    pane.text("x");
-    ASSERT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
-    EXPECT_TRUE(pane.wait_for("note 0 of the list", 1));
-    pane.text("q");
-    pane.wait_until_ended();
+    refused_then_runs(pane);
 }
 
 // Keys the viewer cannot take as given: a character code page 437 lacks, and
@@ -122,12 +128,7 @@ TEST_F(CommandsInTerminal, KeysThatCannotBeTakenAsGivenAreRefused) {
         std::ofstream(folder_ / "run.sh") << command;
         Pane pane(folder_, 25);
         pane.start("sh ./run.sh");
-        ASSERT_TRUE(pane.wait_for(" Invalid Key-Strokes Parameter Supplied...", 24)) << pane.dump();
-        pane.text("x");
-        ASSERT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
-        EXPECT_TRUE(pane.wait_for("note 0 of the list", 1));
-        pane.text("q");
-        pane.wait_until_ended();
+        refused_then_runs(pane);
     }
 }
 

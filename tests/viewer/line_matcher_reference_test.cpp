@@ -15,14 +15,19 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using matcher_reference::reference_match;
 
+// The same pseudo-random numbers (0 to 32,767) on every run.
+struct Random {
+    std::uint32_t seed;
+    std::uint32_t operator()() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    }
+};
+
 }  // namespace
 
 TEST(LineMatcherReference, AgreesWithThePlainReadingOnRandomPatternsAndLines) {
-    std::uint32_t seed = 99;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7FFF;
-    };
+    Random next{99};
     const Bytes alphabet = {'a', 'b', 'A', 'B', 'x', '1', '2', ' ', '\t', '.', '<', '>', 0xC4, 0x01, 0x80};
     const Bytes code_choices = {'a', 'b', 'A', 'B', 'x', '1', '.', '<', '>', 0xC4, 0x80, ' '};
     const Bytes classes = {0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF8};
@@ -99,11 +104,7 @@ testing::AssertionResult same_colouring(const viewer::RowColouring& fast, const 
 // matcher takes each class's runs once per line instead of once per attempt,
 // and must still give what the plain reading gives.
 TEST(LineMatcherReference, AgreesOnLongLinesUnderRepeatedLargeClassCounts) {
-    std::uint32_t seed = 2024;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7FFF;
-    };
+    Random next{2024};
     const Bytes runs_of = {'a', 'Z', '7', ' ', '.', 0xC4, '\t'};
     const Bytes classes = {0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF8, 0xFA, 0xFF};
     const Bytes literals = {'a', 'z', '7', '.', ' ', 0xC4};
