@@ -1,9 +1,10 @@
 // libFuzzer target for the keystroke parameter: the input, cut at its NUL
 // bytes, is the shell's arguments after the file name. Each one goes through
 // the UTF-8 conversion (checked against a strict reading of UTF-8) and into
-// the PSP command tail as the host puts it there; the parameter is parsed
-// from the tail as the viewer reads it, and the input is parsed as it
-// stands too.
+// the PSP command tail as the host puts it there, for a code page 437 view
+// and for a UTF-8 one; the parameter is parsed from the tail as the viewer
+// reads it (void when a character has no CP437 byte), and the input is
+// parsed as it stands too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "fuzz/fuzz_checks.h"
 #include "host/command_line.h"
+#include "console/command_line.h"
 #include "host/cp437.h"
 #include "host/linux_pc.h"
 #include "viewer/commands/keystroke_parser.h"
@@ -43,21 +45,29 @@ Decoded decode_utf8(const std::string& text, std::size_t at) {
     return {code_point, length};
 }
 
-// An argument that is converted was valid UTF-8, and each of its characters
-// became the one CP437 byte that a key typing it gives.
-void check_conversion(const std::string& argument) {
-    const std::string converted = host::utf8_to_cp437(argument);
-    if (converted == argument)
-        return;
-    std::size_t at = 0;
-    for (char c : converted) {
-        fuzz::require(at < argument.size());
+// The conversion against a strict reading of the argument: invalid UTF-8
+// stays as it is; valid UTF-8 with a character that code page 437 lacks
+// stays as it is, so marked; anything else becomes one CP437 byte per
+// character, the byte that a key typing it gives. True when it lacks one.
+bool check_conversion(const std::string& argument) {
+    std::string expected;
+    bool valid = true;
+    bool lacks = false;
+    for (std::size_t at = 0; at < argument.size() && valid;) {
         const Decoded character = decode_utf8(argument, at);
-        fuzz::require(character.length != 0);
-        fuzz::require(host::unicode_to_cp437(character.code_point) == static_cast<std::uint8_t>(c));
+        valid = character.length != 0;
+        const int byte = character.code_point < 0x80 ? static_cast<int>(character.code_point)
+                                                     : host::unicode_to_cp437(character.code_point);
+        lacks |= byte < 0;
+        expected += static_cast<char>(byte);
         at += character.length;
     }
-    fuzz::require(at == argument.size());
+    const host::Cp437Text converted = host::to_cp437(argument);
+    if (!valid || lacks)
+        fuzz::require(converted.bytes == argument && converted.lacks_characters == (valid && lacks));
+    else
+        fuzz::require(converted.bytes == expected && !converted.lacks_characters);
+    return valid && lacks;
 }
 
 void check_list(const viewer::KeystrokeList& keys) {
@@ -75,17 +85,13 @@ bool same(const viewer::KeystrokeList& a, const viewer::KeystrokeList& b) {
     return true;
 }
 
-// The parameter as the viewer finds it: from the second argument's first
-// byte to the CR that ends the tail.
-viewer::KeystrokeList parse_from_tail(const pc::PcModel& machine) {
-    if (machine.arguments().size() < 2)
-        return viewer::parse_keystrokes(nullptr, 0);
-    const std::uint8_t* psp = machine.memory(machine.psp_segment());
-    const std::size_t start = machine.arguments()[1].offset;
-    std::size_t end = start;
-    while (end < 0x10000 && psp[end] != 13)
-        ++end;
-    return viewer::parse_keystrokes(psp + start, end - start);
+// The parameter as the viewer finds it: the tail from its second word on,
+// void when a shell argument in it is not there as given.
+viewer::KeystrokeList parse_from_tail(pc::PcModel& machine) {
+    const console::TextSpan text = console::rest_of_tail(machine, 1, machine.psp_segment());
+    if (console::form_of_arguments_from(machine, text.offset) != pc::ArgumentForm::AS_GIVEN)
+        return viewer::KeystrokeList{false};
+    return viewer::parse_keystrokes(text.text, text.length);
 }
 
 }  // namespace
@@ -112,13 +118,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     arguments.push_back(piece);
     std::vector<const char*> argv;
-    for (const std::string& argument : arguments) {
-        check_conversion(argument);
-        argv.push_back(argument.c_str());
+    bool lacks = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        lacks |= check_conversion(arguments[i]) && i >= 2;
+        argv.push_back(arguments[i].c_str());
     }
+    // Typed into a code page 437 view, and into a UTF-8 one as given.
     host::LinuxPc machine;
     host::set_command_line(machine, static_cast<int>(argv.size()), argv.data(),
                            host::LaterArguments::Keystrokes);
-    check_list(parse_from_tail(machine));
+    const viewer::KeystrokeList keys = parse_from_tail(machine);
+    check_list(keys);
+    fuzz::require(!lacks || !keys.valid);
+    host::LinuxPc utf8_machine;
+    host::set_command_line(utf8_machine, static_cast<int>(argv.size()), argv.data(),
+                           host::LaterArguments::Utf8Keystrokes);
+    check_list(parse_from_tail(utf8_machine));
     return 0;
 }
