@@ -82,7 +82,12 @@ void Terminal::attach(pc::PcModel& machine) {
     // Grey cursor keys carry E0h only where the model has an enhanced keyboard.
     input_.set_enhanced_keyboard(machine.config().keyboard == pc::KeyboardType::ENHANCED);
     machine.set_presenter([this](pc::PcModel& m) { present(m); });
-    machine.set_key_source([this](pc::PcModel& m, bool wait) { return input_.fill(m, wait, *this); });
+    // A look without waiting tells of the end of the input too, so that the
+    // viewer stops reading on in arriving input when its terminal has gone
+    // or a signal ends it.
+    machine.set_key_source([this](pc::PcModel& m, bool wait) {
+        return input_.fill(m, wait, *this) && (wait || m.keys_waiting() != 0 || !input_.exhausted());
+    });
     machine.set_clock(monotonic_ms);
     // Keys typed meanwhile are read at the next look at the terminal.
     machine.set_key_waiter([](pc::PcModel&, std::uint32_t milliseconds) {

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,22 +29,32 @@ using e2e::run_program;
 
 constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
 
-// The size of the spool a viewer keeps in folder: its unlinked file is
-// found among the open files of the processes (-1 when none is open).
-long long spool_size(const fs::path& folder) {
+// The spool a viewer keeps in folder: its unlinked file, found among the
+// open files of the processes; nothing when none is open.
+std::optional<fs::path> open_spool(const fs::path& folder) {
     std::error_code error;
     for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
         std::error_code ignored;
         for (const fs::directory_entry& fd : fs::directory_iterator(process.path() / "fd", ignored)) {
             const std::string target = fs::read_symlink(fd.path(), ignored).string();
-            if (target.rfind(folder.string() + "/", 0) != 0 || target.find("(deleted)") == std::string::npos)
-                continue;
-            struct stat info {};
-            if (stat(fd.path().c_str(), &info) == 0)
-                return static_cast<long long>(info.st_size);
+            if (target.rfind(folder.string() + "/", 0) == 0 && target.find("(deleted)") != std::string::npos)
+                return fd.path();
         }
     }
-    return -1;
+    return std::nullopt;
+}
+
+// Its size, -1 when there is none.
+long long spool_size(const fs::path& folder) {
+    std::optional<fs::path> spool = open_spool(folder);
+    struct stat info {};
+    return spool && stat(spool->c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+// The process that keeps it (/proc/PID/fd/N), 0 when there is none.
+pid_t spool_keeper(const fs::path& folder) {
+    std::optional<fs::path> spool = open_spool(folder);
+    return spool ? static_cast<pid_t>(std::stol(spool->parent_path().parent_path().filename().string())) : 0;
 }
 
 class StandardInput : public ::testing::Test {
@@ -171,6 +183,18 @@ TEST_F(StandardInput, AnEndlessPipeIsReadOnlyAsFarAsAskedAndEndStopsAtAKey) {
     pane.keys({"q"});
     pane.wait_until_ended();
     EXPECT_FALSE(pane.alive());
+}
+
+TEST_F(StandardInput, ASignalEndsTheViewerWhileItReadsOn) {
+    Pane pane(folder_, 25);
+    pane.start("yes | " + viewer() + "; echo ended with $?; sleep 10");
+    ASSERT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
+    pane.keys({"End"});
+    ASSERT_TRUE(pane.wait_for(" Reading the input to its end... (any key stops)", 24)) << pane.dump();
+    const pid_t viewer_pid = spool_keeper(spool_folder_);
+    ASSERT_GT(viewer_pid, 0);
+    kill(viewer_pid, SIGTERM);
+    EXPECT_TRUE(pane.wait_for("ended with 0")) << pane.dump();
 }
 
 TEST_F(StandardInput, ASpoolOnAFullDiskSaysSoAndKeepsWhatArrived) {

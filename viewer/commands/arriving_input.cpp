@@ -59,7 +59,9 @@ Stop read_on_until(Viewer& viewer, std::uint64_t lines, std::uint32_t step, bool
         if (!viewer.input_arriving) {
             return Stop::ENDED;
         }
-        if (console::key_available(viewer.machine) != 0) {
+        // A key stops the reading; so does the end of the terminal's input
+        // (it was closed, or a signal ends the viewer).
+        if (console::key_available(viewer.machine) != 0 || viewer.machine.input_ended()) {
             return Stop::KEY;
         }
         std::uint32_t lines_before = viewer.total_lines;
