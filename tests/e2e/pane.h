@@ -40,6 +40,7 @@ class Pane {
     void text(const std::string& characters) {
         run_program({"tmux", "-L", socket_, "send-keys", "-t", "0", "-l", characters});
     }
+    const std::string& socket() const { return socket_; }
     // The window takes a new size, as a user's terminal window does.
     void resize(int rows, int columns) {
         run_program({"tmux", "-L", socket_, "resize-window", "-t", "0", "-x", std::to_string(columns), "-y",

@@ -180,6 +180,23 @@ TEST_P(TerminalSizes, AResizeStormLeavesAWholeScreen) {
     EXPECT_FALSE(pane.alive());
 }
 
+// Bytes that are no key (invalid UTF-8, a stray escape sequence) typed or
+// pasted change nothing and hold nothing up; a lone Escape then quits and
+// the terminal is given back.
+TEST_P(TerminalSizes, InvalidBytesTypedChangeNothingAndEscapeStillQuits) {
+    const Size size = GetParam();
+    Pane pane(folder_, size.rows, size.columns);
+    pane.start("./tintary long.txt; echo ended-$?; sleep 5");
+    ASSERT_TRUE(pane.wait_for(LEGEND_END, size.rows - 1)) << pane.dump();
+    run_program(
+        {"tmux", "-L", pane.socket(), "send-keys", "-t", "0", "-H", "ff", "fe", "c3", "28", "e2", "82"});
+    run_program({"tmux", "-L", pane.socket(), "send-keys", "-t", "0", "-H", "1b", "5b", "39", "39", "7a"});
+    pane.keys({"Down"});
+    ASSERT_TRUE(pane.wait_for(" line 2 ", 1)) << pane.dump();
+    pane.keys({"Escape"});
+    ASSERT_TRUE(pane.wait_for("ended-0")) << pane.dump();
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, TerminalSizes,
                          ::testing::Values(Size{80, 24}, Size{120, 40}, Size{200, 60}),
                          [](const ::testing::TestParamInfo<Size>& window) {
