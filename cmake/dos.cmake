@@ -1,0 +1,32 @@
+# Toolchain of the real-mode DOS programs (TINTKIT.EXE, TINTARY.EXE):
+#
+#   cmake -S . -B build-dos -DCMAKE_TOOLCHAIN_FILE=cmake/dos.cmake
+#
+# g++ -m16 writes 386 code that runs in a 16-bit segment (every pointer a
+# 32-bit offset from DS, see pc/dos/start.asm); nasm assembles the start-up
+# and the interrupt calls; ld lays out the MZ file by a linker script and
+# objcopy takes its bytes. Needs g++-multilib (gnu/stubs-32.h) and nasm.
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR i386)
+set(CMAKE_CXX_COMPILER g++)
+set(CMAKE_ASM_NASM_COMPILER nasm)
+set(CMAKE_ASM_NASM_OBJECT_FORMAT elf32)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+set(TINTARAY_DOS ON CACHE BOOL "Build the real-mode DOS programs" FORCE)
+
+# -mpreferred-stack-boundary=2: no code here needs 16-byte stack alignment,
+# and realigning costs 2 KB of the viewer's one code segment.
+# -fno-pie -fno-pic: Debian's g++ builds PIE by default, whose relocations do
+# not fit 16-bit fields. -mstringop-strategy=libcall: inlined rep movs/stos
+# would use 16-bit SI, DI and CX and wrap at 64 KB; the library calls are
+# 32-bit (pc/dos/real_calls.asm). -Os keeps the viewer's code in one segment.
+set(CMAKE_CXX_FLAGS_INIT
+    "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
+-fno-pie -fno-pic -ffunction-sections -fdata-sections -fno-threadsafe-statics \
+-mstringop-strategy=libcall -fno-stack-protector -mpreferred-stack-boundary=2")
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO_INIT "-Os")
+set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os")
+set(CMAKE_CXX_FLAGS_DEBUG_INIT "-Os")
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-m16 -nostdlib -no-pie -static -Wl,--gc-sections -Wl,--build-id=none -Wl,-z,noexecstack -Wl,--no-warn-rwx-segments")
