@@ -15,6 +15,7 @@ std::uint64_t little_endian(std::span<const std::uint8_t> bytes, std::size_t at,
 }
 
 constexpr std::size_t ELF_HEADER_SIZE = 64;
+constexpr std::size_t MZ_HEADER_BYTES = 512;
 constexpr std::size_t ELF_PROGRAM_HEADER_SIZE = 56;
 constexpr std::size_t ELF_SECTION_HEADER_SIZE = 64;
 constexpr std::uint32_t SECTION_WITHOUT_BYTES = 8;  // SHT_NOBITS: .bss takes no file space
@@ -34,12 +35,28 @@ ProgramFileCheck refuse(const char* problem) {
     return check;
 }
 
+// An ELF program has "LF" at bytes 2 and 3; anything else is an MZ program.
+bool is_elf(std::span<const std::uint8_t> file) {
+    return file.size() >= 4 && file[2] == 'L' && file[3] == 'F';
+}
+
 bool signature_fits(std::span<const std::uint8_t> file, ProgramKind kind) {
-    if (file.size() < 4 || file[2] != 'L' || file[3] != 'F')
+    if (file.size() < 4)
         return false;
     if (kind == ProgramKind::VIEWER)
-        return file[0] == 0x7F && file[1] == 'E';
+        return is_elf(file) ? file[0] == 0x7F && file[1] == 'E' : file[0] == 'M' && file[1] == 'Z';
     return file[0] == 'T' && (file[1] == 'K' || file[1] == 'Q');
+}
+
+// Where the program as linked ends. An MZ header describes the whole file
+// once the customizer has mended it, so only its 512 bytes are known to be
+// the program's own.
+std::optional<std::size_t> program_image_end(std::span<const std::uint8_t> file) {
+    if (is_elf(file))
+        return elf_image_end(file);
+    if (file.size() < MZ_HEADER_BYTES)
+        return std::nullopt;
+    return MZ_HEADER_BYTES;
 }
 
 // The pattern list of the block walks to exactly pattern_count sound records
@@ -99,29 +116,29 @@ std::optional<std::size_t> elf_image_end(std::span<const std::uint8_t> bytes) {
 
 ProgramFileCheck check_program_file(std::span<const std::uint8_t> file, ProgramKind kind) {
     if (!signature_fits(file, kind))
-        return refuse(kind == ProgramKind::VIEWER ? "the file does not start with an ELF signature"
-                                                  : "the file does not start with TK or TQ and LF");
+        return refuse(kind == ProgramKind::VIEWER ? "the file does not start with an ELF or MZ signature"
+                                                  : "the file does not start with TK or TQ");
     // The ELF header's fields are read, not its signature, so a skeleton's
     // "TK" needs no restoring first.
-    const auto elf_end = elf_image_end(file);
+    const auto elf_end = program_image_end(file);
     if (!elf_end)
-        return refuse("the ELF headers are not understood");
+        return refuse("the program's headers are not understood");
 
     const auto reference = find_bytes(file, FILE_SLOT_REFERENCE_CODE);
     if (!reference)
         return refuse("the file slot reference (51 8D 36) is missing");
     if (*reference < *elf_end)
-        return refuse("51 8D 36 occurs inside the ELF image");
+        return refuse("51 8D 36 occurs inside the program image");
     const auto marker = find_bytes(file, BLOCK_MARKER);
     if (!marker)
         return refuse("the block marker is missing");
     if (*marker < *elf_end)
-        return refuse("the block marker occurs inside the ELF image");
+        return refuse("the block marker occurs inside the program image");
     const auto save = find_bytes(file, settings_marker());
     if (!save)
         return refuse("the save marker (EE EE EE) is missing");
     if (*save < *elf_end)
-        return refuse("EE EE EE occurs inside the ELF image");
+        return refuse("EE EE EE occurs inside the program image");
 
     const std::size_t image = *reference;
     ProgramFileCheck check;

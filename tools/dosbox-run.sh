@@ -34,7 +34,7 @@ if [ -n "$read_only" ]; then
   trap 'rm -rf "$work"' EXIT
 fi
 {
-  printf '@echo off\r\n'
+  printf '@echo off\r\ncls\r\n'   # the screen starts blank, as the model's does
   [ -n "$keys" ] && printf 'set TINTKEYS=%s\r\n' "$keys"
   [ -n "$screens" ] && printf 'set TINTSCRN=%s\r\n' "$screens"
   printf '%s > D:\\OUT.TXT\r\n' "$*"

@@ -2,8 +2,8 @@
 //
 // Makes the skeleton from the bare viewer as linked: appends a fresh data
 // image (the settings template with an empty pattern list) and puts "TK" in
-// place of the ELF signature's first two bytes. The customizer builds every
-// viewer from it.
+// place of the signature's first two bytes (7F 45 of the Linux viewer, "MZ"
+// of the DOS viewer). The customizer builds every viewer from it.
 #include <cstdio>
 #include <vector>
 
@@ -29,11 +29,16 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> file;
     if (!tools::read_file(argv[1], file))
         return fail("cannot be read", argv[1]);
-    const auto elf_end = settings::elf_image_end(file);
-    if (!elf_end || file[0] != 0x7F || file[1] != 'E' || file[2] != 'L' || file[3] != 'F')
-        return fail("is not a 64-bit ELF file", argv[1]);
-    if (*elf_end != file.size())
-        return fail("has bytes behind its ELF image (already a viewer?)", argv[1]);
+    // The DOS viewer (an MZ file from cmake/dos.cmake) ends where its load
+    // image ends; the customizer mends its header for the new length.
+    const bool mz = file.size() >= 512 && file[0] == 'M' && file[1] == 'Z';
+    if (!mz) {
+        const auto elf_end = settings::elf_image_end(file);
+        if (!elf_end || file[0] != 0x7F || file[1] != 'E' || file[2] != 'L' || file[3] != 'F')
+            return fail("is neither a 64-bit ELF file nor an MZ file", argv[1]);
+        if (*elf_end != file.size())
+            return fail("has bytes behind its ELF image (already a viewer?)", argv[1]);
+    }
     // The markers must be found first in the data image, so none may occur in
     // the code ahead of it.
     if (settings::find_bytes(file, settings::FILE_SLOT_REFERENCE_CODE))

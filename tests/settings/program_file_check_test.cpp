@@ -84,7 +84,7 @@ TEST(ProgramFileCheck, MarkersInsideTheElfImageAreRefused) {
     for (const Case& k : cases) {
         const ProgramFileCheck check = check_program_file(viewer_file(k.code), ProgramKind::VIEWER);
         EXPECT_FALSE(check.ok) << k.what;
-        EXPECT_NE(std::string(check.problem).find("inside the ELF image"), std::string::npos)
+        EXPECT_NE(std::string(check.problem).find("inside the program image"), std::string::npos)
             << k.what << ": " << check.problem;
     }
 }

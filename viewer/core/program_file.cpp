@@ -22,7 +22,9 @@ namespace {
 // The program file is read whole; a sane viewer is a few megabytes, so a
 // file far beyond that is not ours.
 constexpr std::uint64_t MAX_PROGRAM_FILE_BYTES = 256ull << 20;
-constexpr std::uint32_t READ_CHUNK = 1u << 20;
+// Chunks small enough for a DOS machine's 640 KB, where the program file
+// and its copy must both fit.
+constexpr std::uint32_t READ_CHUNK = 32u << 10;
 
 std::string own_program_path(Viewer& viewer) {
     console::TextSpan path = console::program_path(viewer.machine, viewer.machine.psp_segment());
