@@ -5,7 +5,12 @@
 // reading on in a file that is still arriving (standard input or a FIFO).
 //
 // A real-DOS build provides them over plain DOS calls:
-//   replace_file    3Ch create (truncating), 40h write, 3Eh close
+//   replace_file    5Ah a temporary file in the target's folder, 40h write,
+//                   3Eh close, then 41h delete the old file and 56h rename
+//                   (DOS renames onto free names only): a failed write
+//                   leaves the old file as it was
+//   update_file     3D02h open, 42h seek, 40h write of the changed bytes
+//                   alone, 3Eh close: the file rewritten in place
 //   may_replace     4300h: the file exists and its read-only bit is clear
 //   file_exists     4300h succeeds
 //   same_file       60h gives both names the same true name
@@ -34,6 +39,14 @@ class Machine;
 // left behind.
 bool replace_file(Machine& machine, const char* name, const uint8_t* bytes, uint32_t count,
                   uint32_t new_file_mode);
+
+// Writes count bytes as the whole new content of the existing file name, of
+// which only the changed_count bytes at changed_at differ from the file as it
+// stands (a program's settings saved into its own file). On Linux the file is
+// replaced whole (replace_file, keeping its permission bits); on DOS the
+// changed bytes are rewritten in place. False when any part fails.
+bool update_file(Machine& machine, const char* name, const uint8_t* bytes, uint32_t count,
+                 uint32_t changed_at, uint32_t changed_count);
 
 // Whether this user may replace the existing file name: it has a write
 // permission bit, this user may write both it and its folder, and it has no

@@ -14,7 +14,8 @@
 //     area, video memory, keyboard ring buffer, DOS arena and handles) whose
 //     files live on the Linux file system. Linux programs and the tests run
 //     on it.
-//   - a real-DOS build: each call is the interrupt it names. Such a build
+//   - pc/dos/, the real-DOS build (cmake/dos.cmake): each call is the
+//     interrupt it names. Such a build
 //     must provide every call below, as follows:
 //       memory(segment)        a pointer to segment:0000 (the arena and the
 //                              PSP, environment, BIOS data and video memory)
@@ -33,7 +34,10 @@
 //                              with 5 on DOS)
 //       dos_allocate, dos_free, dos_resize   int 21h 48h, 49h, 4Ah
 //       psp_segment()          int 21h 62h
-//       program_paragraphs()   PSP word 02h minus the PSP's segment
+//       program_paragraphs()   the paragraphs the start-up code kept for
+//                              the program with 4Ah (PSP word 02h minus the
+//                              PSP's segment still counts the whole block
+//                              the loader gave, often all memory)
 //       argument_count, argument   the command tail at PSP 81h split at
 //                              blanks (DOS has no shell arguments)
 //       dos_exit               int 21h 4Ch

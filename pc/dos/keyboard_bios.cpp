@@ -1,8 +1,8 @@
 // Interrupt 16h on real DOS. A waiting read first shows the screen to the
 // test capture (if one is on) and types the next scripted key (if a script
 // is on), as the model's presenter and scripted key source do.
+#include "pc/dos/dos_machine.h"
 #include "pc/dos/real_mode.h"
-#include "pc/machine.h"
 
 namespace pc {
 
@@ -16,25 +16,29 @@ bool is_waiting_read(std::uint8_t function) { return function == 0x00 || functio
 
 }  // namespace
 
-std::uint16_t Machine::bios_read_key(std::uint8_t function) {
+uint16_t Machine::bios_read_key(std::uint8_t function) {
     if (is_waiting_read(function)) {
         const dos::Regs peek = keyboard_call(static_cast<std::uint16_t>((function | 1) << 8));
         if (peek.zero()) {
-            capture_screen();
-            if (key_script_ != 0 && !type_scripted_key())
+            dos::DosMachine& machine = dos::dos_machine(*this);
+            machine.capture_screen();
+            if (machine.scripted() && !machine.type_scripted_key())
                 return ESCAPE_WORD;
         }
     }
     return keyboard_call(static_cast<std::uint16_t>(function << 8)).ax;
 }
 
-std::int32_t Machine::bios_check_key(std::uint8_t function) {
+int32_t Machine::bios_check_key(std::uint8_t function) {
     const dos::Regs r = keyboard_call(static_cast<std::uint16_t>(function << 8));
     return r.zero() ? -1 : std::int32_t{r.ax};
 }
 
-std::uint8_t Machine::bios_shift_flags() const { return static_cast<std::uint8_t>(keyboard_call(0x0200).ax); }
+uint8_t Machine::bios_shift_flags() const { return static_cast<std::uint8_t>(keyboard_call(0x0200).ax); }
 
-void Machine::present() { capture_screen(); }
+void Machine::present() { dos::dos_machine(*this).capture_screen(); }
+
+// A PC keyboard never ends; a key script does.
+bool Machine::input_ended() const { return dos::dos_machine(*this).input_ended(); }
 
 }  // namespace pc

@@ -7,10 +7,10 @@
 // rows x 80 cells of character and attribute. Without them nothing changes.
 #include <cstring>
 
+#include "pc/dos/dos_machine.h"
 #include "pc/dos/real_mode.h"
-#include "pc/machine.h"
 
-namespace pc {
+namespace pc::dos {
 
 namespace {
 
@@ -34,29 +34,29 @@ const char* environment_value(const Machine& machine, const char* name) {
 
 }  // namespace
 
-void Machine::open_test_hooks() {
+DosMachine::DosMachine() {
     if (const char* keys = environment_value(*this, "TINTKEYS")) {
         const HandleResult opened = dos_open(keys, DOS_ACCESS_READ);
         key_script_ = opened.ok() ? opened.handle : 0;
     }
     if (const char* screens = environment_value(*this, "TINTSCRN")) {
-        const dos::Regs r = dos::dos_call_at(0x3C00, screens);
-        screen_capture_ = r.carry() ? 0 : r.ax;
+        const HandleResult created = dos_create(screens);
+        screen_capture_ = created.ok() ? created.handle : 0;
     }
 }
 
-bool Machine::type_scripted_key() {
+bool DosMachine::type_scripted_key() {
     std::uint16_t word = 0;
     const CountResult got = input_ended_ ? CountResult{} : dos_read(key_script_, &word, sizeof word);
     if (!got.ok() || got.count != sizeof word) {
         input_ended_ = true;
         return false;
     }
-    dos::keyboard_call(0x0500, word);
+    keyboard_call(0x0500, word);
     return true;
 }
 
-void Machine::capture_screen() {
+void DosMachine::capture_screen() {
     if (screen_capture_ == 0)
         return;
     const std::uint8_t rows_byte = bios_byte(BDA_ROWS);
@@ -76,4 +76,4 @@ void Machine::capture_screen() {
               std::uint32_t{rows} * SCREEN_COLUMNS * 2);
 }
 
-}  // namespace pc
+}  // namespace pc::dos

@@ -98,6 +98,12 @@ bool replace_file(Machine& machine, const char* name, const uint8_t* bytes, uint
     return drive != nullptr && drive->replace_file(name, bytes, count, new_file_mode);
 }
 
+// The model's drive replaces the file whole, as Linux wants it.
+bool update_file(Machine& machine, const char* name, const uint8_t* bytes, uint32_t count, uint32_t,
+                 uint32_t) {
+    return replace_file(machine, name, bytes, count, 0);
+}
+
 bool may_replace(Machine& machine, const char* name) {
     LocalDrive* drive = model(machine).drive();
     return drive != nullptr && drive->may_replace(name);

@@ -1,9 +1,9 @@
 // TINTARY.EXE: the viewer on real DOS, over the BIOS screen and keyboard.
-#include "pc/machine.h"
+#include "pc/dos/dos_machine.h"
 #include "viewer/main/start_up.h"
 
 extern "C" int main() {
-    pc::Machine machine;
+    pc::dos::DosMachine machine;
     viewer::run_viewer(machine);
     return 0;
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "host/linux_pc.h"
 #include "viewer/main/start_up.h"
 
 namespace {
@@ -20,7 +20,9 @@ bool adapter_named(const char* name, pc::Adapter& adapter) {
     const struct {
         const char* name;
         pc::Adapter adapter;
-    } adapters[] = {{"MDA", pc::Adapter::MDA}, {"CGA", pc::Adapter::CGA}, {"EGA", pc::Adapter::EGA},
+    } adapters[] = {{"MDA", pc::Adapter::MDA},
+                    {"CGA", pc::Adapter::CGA},
+                    {"EGA", pc::Adapter::EGA},
                     {"VGA", pc::Adapter::VGA}};
     for (const auto& known : adapters)
         if (std::strcmp(known.name, name) == 0) {
@@ -42,7 +44,7 @@ std::vector<std::uint16_t> read_key_words(const char* path) {
     return words;
 }
 
-void write_screen(pc::Machine& machine, std::FILE* out) {
+void write_screen(pc::PcModel& machine, std::FILE* out) {
     const std::uint16_t cursor = machine.bios_word(pc::BDA_CURSOR_POSITIONS);
     const std::uint16_t shape = machine.bios_word(pc::BDA_CURSOR_TYPE);
     const int rows = machine.screen_rows();
@@ -66,7 +68,8 @@ void write_screen(pc::Machine& machine, std::FILE* out) {
 int main(int argc, char** argv) {
     pc::MachineConfig config;
     if (argc < 5 || !adapter_named(argv[1], config.adapter)) {
-        std::fprintf(stderr, "usage: model_screens MDA|CGA|EGA|VGA PROGRAM_FILE KEYS SCREENS [ARGUMENTS...]\n");
+        std::fprintf(stderr,
+                     "usage: model_screens MDA|CGA|EGA|VGA PROGRAM_FILE KEYS SCREENS [ARGUMENTS...]\n");
         return 2;
     }
     const std::vector<std::uint16_t> keys = read_key_words(argv[3]);
@@ -75,12 +78,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "model_screens: %s cannot be written\n", argv[4]);
         return 1;
     }
-    pc::Machine machine(config);
+    host::LinuxPc machine(config);
     machine.set_command_line(std::vector<std::string>(argv + 5, argv + argc));
     machine.set_environment({"COMSPEC=Z:\\COMMAND.COM"}, argv[2]);
-    machine.set_presenter([out](pc::Machine& m) { write_screen(m, out); });
+    machine.set_presenter([out](pc::PcModel& m) { write_screen(m, out); });
     std::size_t next = 0;
-    machine.set_key_source([&keys, &next](pc::Machine& m, bool wait) {
+    machine.set_key_source([&keys, &next](pc::PcModel& m, bool wait) {
         if (!wait)
             return true;
         if (next >= keys.size())

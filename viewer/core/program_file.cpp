@@ -180,7 +180,8 @@ void save_settings(Viewer& viewer) {
     for (std::size_t i = 0; i < span.size(); ++i) {
         file[*marker + i] = span[i];
     }
-    pc::replace_file(machine, path.c_str(), file.data(), static_cast<std::uint32_t>(file.size()), 0);
+    pc::update_file(machine, path.c_str(), file.data(), static_cast<std::uint32_t>(file.size()),
+                    static_cast<std::uint32_t>(*marker), static_cast<std::uint32_t>(span.size()));
 }
 
 }  // namespace viewer
