@@ -15,7 +15,9 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(TINTARAY_DOS ON CACHE BOOL "Build the real-mode DOS programs" FORCE)
 
 # -mpreferred-stack-boundary=2: no code here needs 16-byte stack alignment,
-# and realigning costs 2 KB of the viewer's one code segment.
+# and realigning costs 2 KB of the viewer's one code segment; -mregparm=3
+# (arguments in EAX, EDX, ECX, which pc/dos/real_calls.asm follows) saves
+# 3 KB more of it..
 # -fno-pie -fno-pic: Debian's g++ builds PIE by default, whose relocations do
 # not fit 16-bit fields. -mstringop-strategy=libcall: inlined rep movs/stos
 # would use 16-bit SI, DI and CX and wrap at 64 KB; the library calls are
@@ -23,7 +25,7 @@ set(TINTARAY_DOS ON CACHE BOOL "Build the real-mode DOS programs" FORCE)
 set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
 -fno-pie -fno-pic -ffunction-sections -fdata-sections -fno-threadsafe-statics \
--mstringop-strategy=libcall -fno-stack-protector -mpreferred-stack-boundary=2")
+-mstringop-strategy=libcall -fno-stack-protector -mpreferred-stack-boundary=2 -mregparm=3 -DTINTARAY_DOS")
 set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os")
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO_INIT "-Os")
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os")

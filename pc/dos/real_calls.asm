@@ -1,10 +1,13 @@
 ; The BIOS and DOS calls of the DOS layer, and the string moves g++ calls.
 ;
+; The C++ code is built with -mregparm=3: the first three arguments come in
+; EAX, EDX and ECX, the result goes back in EAX; EBX, ESI, EDI, EBP, DS and
+; ES are kept.
+;
 ; void real_int10(Regs*), real_int16(Regs*), real_int21(Regs*):
 ;   struct Regs { u16 ax, bx, cx, dx, si, di, ds, es, flags; }, on the
-;   caller's stack (so below 64 KB of DS = SS); cdecl with 32-bit slots, the
-;   pointer at [esp+4]. The registers go in as given and come back as the
-;   interrupt left them; DS, ES, EBX, ESI, EDI and EBP are kept for g++.
+;   caller's stack (so below 64 KB of DS = SS), its address in EAX. The
+;   registers go in as given and come back as the interrupt left them.
         bits 16
         cpu 386
 
@@ -12,13 +15,13 @@
         global real_int%1
 real_int%1:
         push ebp
-        mov  ebp, esp
         push ebx
         push esi
         push edi
         push ds
         push es
-        mov  si, [ebp+8]
+        mov  si, ax
+        push si                         ; the Regs address, kept past the interrupt
         mov  es, [si+14]
         mov  ax, [si+0]
         mov  bx, [si+2]
@@ -31,11 +34,13 @@ real_int%1:
         int  %1h
         push ds
         push si
-        mov  si, ss
-        mov  ds, si
-        mov  si, [ebp+8]
+        mov  si, ss                     ; some BIOSes do not keep BP: the address
+        mov  ds, si                     ; comes back from the stack
+        mov  si, sp
+        mov  si, [si+4]
         pop  word [si+8]
         pop  word [si+12]
+        pop  bp                          ; drop the address, keeping the flags
         mov  [si+0], ax
         mov  [si+2], bx
         mov  [si+4], cx
@@ -66,10 +71,8 @@ memcpy:
 memmove:
         push esi
         push edi
-        mov  edi, [esp+12]
-        mov  esi, [esp+16]
-        mov  ecx, [esp+20]
-        mov  eax, edi
+        mov  edi, eax
+        mov  esi, edx
         cmp  edi, esi
         jbe  .forward
         lea  esi, [esi+ecx-1]
@@ -86,10 +89,8 @@ memmove:
 
 memset:
         push edi
-        mov  edi, [esp+8]
-        mov  eax, [esp+12]
-        mov  ecx, [esp+16]
-        mov  edx, edi
+        mov  edi, eax
+        xchg eax, edx                   ; the byte to AL, the result kept in EDX
         a32 rep stosb
         mov  eax, edx
         pop  edi

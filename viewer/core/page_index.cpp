@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/buffered_file.h"
+#include "pc/platform_limits.h"
 #include "viewer/core/page_scanner.h"
 #include "viewer/core/viewer_state.h"
 
@@ -29,7 +30,7 @@ namespace {
 
 // The reader's block for index building: big enough that the scan runs at
 // the disk's speed, small beside the index itself.
-constexpr std::uint32_t INDEX_BLOCK_BYTES = 256u * 1024u;
+constexpr std::uint32_t INDEX_BLOCK_BYTES = pc::LARGE_READ_BYTES;
 // Lines are counted in 32 bits; a file with more lines than that shows its
 // first 4,294,967,295.
 constexpr std::uint64_t LINE_LIMIT = std::numeric_limits<std::uint32_t>::max();

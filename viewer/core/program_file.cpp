@@ -7,6 +7,7 @@
 
 #include "console/buffered_file.h"
 #include "console/command_line.h"
+#include "pc/platform_limits.h"
 #include "pc/host_services.h"
 #include "settings/data_image.h"
 #include "viewer/core/viewer_state.h"
@@ -22,9 +23,7 @@ namespace {
 // The program file is read whole; a sane viewer is a few megabytes, so a
 // file far beyond that is not ours.
 constexpr std::uint64_t MAX_PROGRAM_FILE_BYTES = 256ull << 20;
-// Chunks small enough for a DOS machine's 640 KB, where the program file
-// and its copy must both fit.
-constexpr std::uint32_t READ_CHUNK = 32u << 10;
+constexpr std::uint32_t READ_CHUNK = pc::LARGE_READ_BYTES;
 
 std::string own_program_path(Viewer& viewer) {
     console::TextSpan path = console::program_path(viewer.machine, viewer.machine.psp_segment());
