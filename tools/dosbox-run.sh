@@ -33,10 +33,16 @@ if [ -n "$read_only" ]; then
   work="$(mktemp -d)"
   trap 'rm -rf "$work"' EXIT
 fi
+# The key script and the captured screens live on the writable drive D:.
+keys_at=$keys screens_at=$screens
+if [ -n "$read_only" ]; then
+  [ -z "$keys" ] || { cp "$folder/$keys" "$work/"; keys_at="D:\\$keys"; }
+  [ -z "$screens" ] || screens_at="D:\\$screens"
+fi
 {
   printf '@echo off\r\ncls\r\n'   # the screen starts blank, as the model's does
-  [ -n "$keys" ] && printf 'set TINTKEYS=%s\r\n' "$keys"
-  [ -n "$screens" ] && printf 'set TINTSCRN=%s\r\n' "$screens"
+  [ -n "$keys" ] && printf 'set TINTKEYS=%s\r\n' "$keys_at"
+  [ -n "$screens" ] && printf 'set TINTSCRN=%s\r\n' "$screens_at"
   printf '%s > D:\\OUT.TXT\r\n' "$*"
   for code in $(seq 255 -1 0); do printf 'if errorlevel %d goto e%d\r\n' "$code" "$code"; done
   for code in $(seq 255 -1 0); do printf ':e%d\r\necho %d> D:\\RC.TXT\r\ngoto end\r\n' "$code" "$code"; done
@@ -52,6 +58,7 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox -noconsole -conf 
   > "$work/DOSBOX.LOG" 2>&1 || true
 rm -f "$conf"
 [ -f "$work/RC.TXT" ] || { echo "DOSBox gave no exit code; its log:" >&2; cat "$work/DOSBOX.LOG" >&2; exit 125; }
+[ -z "$read_only" ] || [ -z "$screens" ] || cp "$work/$screens" "$folder/$screens" 2>/dev/null || true
 cat "$work/OUT.TXT" 2>/dev/null || true
 rc=$(tr -d '\r\n ' < "$work/RC.TXT")
 exit "$rc"
