@@ -6,7 +6,7 @@
 #     --machine M     vgaonly (default), ega, cga or hercules
 #     --keys FILE     key words to type, one per wait (FILE in FOLDER)
 #     --screens FILE  the screen at every wait is appended to FILE
-#     --read-only     FOLDER is mounted read-only (writes fail)
+#     --read-only     FOLDER is mounted as a CD-ROM: a drive that refuses writes
 #
 # Standard output of the program goes to FOLDER/OUT.TXT, which is printed;
 # the exit code is the program's (DOSBox has none of its own, so RUN.BAT
@@ -50,7 +50,7 @@ fi
 } > "$work/RUN.BAT"
 rm -f "$work/OUT.TXT" "$work/RC.TXT"
 mount_c="mount c \"$folder\""
-[ -n "$read_only" ] && mount_c="$mount_c -t floppy -ro"
+[ -n "$read_only" ] && mount_c="$mount_c -t cdrom"
 conf="$(mktemp)"
 sed "s/^machine=.*/machine=$machine/" "$here/../tests/dos/dosbox.conf" > "$conf"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox -noconsole -conf "$conf" \
