@@ -59,11 +59,6 @@ void Machine::bios_write_char_attr(std::uint8_t character, std::uint8_t attribut
     video_call(pair(0x09, character), pair(page, attribute), count);
 }
 
-Cell Machine::bios_read_char_attr(std::uint8_t page) const {
-    const dos::Regs r = video_call(0x0800, pair(page, 0));
-    return {static_cast<std::uint8_t>(r.ax), static_cast<std::uint8_t>(r.ax >> 8)};
-}
-
 VideoModeInfo Machine::bios_get_mode() const {
     const dos::Regs r = video_call(0x0F00);
     return {static_cast<std::uint8_t>(r.ax), static_cast<std::uint8_t>(r.ax >> 8),
