@@ -37,6 +37,22 @@ std::size_t folder_length(const char* name) {
     return length;
 }
 
+// The canonical name DOS gives name (function 60h: drive, full path, capitals),
+// or false.
+constexpr std::size_t TRUE_NAME_BYTES = 128;
+
+bool true_name(const char* name, char (&canonical)[TRUE_NAME_BYTES]) {
+    dos::Regs r = dos::registers(0x6000);
+    const dos::FarAddress from = dos::far_address(name);
+    const dos::FarAddress to = dos::far_address(canonical);
+    r.ds = from.segment;
+    r.si = from.offset;
+    r.es = to.segment;
+    r.di = to.offset;
+    dos::real_int21(&r);
+    return !r.carry();
+}
+
 bool write_whole(Machine& machine, std::uint16_t handle, const std::uint8_t* bytes, std::uint32_t count) {
     const CountResult written = machine.dos_write(handle, bytes, count);
     return written.ok() && written.count == count;  // a full disk stores fewer bytes
@@ -91,5 +107,15 @@ bool file_exists(Machine&, const char* name) {
     std::uint16_t attributes = 0;
     return attributes_of(name, attributes);
 }
+
+bool same_file(Machine&, const char* a, const char* b) {
+    char first[TRUE_NAME_BYTES];
+    char second[TRUE_NAME_BYTES];
+    return true_name(a, first) && true_name(b, second) && std::strcmp(first, second) == 0;
+}
+
+// A DOS viewer always rewrites its own program file: there is no place of
+// the user's own.
+bool user_settings_file(Machine&, const char*, char*, std::uint32_t, bool) { return false; }
 
 }  // namespace pc
