@@ -11,6 +11,7 @@ using dos::keyboard_call;
 namespace {
 
 constexpr std::uint16_t ESCAPE_WORD = 0x011B;
+constexpr std::uint16_t BDA_TICK_COUNT = 0x6C;  // dword: ticks since midnight
 
 bool is_waiting_read(std::uint8_t function) { return function == 0x00 || function == 0x10; }
 
@@ -35,6 +36,16 @@ int32_t Machine::bios_check_key(std::uint8_t function) {
 }
 
 uint8_t Machine::bios_shift_flags() const { return static_cast<std::uint8_t>(keyboard_call(0x0200).ax); }
+
+// The BIOS counts the ticks at 0040:006C. Read there, not through int 1Ah
+// 00h, which would clear the midnight flag that DOS needs to turn the date.
+uint32_t Machine::bios_tick_count() const {
+    asm volatile("cli" ::: "memory");
+    const std::uint32_t ticks =
+        std::uint32_t{bios_word(BDA_TICK_COUNT)} | std::uint32_t{bios_word(BDA_TICK_COUNT + 2)} << 16;
+    asm volatile("sti" ::: "memory");
+    return ticks;
+}
 
 void Machine::present() { dos::dos_machine(*this).capture_screen(); }
 
