@@ -17,7 +17,9 @@ set(TINTARAY_DOS ON CACHE BOOL "Build the real-mode DOS programs" FORCE)
 # -mpreferred-stack-boundary=2: no code here needs 16-byte stack alignment,
 # and realigning costs 2 KB of the viewer's one code segment; -mregparm=3
 # (arguments in EAX, EDX, ECX, which pc/dos/real_calls.asm follows) saves
-# 3 KB more of it..
+# 3 KB more of it. -flto with -finline-limit=4: the whole program optimized
+# at once, with little inlining, takes the viewer's code from 63 KB to 46 KB
+# (the services a DOS build answers with a constant fold away)..
 # -fno-pie -fno-pic: Debian's g++ builds PIE by default, whose relocations do
 # not fit 16-bit fields. -mstringop-strategy=libcall: inlined rep movs/stos
 # would use 16-bit SI, DI and CX and wrap at 64 KB; the library calls are
@@ -25,10 +27,10 @@ set(TINTARAY_DOS ON CACHE BOOL "Build the real-mode DOS programs" FORCE)
 set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
 -fno-pie -fno-pic -ffunction-sections -fdata-sections -fno-threadsafe-statics \
--mstringop-strategy=libcall -fno-stack-protector -mpreferred-stack-boundary=2 -mregparm=3 -DTINTARAY_DOS")
+-mstringop-strategy=libcall -fno-stack-protector -mpreferred-stack-boundary=2 -mregparm=3 -finline-limit=4 -flto -DTINTARAY_DOS")
 set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os")
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO_INIT "-Os")
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os")
 set(CMAKE_CXX_FLAGS_DEBUG_INIT "-Os")
 set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-m16 -nostdlib -no-pie -static -Wl,--gc-sections -Wl,--build-id=none -Wl,-z,noexecstack -Wl,--no-warn-rwx-segments")
+    "-m16 -mregparm=3 -Os -flto -finline-limit=4 -nostdlib -no-pie -static -Wl,--gc-sections -Wl,--build-id=none -Wl,-z,noexecstack -Wl,--no-warn-rwx-segments")

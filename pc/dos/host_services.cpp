@@ -118,4 +118,7 @@ bool same_file(Machine&, const char* a, const char* b) {
 // the user's own.
 bool user_settings_file(Machine&, const char*, char*, std::uint32_t, bool) { return false; }
 
+// A DOS file is whole when it is opened: nothing arrives later.
+ReadOnResult read_on(Machine&, std::uint16_t, std::uint32_t, std::uint32_t) { return ReadOnResult{}; }
+
 }  // namespace pc

@@ -24,8 +24,10 @@ SECTIONS
     FILL(0); . = 512;
   }
   .text 0 : AT(512) { *(.text.start) *(.text .text.*) }
-  .rodata : { *(.rodata .rodata.*) }
-  .data : { *(.data .data.*) }
+  /* Each load address is the section's offset plus the header's 512 bytes;
+     left alone, ld places a section's load address on its own. */
+  .rodata : AT(512 + ADDR(.rodata)) { *(.rodata .rodata.*) }
+  .data : AT(512 + ADDR(.data)) { *(.data .data.*) }
   __image_end = .;
   .bss (NOLOAD) : ALIGN(16) { __bss_start = .; *(.bss .bss.* COMMON) . = ALIGN(16); __bss_end = .; }
   .stack (NOLOAD) : { . += STACK_BYTES; __stack_top = .; }
