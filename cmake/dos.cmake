@@ -14,23 +14,24 @@ set(CMAKE_ASM_NASM_OBJECT_FORMAT elf32)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(TINTARAY_DOS ON CACHE BOOL "Build the real-mode DOS programs" FORCE)
 
+# The flags are not the cache's: CMakeLists.txt applies them to every target
+# of the DOS build, so a build folder configured before takes them as they
+# are now. -Os keeps the viewer's code in one segment.
+# -fno-pie -fno-pic: Debian's g++ builds PIE by default, whose relocations do
+# not fit 16-bit fields. -mstringop-strategy=libcall: inlined rep movs/stos
+# would use 16-bit SI, DI and CX and wrap at 64 KB; the library calls are
+# 32-bit (pc/dos/real_calls.asm).
 # -mpreferred-stack-boundary=2: no code here needs 16-byte stack alignment,
 # and realigning costs 2 KB of the viewer's one code segment; -mregparm=3
 # (arguments in EAX, EDX, ECX, which pc/dos/real_calls.asm follows) saves
 # 3 KB more of it. -flto with -finline-limit=4: the whole program optimized
-# at once, with little inlining, takes the viewer's code from 63 KB to 46 KB
-# (the services a DOS build answers with a constant fold away)..
-# -fno-pie -fno-pic: Debian's g++ builds PIE by default, whose relocations do
-# not fit 16-bit fields. -mstringop-strategy=libcall: inlined rep movs/stos
-# would use 16-bit SI, DI and CX and wrap at 64 KB; the library calls are
-# 32-bit (pc/dos/real_calls.asm). -Os keeps the viewer's code in one segment.
-set(CMAKE_CXX_FLAGS_INIT
-    "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
--fno-pie -fno-pic -ffunction-sections -fdata-sections -fno-threadsafe-statics \
--mstringop-strategy=libcall -fno-stack-protector -mpreferred-stack-boundary=2 -mregparm=3 -finline-limit=4 -flto -DTINTARAY_DOS")
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os")
-set(CMAKE_CXX_FLAGS_RELWITHDEBINFO_INIT "-Os")
-set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os")
-set(CMAKE_CXX_FLAGS_DEBUG_INIT "-Os")
-set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-m16 -mregparm=3 -Os -flto -finline-limit=4 -nostdlib -no-pie -static -Wl,--gc-sections -Wl,--build-id=none -Wl,-z,noexecstack -Wl,--no-warn-rwx-segments")
+# at once, with little inlining, takes the viewer's code from 63 KB to 47 KB
+# (the services a DOS build answers with a constant fold away).
+set(TINTARAY_DOS_COMPILE_OPTIONS
+    -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
+    -fno-pie -fno-pic -ffunction-sections -fdata-sections -fno-threadsafe-statics
+    -mstringop-strategy=libcall -fno-stack-protector -mpreferred-stack-boundary=2 -mregparm=3
+    -finline-limit=4 -flto -DTINTARAY_DOS)
+set(TINTARAY_DOS_LINK_OPTIONS
+    -m16 -mregparm=3 -Os -flto -finline-limit=4 -nostdlib -no-pie -static -Wl,--gc-sections
+    -Wl,--build-id=none -Wl,-z,noexecstack -Wl,--no-warn-rwx-segments)

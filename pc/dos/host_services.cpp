@@ -121,4 +121,9 @@ bool user_settings_file(Machine&, const char*, char*, std::uint32_t, bool) { ret
 // A DOS file is whole when it is opened: nothing arrives later.
 ReadOnResult read_on(Machine&, std::uint16_t, std::uint32_t, std::uint32_t) { return ReadOnResult{}; }
 
+// The PC's own character set is the only one its screen shows.
+void choose_text_encoding(Machine&, std::uint16_t) {}
+
+bool text_is_utf8(Machine&) { return false; }
+
 }  // namespace pc
