@@ -126,4 +126,24 @@ void choose_text_encoding(Machine&, std::uint16_t) {}
 
 bool text_is_utf8(Machine&) { return false; }
 
+// Polls int 16h 01h until a key waits or the BIOS clock (18.2 ticks a
+// second) says the time is up. A key script types its next key here, as a
+// waiting read would.
+bool wait_for_key(Machine& machine, std::uint32_t milliseconds) {
+    machine.present();
+    const std::uint32_t ticks = milliseconds / 55 + 1;
+    const std::uint32_t start = machine.bios_tick_count();
+    for (;;) {
+        if (machine.bios_check_key(0x01) >= 0)
+            return true;
+        if (machine.input_ended())
+            return false;
+        std::uint32_t now = machine.bios_tick_count();
+        if (now < start)
+            now += TICKS_PER_DAY;  // midnight passed
+        if (now - start >= ticks)
+            return false;
+    }
+}
+
 }  // namespace pc

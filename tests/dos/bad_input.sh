@@ -4,8 +4,8 @@
 #     leaves the program file as it was;
 #   - the customizer's output on a write-protected drive fails with its
 #     message and exit code 1, and an older file of that name stays whole;
-#   - a text file longer than the page index holds (16,384 pages) opens and
-#     pages, and End reaches the last line the index holds.
+#   - a large text file (377,332 lines, 4.8 MB) opens and pages, and End
+#     reaches its last line.
 #
 #   tests/dos/bad_input.sh DOS_BUILD WORK
 set -euo pipefail
@@ -63,7 +63,7 @@ output_on_read_only_drive() {
   echo "output on a write-protected drive: the message, exit code 1, the older file whole"
 }
 
-file_beyond_the_index() {
+large_file() {
   local folder="$work/large"
   mkdir -p "$folder"
   cp "$dos_build/TINTARY.EXE" "$folder/"
@@ -76,15 +76,14 @@ with open('$folder/LARGE.TXT', 'w', newline='') as f:
   "$run" --keys KEYS.BIN --screens SCREENS.BIN "$folder" TINTARY.EXE LARGE.TXT > /dev/null || rc=$?
   [ "$rc" -eq 0 ] || fail "the viewer on a large file ended with $rc"
   screen_text "$folder/SCREENS.BIN" 2 | grep -q '^ line 24 ' || fail "PgDn did not show the second page"
-  screen_text "$folder/SCREENS.BIN" 3 | grep -q '^ line 376832 ' || fail "End did not reach line 376832"
-  screen_text "$folder/SCREENS.BIN" 3 | grep -q '^ line 376833 ' && fail "End went past the index"
-  screen_text "$folder/SCREENS.BIN" 4 | grep -q '^ line 376787 ' || fail "PgUp from the end went wrong"
-  echo "a file beyond the page index: opens, pages, End at line 376832"
+  screen_text "$folder/SCREENS.BIN" 3 | grep -q '^ line 377332 ' || fail "End did not reach line 377332"
+  screen_text "$folder/SCREENS.BIN" 4 | grep -q '^ line 377293 ' || fail "PgUp from the end went wrong"
+  echo "a large file: opens, pages, End at its last line"
 }
 
 mkdir -p "$work"
 save_on_read_only_drive &
 output_on_read_only_drive &
-file_beyond_the_index &
+large_file &
 wait
 [ ! -e "$work/FAILED" ]
