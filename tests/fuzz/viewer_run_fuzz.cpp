@@ -7,10 +7,10 @@
 // Input: a mode byte (bit 0: the 42 bytes are written over the block as they
 // stand, not laid out afresh; bits 1-2: the adapter; bit 3: an 84-key
 // keyboard; bits 4-5: the rows found at start; bit 6: a keystroke parameter
-// leads the text, ended by a NUL; bit 7: bits 1-5 give way to a terminal's
-// size in the next two bytes, columns - 80 and rows - 24), the block's 42
-// bytes, the pattern count, the list's length (two bytes) and bytes, the key
-// count and one byte per key, then the text file.
+// leads the text, ended by a NUL; bit 7: a terminal's size in the next two
+// bytes, columns - 80 and rows - 24, and bits 1-2 the text's encoding), the
+// block's 42 bytes, the pattern count, the list's length (two bytes) and
+// bytes, the key count and one byte per key, then the text file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -128,6 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_file(text_path, text);
 
     host::LinuxPc machine(config);
+    // On a terminal, bits 1-2 choose the text's encoding as the option
+    // does: 0 from the file's start, 1 UTF-8, 2 the PC's own.
+    const int encoding = (mode & 0x80) ? (mode >> 1) & 3 : 0;
+    if (encoding == 1 || encoding == 2)
+        machine.choose_utf8_text(encoding == 1);
     arguments[0] = text_path;
     machine.set_command_line(arguments);
     machine.set_environment({"PATH=/bin"}, program_path);
