@@ -89,6 +89,12 @@ TEST_F(CommandLineHabits, SeveralFileNamesAreSaidToBeOneFileAndKeystrokes) {
               "tintary shows one file; the words after the file name are keystrokes (see `man tintary`)\n");
 }
 
+TEST_F(CommandLineHabits, AnUnknownEncodingIsSaidSo) {
+    const Finished finished = run_program({(folder_ / "tintary").string(), "--encoding=latin1", "a.txt"}, "");
+    EXPECT_EQ(finished.exit_code, 1);
+    EXPECT_EQ(finished.output, "tintary: --encoding takes utf8 or cp437, before the file name\n");
+}
+
 TEST_F(CommandLineHabits, AFileNamedHelpOpensAsDotSlashHelp) {
     if (run_program({"tmux", "-V"}).empty())
         GTEST_SKIP() << "tmux is not installed";
