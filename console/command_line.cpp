@@ -92,7 +92,10 @@ pc::ArgumentForm form_of_arguments_from(pc::Machine& machine, uint16_t offset) {
     pc::ArgumentForm worst = pc::ArgumentForm::AS_GIVEN;
     for (uint16_t i = 0; i < machine.argument_count(); ++i) {
         const pc::ArgumentSpan argument = machine.argument(i);
-        if (argument.offset >= offset && argument.form > worst)
+        // Any part of it at or after offset counts: an argument may begin
+        // with blanks, before the word that starts there.
+        const bool reaches = argument.offset >= offset || argument.offset + argument.length > offset;
+        if (reaches && argument.form > worst)
             worst = argument.form;
     }
     return worst;

@@ -33,9 +33,9 @@ TextSpan environment_value(pc::Machine& machine, uint16_t psp_segment, const cha
 // that ends it; length 0, at the CR, when there is no such word.
 TextSpan rest_of_tail(pc::Machine& machine, uint16_t n, uint16_t psp_segment);
 
-// The worst form of the shell arguments that start at or after offset in the
-// tail (AS_GIVEN when there are none): whether the tail from there holds all
-// that was given, in the program's character set.
+// The worst form of the shell arguments that lie in the tail at or after
+// offset, wholly or in part (AS_GIVEN when there are none): whether the tail
+// from there holds all that was given, in the program's character set.
 pc::ArgumentForm form_of_arguments_from(pc::Machine& machine, uint16_t offset);
 
 // The program's own full path behind the environment strings.

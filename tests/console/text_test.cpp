@@ -58,6 +58,22 @@ TEST(TextRoutines, FormatNumber) {
     EXPECT_EQ(tiny[3], 0);
 }
 
+// The form of what the tail holds from a word on counts every argument that
+// reaches there, one that begins with blanks before that word too.
+TEST(CommandLine, FormOfTheArgumentsFromAWordCountsAnArgumentLedByBlanks) {
+    host::LinuxPc m;
+    m.set_command_line({"notes.txt", "  \"f\xE2\x82\xAC\""},
+                       {pc::ArgumentForm::AS_GIVEN, pc::ArgumentForm::UTF8_ONLY});
+    const TextSpan parameter = rest_of_tail(m, 1, m.psp_segment());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(parameter.text), parameter.length),
+              "\"f\xE2\x82\xAC\"");
+    EXPECT_EQ(form_of_arguments_from(m, parameter.offset), pc::ArgumentForm::UTF8_ONLY);
+    EXPECT_EQ(form_of_arguments_from(m, 0x82), pc::ArgumentForm::UTF8_ONLY);
+    const TextSpan none = rest_of_tail(m, 2, m.psp_segment());
+    EXPECT_EQ(none.length, 0);
+    EXPECT_EQ(form_of_arguments_from(m, none.offset), pc::ArgumentForm::AS_GIVEN);
+}
+
 TEST(CommandLine, WordsSeparatedByBlanksOnly) {
     host::LinuxPc m;
     uint8_t* tail = m.memory(m.psp_segment()) + 0x81;
