@@ -1,6 +1,7 @@
 #include "viewer/commands/arriving_input.h"
 
 #include "console/keyboard.h"
+#include "console/video.h"
 #include "pc/host_services.h"
 #include "viewer/colour/redraw.h"
 #include "viewer/core/page_index.h"
@@ -20,7 +21,9 @@ constexpr std::uint32_t WAIT_MS = 100;
 // of characters, so input is never read much further ahead than shown.
 constexpr std::uint32_t STEP_TO_END = 1u << 20;
 
-std::uint32_t screen_step(const Viewer& viewer) { return SCREEN_COLUMNS * viewer.rows_per_page; }
+std::uint32_t screen_step(const Viewer& viewer) {
+    return console::screen_columns_of(viewer.machine) * viewer.rows_per_page;
+}
 
 enum class Stop { ENOUGH, ENDED, KEY, PAUSE };
 
