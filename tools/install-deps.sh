@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12, where it is missing.
 set -euo pipefail
-# g++-multilib, nasm and dosbox build and test the DOS programs (cmake/dos.cmake).
+# g++-multilib, nasm and dosbox build and test the DOS programs (cmake/dos.cmake);
+# strace shows the file tests that a replaced file is flushed before its rename.
 packages=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev tmux python3 groff-base
-          clang libclang-rt-14-dev libfuzzer-14-dev g++-multilib nasm dosbox)
+          clang libclang-rt-14-dev libfuzzer-14-dev g++-multilib nasm dosbox
+          strace)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
