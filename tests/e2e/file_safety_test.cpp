@@ -208,8 +208,10 @@ TEST_F(FileSafety, TheCopyReachesTheDiskBeforeTheRenameAndTheFolderAfter) {
     if (!fs::exists("/usr/bin/strace"))
         GTEST_SKIP() << "strace is not installed";
     const fs::path log = folder_ / "trace";
-    std::vector<std::string> argv = {
-        "/usr/bin/strace", "-f", "-e", "trace=fsync,rename,renameat,renameat2", "-o", log.string()};
+    std::vector<std::string> argv = {"/usr/bin/strace", "-f", "-e", "trace=fsync,rename,renameat,renameat2",
+                                     "-o", log.string(),
+                                     // LeakSanitizer cannot run under ptrace.
+                                     "/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0"};
     for (const std::string& a :
          tintkit_argv(fs::path(TINTARAY_BUILD_DIR) / "TINTARY.SKL", folder_ / "viewer"))
         argv.push_back(a);
