@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,8 +62,24 @@ void Printer::attach(pc::PcModel& machine) {
 
 bool Printer::open() {
     if (!file_.empty()) {
-        fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644);
-        return fd_ >= 0;
+        // Without waiting: a FIFO with no reader would hold the open for
+        // ever, and fails at once instead.
+        fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+        if (fd_ < 0)
+            return false;
+        struct stat st {};
+        const bool printable =
+            ::fstat(fd_, &st) == 0 && (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+        if (!printable) {
+            ::close(fd_);
+            fd_ = -1;
+            return false;
+        }
+        // Writes wait for a slow reader, as they always did.
+        const int status = ::fcntl(fd_, F_GETFL);
+        if (status >= 0)
+            ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK);
+        return true;
     }
     // A spooler that is gone must not end the program with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
@@ -77,6 +94,7 @@ bool Printer::write(const std::uint8_t* bytes, std::size_t count) {
 }
 
 int Printer::close_idle_job(std::uint64_t now_ms) {
+    reap_handed_jobs();
     if (spooler_ < 0)
         return -1;
     const std::uint64_t due = last_write_ms_ + PRINTER_IDLE_SECONDS * 1000u;
@@ -91,11 +109,23 @@ void Printer::finish() {
         close(fd_);
         fd_ = -1;
     }
-    if (spooler_ > 0) {
+    // The job is handed over by the end of its input; a slow spooler is not
+    // waited for, only collected once it has ended.
+    if (spooler_ > 0)
+        handed_jobs_.push_back(spooler_);
+    spooler_ = -1;
+    reap_handed_jobs();
+}
+
+void Printer::reap_handed_jobs() {
+    for (std::size_t i = 0; i < handed_jobs_.size();) {
         int status = 0;
-        while (waitpid(spooler_, &status, 0) < 0 && errno == EINTR) {
+        const pid_t done = waitpid(handed_jobs_[i], &status, WNOHANG);
+        if (done == handed_jobs_[i] || (done < 0 && errno == ECHILD)) {
+            handed_jobs_.erase(handed_jobs_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
         }
-        spooler_ = -1;
+        ++i;
     }
 }
 

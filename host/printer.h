@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace host {
 
@@ -41,15 +42,19 @@ class Printer {
     // (monotonic milliseconds); the milliseconds until that is due, or -1.
     int close_idle_job(std::uint64_t now_ms);
 
-    // Hands any open job to the spooler and closes the file.
+    // Hands any open job to the spooler and closes the file, without
+    // waiting for the spooler.
     void finish();
 
   private:
     bool open();
+    // Collects the spoolers of handed jobs that have ended.
+    void reap_handed_jobs();
 
     std::string file_;
     int fd_ = -1;
     pid_t spooler_ = -1;
+    std::vector<pid_t> handed_jobs_;
     std::uint64_t last_write_ms_ = 0;
 };
 

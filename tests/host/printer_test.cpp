@@ -77,6 +77,13 @@ class FakeSpooler {
     }
     ~FakeSpooler() { setenv("PATH", old_path_.c_str(), 1); }
     std::string file(const char* name) const { return read_file(dir_.file(name)); }
+    // The spooler runs on after its job is handed over (nobody waits for
+    // it): the file once it holds what is expected, or as it is after 5 s.
+    std::string file_once(const char* name, const std::string& expected) const {
+        for (int i = 0; i < 250 && file(name) != expected; ++i)
+            usleep(20000);
+        return file(name);
+    }
 
   private:
     TempFolder dir_;
@@ -90,10 +97,12 @@ TEST(Printer, SpoolerGetsOneJobPerBurstWithoutAShell) {
     EXPECT_TRUE(write_text(printer, "second\r\n"));
     EXPECT_GT(printer.close_idle_job(0), 0);                // just written: not idle yet
     EXPECT_EQ(printer.close_idle_job(UINT64_MAX / 2), -1);  // idle long enough: the job is handed over
-    EXPECT_EQ(spooler.file("jobs"), "line; $(not run)\r\nsecond\r\nend\n");
+    EXPECT_EQ(spooler.file_once("jobs", "line; $(not run)\r\nsecond\r\nend\n"),
+              "line; $(not run)\r\nsecond\r\nend\n");
     EXPECT_TRUE(write_text(printer, "next job\r\n"));
     printer.finish();
-    EXPECT_EQ(spooler.file("jobs"), "line; $(not run)\r\nsecond\r\nend\nnext job\r\nend\n");
+    EXPECT_EQ(spooler.file_once("jobs", "line; $(not run)\r\nsecond\r\nend\nnext job\r\nend\n"),
+              "line; $(not run)\r\nsecond\r\nend\nnext job\r\nend\n");
     EXPECT_EQ(spooler.file("args"), "-s\n-s\n");
 }
 

@@ -1,6 +1,7 @@
 // Alt+P and Alt+T: the document, or the top line and then each line Down
 // brings up, written to the printer (DOS handle 4) as plain lines ended by
 // CR LF, whatever line end they had in the file.
+#include "console/buffered_file.h"
 #include "console/keyboard.h"
 #include "viewer/colour/redraw.h"
 #include "viewer/commands/commands.h"
@@ -26,11 +27,16 @@ void report_printer_failure(Viewer& viewer) {
 
 }  // namespace
 
-PrintResult print_line(Viewer& viewer) {
+PrintResult print_line(Viewer& viewer, std::uint64_t& room) {
     Line line = read_line(viewer);
-    if (line.end_of_file) {
+    if (line.end_of_file || room == 0) {
         return PrintResult::END_OF_FILE;
     }
+    // Bytes the file gained since printing began are not printed.
+    if (line.length > room) {
+        line.length = static_cast<std::uint32_t>(room);
+    }
+    room = line.consumed < room ? room - line.consumed : 0;
     // An empty line writes nothing before its line end: a write of no bytes
     // means something else to DOS.
     if (line.length > 0) {
@@ -44,6 +50,11 @@ PrintResult print_line(Viewer& viewer) {
 }
 
 void print_document_command(Viewer& viewer) {
+    // A file that grows while it prints (a log, or the printer's own file)
+    // is printed as long as it was when printing began.
+    pc::SeekResult end =
+        console::seek_file(viewer.machine, viewer.file_slots, viewer.text_handle, pc::DOS_SEEK_FROM_END, 0);
+    std::uint64_t room = end.ok() ? end.position : UINT64_MAX;
     rewind_text_file(viewer);
     show_message(viewer, PRINTING_MESSAGE);
     // The terminal shows the screen when the viewer waits for a key; a long
@@ -53,7 +64,7 @@ void print_document_command(Viewer& viewer) {
     PrintResult result = PrintResult::PRINTED;
     bool stopped = false;
     for (std::uint32_t lines = 1; result == PrintResult::PRINTED; ++lines) {
-        result = print_line(viewer);
+        result = print_line(viewer, room);
         if (lines % STOP_POLL_LINES == 0 && console::stop_key_pressed(viewer.machine)) {
             stopped = true;
             break;
@@ -73,7 +84,8 @@ void print_top_line_command(Viewer& viewer) {
     viewer.top_line_printing = 2;
     seek_top_line(viewer);
     show_message(viewer, PRINTING_MESSAGE);
-    if (print_line(viewer) == PrintResult::WRITE_FAILED) {
+    std::uint64_t room = UINT64_MAX;
+    if (print_line(viewer, room) == PrintResult::WRITE_FAILED) {
         // Down would only fail again line after line.
         report_printer_failure(viewer);
         viewer.top_line_printing = 0;
