@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include "customizer/flow.h"
+#include "host/linux_drive.h"
 #include "host/linux_pc.h"
 #include "support/scripted_keys.h"
 #include "settings/image_builder.h"
@@ -112,7 +113,8 @@ std::vector<std::string> CustomizerTest::folder_names() const {
 RunOutput CustomizerTest::run(const std::vector<std::string>& arguments,
                               const std::vector<std::uint16_t>& keys) {
     RunOutput output;
-    host::LinuxPc machine;
+    host::LinuxDrive linux_drive;
+    pc::PcModel machine(config_, drive_ != nullptr ? drive_ : &linux_drive);
     machine.set_standard_output([&output](const std::uint8_t* bytes, std::size_t count) {
         output.console.append(reinterpret_cast<const char*>(bytes), count);
         return true;

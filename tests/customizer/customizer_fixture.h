@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/model/pc_model.h"
 #include "pc/key_table.h"
 #include "settings/settings_block.h"
 
@@ -64,6 +65,10 @@ class CustomizerTest : public ::testing::Test {
     static constexpr std::uint16_t WORD_X = pc::character_word('x');
 
     std::filesystem::path folder_;
+    // The model of a run, and the drive its files are on when not the plain
+    // Linux drive (one that injects faults, say).
+    pc::MachineConfig config_;
+    pc::LocalDrive* drive_ = nullptr;
 };
 
 std::string upper(std::string text);

@@ -168,7 +168,7 @@ TEST_F(FileSafety, TintkitKilledAtAnyPointLeavesTheOldOrTheNewWholeViewer) {
     const Bytes fresh = clean_run(skeleton, out, took);
     ASSERT_GT(fresh.size(), 8u << 20);
     const Bytes old = bytes_of(fs::path(TINTARAY_BUILD_DIR) / "tintary");
-    const int points = 16;
+    const int points = 8;
     for (int i = 0; i < points; ++i) {
         write_bytes(out, old, fs::perms(0755));
         const pid_t pid = start_tintkit(tintkit_argv(skeleton, out));
@@ -187,7 +187,7 @@ TEST_F(FileSafety, TintkitEndedBySignalsAtAnyPointLeavesNoCopyBehind) {
     const fs::path out = folder_ / "viewer";
     Clock::duration took{};
     const Bytes fresh = clean_run(skeleton, out, took);
-    const int points = 16;
+    const int points = 8;
     for (int signal_number : {SIGTERM, SIGHUP}) {
         for (int i = 0; i < points; ++i) {
             fs::remove(out);

@@ -4,7 +4,12 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace pc;
 
@@ -168,6 +173,35 @@ TEST(DosFiles, ReplacedFileKeepsItsModeAndLeavesNothingBeside) {
     EXPECT_EQ(m.dos_create_new(original.c_str()).error, DOS_FILE_EXISTS);
     EXPECT_EQ(m.dos_delete(original.c_str()), DOS_OK);
     EXPECT_EQ(m.dos_delete(original.c_str()), DOS_FILE_NOT_FOUND);
+}
+
+// A disk that fills up during the copy (here a file size limit): the old
+// file stays whole and no copy is left.
+TEST(DosFiles, ReplacingOnAFullDiskLeavesTheOldFileAndNoCopy) {
+    TempFolder dir;
+    std::string original = dir.write("prog", "old");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit limit {
+            4096, 4096
+        };
+        signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(2);
+        host::LinuxPc m;
+        std::vector<uint8_t> bytes(100000, 'n');
+        _exit(replace_file(m, original.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()), 0644) ? 3
+                                                                                                         : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    host::LinuxPc m;
+    HandleResult h = m.dos_open(original.c_str(), 0);
+    EXPECT_EQ(read_all(m, h.handle), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(DosFiles, HandlesRunOutWithCodeFour) {

@@ -1,3 +1,4 @@
+#include "host/linux_drive.h"
 #include "host/linux_pc.h"
 #include "viewer_harness.h"
 
@@ -98,7 +99,8 @@ bool ViewerRun::run_steps(const std::vector<std::string>& arguments, const std::
     if (!std::filesystem::exists(program())) {
         write_program();
     }
-    host::LinuxPc machine(config);
+    host::LinuxDrive linux_drive;
+    pc::PcModel machine(config, drive != nullptr ? drive : &linux_drive);
     machine.set_command_line(arguments);
     machine.set_environment(environment, program().string());
     std::size_t next = 0;

@@ -67,6 +67,9 @@ class ViewerRun {
     std::uint16_t pattern_count = 0;
     pc::MachineConfig config;
     std::vector<std::string> environment = {"PATH=/bin"};
+    // The drive the run's files are on, when not the plain Linux drive (a
+    // drive that injects faults, say).
+    pc::LocalDrive* drive = nullptr;
 
     std::filesystem::path folder() const { return folder_; }
     std::filesystem::path program() const { return folder_ / "tintary"; }
