@@ -104,7 +104,6 @@ class Pane {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
-    const std::string& socket() const { return socket_; }
     std::string dump() {
         std::string all;
         for (const std::string& row : rows()) {
