@@ -74,6 +74,50 @@ void find_from_top(Viewer& viewer, std::uint8_t no_highlight) {
     run_find_search(viewer, viewer.settings.find_row);
 }
 
+// When the file's size is looked at again: a new search looks first, so that
+// the index reaches every hit it can find; N looks only once its search has
+// gone past the indexed bytes, so stepping through hits costs no look at the
+// file per hit.
+enum class SizeCheck { FIRST, PAST_THE_INDEX };
+
+void search_and_show(Viewer& viewer, unsigned row, SizeCheck check) {
+    CommandsState& find = viewer.commands;
+    std::uint32_t length = trim_find_text(viewer);
+    if (length == 0) {
+        return;
+    }
+    find.find_length = length;
+    // The file may have grown. The search starts where the file stood.
+    std::uint64_t from = text_file_position(viewer);
+    if (check == SizeCheck::FIRST) {
+        extend_page_index(viewer);
+        seek_text_file(viewer, from);
+    }
+    SearchResult result = search_text_file(viewer, find.find_text.data());
+    if (result.stopped) {
+        // The view stays; N goes on from where it stood before.
+        find.find_position = from;
+        show_message(viewer, FIND_STOPPED_MESSAGE);
+        console::read_key(viewer.machine);
+        redraw_frame_lines(viewer);
+        return;
+    }
+    if (check == SizeCheck::PAST_THE_INDEX &&
+        (!result.found || find.find_position + result.distance + length > viewer.indexed_length)) {
+        extend_page_index(viewer);
+    }
+    if (!result.found) {
+        report_not_found(viewer);
+        return;
+    }
+    if (find.find_no_highlight == 0) {
+        find.find_highlight = 1;
+    }
+    find.find_position += result.distance;
+    push_find_hit(viewer, find.find_position);
+    show_find_hit(viewer, row);
+}
+
 }  // namespace
 
 void clear_find_text(Viewer& viewer) { viewer.commands.find_text.fill(0); }
@@ -97,38 +141,7 @@ void report_not_found(Viewer& viewer) {
     redraw_frame_lines(viewer);
 }
 
-void run_find_search(Viewer& viewer, unsigned row) {
-    CommandsState& find = viewer.commands;
-    std::uint32_t length = trim_find_text(viewer);
-    if (length == 0) {
-        return;
-    }
-    find.find_length = length;
-    // The file may have grown: the index must reach every hit the search
-    // can find. The search starts where the file stood.
-    std::uint64_t from = text_file_position(viewer);
-    extend_page_index(viewer);
-    seek_text_file(viewer, from);
-    SearchResult result = search_text_file(viewer, find.find_text.data());
-    if (result.stopped) {
-        // The view stays; N goes on from where it stood before.
-        find.find_position = from;
-        show_message(viewer, FIND_STOPPED_MESSAGE);
-        console::read_key(viewer.machine);
-        redraw_frame_lines(viewer);
-        return;
-    }
-    if (!result.found) {
-        report_not_found(viewer);
-        return;
-    }
-    if (find.find_no_highlight == 0) {
-        find.find_highlight = 1;
-    }
-    find.find_position += result.distance;
-    push_find_hit(viewer, find.find_position);
-    show_find_hit(viewer, row);
-}
+void run_find_search(Viewer& viewer, unsigned row) { search_and_show(viewer, row, SizeCheck::FIRST); }
 
 void show_find_hit(Viewer& viewer, unsigned row) {
     ViewPosition& view = viewer.view;
@@ -164,7 +177,7 @@ void find_next_command(Viewer& viewer) {
     }
     find.find_position += find.find_length;
     seek_text_file(viewer, find.find_position);
-    run_find_search(viewer, viewer.settings.find_row);
+    search_and_show(viewer, viewer.settings.find_row, SizeCheck::PAST_THE_INDEX);
 }
 
 void find_prev_command(Viewer& viewer) {
