@@ -23,6 +23,7 @@ need=()
 command -v hyperfine > /dev/null || need+=(hyperfine)
 command -v rg > /dev/null || need+=(ripgrep)
 command -v cc > /dev/null || need+=(gcc)
+[ -x /usr/bin/time ] || need+=(time)
 command -v less > /dev/null || need+=(less)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
@@ -146,11 +147,10 @@ median() {
   python3 -c 'import json,sys; print("%.4f" % json.load(open(sys.argv[1]))["results"][0]["median"])' "$json"
 }
 
-# Peak resident memory in KiB of a command and everything it waited for.
+# Peak resident memory in KiB of a command and everything it waited for
+# (GNU time: the viewer under in_terminal).
 peak_kib() {
-  python3 -c 'import resource, subprocess, sys
-subprocess.run(sys.argv[1:], check=False)
-print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$@"
+  /usr/bin/time -f '%M' "$@" 2>&1 > /dev/null | tail -1
 }
 
 row() { # label ours anchor-name anchor
