@@ -34,9 +34,6 @@ void Machine::bios_set_mode(uint8_t mode) { model(*this).bios_set_mode(mode); }
 void Machine::bios_set_cursor_type(uint8_t start, uint8_t end) {
     model(*this).bios_set_cursor_type(start, end);
 }
-void Machine::bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column) {
-    model(*this).bios_set_cursor_position(page, row, column);
-}
 void Machine::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
                              uint8_t right) {
     model(*this).bios_scroll_up(lines, attribute, top, left, bottom, right);
@@ -44,9 +41,6 @@ void Machine::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint
 void Machine::bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
                                uint8_t right) {
     model(*this).bios_scroll_down(lines, attribute, top, left, bottom, right);
-}
-void Machine::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_t count, uint8_t page) {
-    model(*this).bios_write_char_attr(character, attribute, count, page);
 }
 VideoModeInfo Machine::bios_get_mode() const { return model(*this).bios_get_mode(); }
 void Machine::bios_set_blink(bool on) { model(*this).bios_set_blink(on); }

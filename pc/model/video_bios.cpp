@@ -158,6 +158,16 @@ void PcModel::bios_set_cursor_type(uint8_t start, uint8_t end) {
     crtc_registers_[CRTC_CURSOR_END] = end;
 }
 
+// The contract's two calls made for every character drawn are kept beside
+// the model's own, so that they reach it without a further call.
+void Machine::bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column) {
+    static_cast<PcModel&>(*this).bios_set_cursor_position(page, row, column);
+}
+
+void Machine::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_t count, uint8_t page) {
+    static_cast<PcModel&>(*this).bios_write_char_attr(character, attribute, count, page);
+}
+
 void PcModel::bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column) {
     if (page > 7)
         return;

@@ -80,9 +80,13 @@ unsigned write_text(Viewer& viewer, const std::uint8_t* text, std::size_t count,
         if (width == 0) {
             continue;
         }
-        bool graphic = viewer.text_utf8 ? is_utf8_graphic(text, count, i) : is_graphic(glyph);
-        std::uint8_t cell_attr =
-            writer.has_graphics_attr && !expanded_tab && graphic ? writer.graphics_attr : attr;
+        // Only a row with a graphics attribute asks which characters are
+        // graphic: the UTF-8 rule looks at the next byte too.
+        std::uint8_t cell_attr = attr;
+        if (writer.has_graphics_attr && !expanded_tab &&
+            (viewer.text_utf8 ? is_utf8_graphic(text, count, i) : is_graphic(glyph))) {
+            cell_attr = writer.graphics_attr;
+        }
         if (screen_column < writer.right_edge) {
             unsigned room = writer.right_edge - screen_column;
             put_cells(viewer, row, screen_column, glyph, cell_attr,
