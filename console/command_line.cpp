@@ -36,6 +36,20 @@ uint32_t whole_argument_end(pc::Machine& machine, uint16_t psp_segment, uint32_t
     return 0;
 }
 
+// The environment's segment, as the PSP names it.
+uint16_t environment_segment(pc::Machine& machine, uint16_t psp_segment) {
+    const uint8_t* psp = machine.memory(psp_segment);
+    return static_cast<uint16_t>(psp[PSP_ENVIRONMENT_OFFSET] | (psp[PSP_ENVIRONMENT_OFFSET + 1] << 8));
+}
+
+// Where the string that starts at `at` ends: its closing zero, or the
+// segment's end when it has none.
+uint32_t string_end(const uint8_t* env, uint32_t at) {
+    while (at < SEGMENT_BYTES && env[at] != 0)
+        ++at;
+    return at;
+}
+
 }  // namespace
 
 TextSpan get_argument(pc::Machine& machine, uint16_t n, uint16_t psp_segment) {
@@ -58,9 +72,7 @@ TextSpan get_argument(pc::Machine& machine, uint16_t n, uint16_t psp_segment) {
 }
 
 TextSpan environment_value(pc::Machine& machine, uint16_t psp_segment, const char* name) {
-    const uint8_t* psp = machine.memory(psp_segment);
-    uint16_t environment =
-        static_cast<uint16_t>(psp[PSP_ENVIRONMENT_OFFSET] | (psp[PSP_ENVIRONMENT_OFFSET + 1] << 8));
+    const uint16_t environment = environment_segment(machine, psp_segment);
     const uint8_t* env = machine.memory(environment);
     uint32_t at = 0;
     while (at < SEGMENT_BYTES && env[at] != 0) {
@@ -69,9 +81,7 @@ TextSpan environment_value(pc::Machine& machine, uint16_t psp_segment, const cha
                env[at + matched] == uint8_t(name[matched]))
             ++matched;
         bool found = name[matched] == 0 && at + matched < SEGMENT_BYTES && env[at + matched] == '=';
-        uint32_t end = at;
-        while (end < SEGMENT_BYTES && env[end] != 0)
-            ++end;
+        const uint32_t end = string_end(env, at);
         if (found)
             return span_at(machine, environment, at + matched + 1, end - (at + matched + 1));
         at = end + 1;
@@ -102,25 +112,17 @@ pc::ArgumentForm form_of_arguments_from(pc::Machine& machine, uint16_t offset) {
 }
 
 TextSpan program_path(pc::Machine& machine, uint16_t psp_segment) {
-    const uint8_t* psp = machine.memory(psp_segment);
-    uint16_t environment =
-        static_cast<uint16_t>(psp[PSP_ENVIRONMENT_OFFSET] | (psp[PSP_ENVIRONMENT_OFFSET + 1] << 8));
+    const uint16_t environment = environment_segment(machine, psp_segment);
     const uint8_t* env = machine.memory(environment);
     uint32_t at = 0;
     // Skip the strings up to the empty one that closes them; an environment
     // empty from its first byte has only that one.
-    while (at < SEGMENT_BYTES && env[at] != 0) {
-        while (at < SEGMENT_BYTES && env[at] != 0)
-            ++at;
-        ++at;
-    }
+    while (at < SEGMENT_BYTES && env[at] != 0)
+        at = string_end(env, at) + 1;
     at += 1 + 2;  // the closing zero, the string count
     if (at >= SEGMENT_BYTES)
         return span_at(machine, environment, 0, 0);
-    uint32_t end = at;
-    while (end < SEGMENT_BYTES && env[end] != 0)
-        ++end;
-    return span_at(machine, environment, at, end - at);
+    return span_at(machine, environment, at, string_end(env, at) - at);
 }
 
 }  // namespace console

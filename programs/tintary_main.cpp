@@ -1,5 +1,6 @@
 // tintary: the viewer in a Linux terminal. The terminal stands in for the
 // PC's screen and keyboard; the viewer itself runs on the model of the PC.
+#include "console/command_line.h"
 #include "host/command_line.h"
 #include "host/linux_pc.h"
 #include "host/terminal.h"
@@ -21,19 +22,26 @@ namespace {
 // `tintary a.txt b.txt`, as a user of other viewers types it: the words
 // after the file name make no valid keystroke parameter, and one of them
 // names an existing file. (An invalid parameter that names no file is
-// reported by the viewer itself, on its message line.)
+// reported by the viewer itself, on its message line.) The words are read
+// from the command tail as the viewer reads them, so the parameter starts at
+// the tail's second word: `tintary '' notes.txt` names one file.
 bool names_several_files(const std::vector<const char*>& arguments) {
-    if (arguments.size() < 3)
+    pc::PcModel tail_reader;
+    host::set_command_line(tail_reader, static_cast<int>(arguments.size()), arguments.data(),
+                           host::LaterArguments::Keystrokes);
+    const console::TextSpan parameter = console::rest_of_tail(tail_reader, 1, tail_reader.psp_segment());
+    if (parameter.length == 0)
         return false;
-    std::string parameter;
     bool names_a_file = false;
-    for (std::size_t i = 2; i < arguments.size(); ++i) {
-        parameter += (i > 2 ? " " : "") + host::utf8_to_cp437(arguments[i]);
+    for (uint16_t i = 0; i < tail_reader.argument_count(); ++i) {
+        const pc::ArgumentSpan argument = tail_reader.argument(i);
         struct stat info {};
-        names_a_file = names_a_file || stat(arguments[i], &info) == 0;
+        const bool in_parameter = argument.offset + argument.length > parameter.offset;
+        names_a_file = names_a_file || (in_parameter && stat(arguments[i + 1u], &info) == 0);
     }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(parameter.data());
-    return names_a_file && !viewer::parse_keystrokes(bytes, parameter.size()).valid;
+    const bool readable =
+        console::form_of_arguments_from(tail_reader, parameter.offset) == pc::ArgumentForm::AS_GIVEN;
+    return names_a_file && !(readable && viewer::parse_keystrokes(parameter.text, parameter.length).valid);
 }
 
 constexpr char STANDARD_INPUT_NAME[] = "(STDIN)";

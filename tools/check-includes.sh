@@ -3,6 +3,8 @@
 # (programs -> viewer, customizer -> settings, console -> pc; host -> pc) or
 # between the viewer's floors (main -> commands -> colour -> core -> matching).
 # A floor may include its own files and those of the floors below it.
+# A relative include ("../x.h") is refused: it would hide which layer it
+# reaches, so every include names its header from the source root.
 # Usage: tools/check-includes.sh [source root]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -53,6 +55,10 @@ while IFS= read -r file; do
         faults=$((faults + 1))
         continue
     fi
+    while IFS= read -r line; do
+        echo "$file:$line: a relative include; name the header from the source root (\"viewer/main/start_up.h\")"
+        faults=$((faults + 1))
+    done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"\.' "$file" | cut -d: -f1)
     while IFS= read -r header; do
         to=$(unit_of "$header")
         [[ -z ${may_include[$to]+set} ]] && continue  # not one of ours
@@ -64,6 +70,6 @@ while IFS= read -r file; do
 done < <(find programs viewer customizer host settings console pc -name '*.h' -o -name '*.cpp' | sort)
 
 if ((faults > 0)); then
-    echo "$faults upward include(s)"
+    echo "$faults upward or relative include(s)"
     exit 1
 fi

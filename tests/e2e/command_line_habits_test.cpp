@@ -1,8 +1,8 @@
 // The built programs on the command lines Linux users type out of habit:
 // --help and --version alone answer on standard output and end with 0;
 // `tintary a.txt b.txt` says that the viewer shows one file; a file really
-// named --help opens as ./--help; a lone --help among other words is left to
-// the specified handling.
+// named --help opens as ./--help; a lone --help among other words is an
+// ordinary command line, read as the programs have always read it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,6 +44,23 @@ class CommandLineHabits : public ::testing::Test {
         if (!folder_.empty())
             fs::remove_all(folder_, ignored);
     }
+    // Runs the command line in tmux: the viewer opens the file called title,
+    // shows first_line on its first text row and no word of an invalid
+    // keystroke parameter, and ends at q.
+    void opens_in_pane(const std::string& command, const std::string& title, const std::string& first_line) {
+        if (run_program({"tmux", "-V"}).empty())
+            GTEST_SKIP() << "tmux is not installed";
+        Pane pane(folder_, 25);
+        pane.start(command);
+        ASSERT_TRUE(pane.wait_for("Do you have a color monitor?")) << pane.dump();
+        pane.keys({"y"});
+        ASSERT_TRUE(pane.wait_for(title, 0)) << pane.dump();
+        EXPECT_TRUE(pane.wait_for(first_line, 1)) << pane.dump();
+        EXPECT_EQ(pane.dump().find("Invalid Key-Strokes"), std::string::npos) << pane.dump();
+        pane.keys({"q"});
+        pane.wait_until_ended();
+        EXPECT_FALSE(pane.alive());
+    }
     fs::path folder_;
 };
 
@@ -72,7 +89,7 @@ TEST_F(CommandLineHabits, HelpAndVersionAnswerOnStandardOutputWithExitCodeZero) 
 }
 
 TEST_F(CommandLineHabits, HelpAmongOtherWordsIsAnOrdinaryCommandLine) {
-    // tintkit takes --help as the customization file's name, as specified.
+    // tintkit takes --help as the customization file's name, as it always has.
     const Finished finished = run_program({(BUILD / "tintkit").string(), "--help", "x"}, "");
     EXPECT_EQ(finished.exit_code, 1);
     EXPECT_NE(finished.output.find("Customization Text File: --HELP"), std::string::npos) << finished.output;
@@ -89,6 +106,12 @@ TEST_F(CommandLineHabits, SeveralFileNamesAreSaidToBeOneFileAndKeystrokes) {
               "tintary shows one file; the words after the file name are keystrokes (see `man tintary`)\n");
 }
 
+TEST_F(CommandLineHabits, AnEmptyFirstWordLeavesTheFileNameAsTheOneFile) {
+    // The tail's first word is notes.txt, so no keystrokes follow it.
+    std::ofstream(folder_ / "notes.txt", std::ios::binary) << "the notes\r\n";
+    opens_in_pane("./tintary '' notes.txt", "NOTES.TXT", "the notes");
+}
+
 TEST_F(CommandLineHabits, AnUnknownEncodingIsSaidSo) {
     const Finished finished = run_program({(folder_ / "tintary").string(), "--encoding=latin1", "a.txt"}, "");
     EXPECT_EQ(finished.exit_code, 1);
@@ -96,18 +119,8 @@ TEST_F(CommandLineHabits, AnUnknownEncodingIsSaidSo) {
 }
 
 TEST_F(CommandLineHabits, AFileNamedHelpOpensAsDotSlashHelp) {
-    if (run_program({"tmux", "-V"}).empty())
-        GTEST_SKIP() << "tmux is not installed";
     std::ofstream(folder_ / "--help", std::ios::binary) << "the file named help\r\n";
-    Pane pane(folder_, 25);
-    pane.start("./tintary ./--help");
-    ASSERT_TRUE(pane.wait_for("Do you have a color monitor?")) << pane.dump();
-    pane.keys({"y"});
-    ASSERT_TRUE(pane.wait_for("./--HELP", 0)) << pane.dump();
-    EXPECT_TRUE(pane.wait_for("the file named help", 1)) << pane.dump();
-    pane.keys({"q"});
-    pane.wait_until_ended();
-    EXPECT_FALSE(pane.alive());
+    opens_in_pane("./tintary ./--help", "./--HELP", "the file named help");
 }
 
 }  // namespace

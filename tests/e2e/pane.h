@@ -120,4 +120,22 @@ class Pane {
     int columns_;
 };
 
+// Why a test that runs the built viewer in tmux can not run here, or "".
+inline std::string why_no_viewer_in_tmux() {
+    if (!std::filesystem::exists(std::filesystem::path(TINTARAY_BUILD_DIR) / "tintary"))
+        return "build/tintary is not built";
+    if (run_program({"tmux", "-V"}).empty())
+        return "tmux is not installed";
+    return "";
+}
+
+// A new folder in the temporary folder, named after prefix, holding a copy
+// of the built viewer.
+inline std::filesystem::path folder_with_viewer(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    std::filesystem::path folder = mkdtemp(pattern.data());
+    std::filesystem::copy_file(std::filesystem::path(TINTARAY_BUILD_DIR) / "tintary", folder / "tintary");
+    return folder;
+}
+
 }  // namespace e2e

@@ -45,14 +45,9 @@ void write_long_lines(const fs::path& path) {
 class TerminalSizes : public ::testing::TestWithParam<Size> {
   protected:
     void SetUp() override {
-        fs::path build = TINTARAY_BUILD_DIR;
-        if (!fs::exists(build / "tintary"))
-            GTEST_SKIP() << "build/tintary is not built";
-        if (run_program({"tmux", "-V"}).empty())
-            GTEST_SKIP() << "tmux is not installed";
-        std::string pattern = (fs::temp_directory_path() / "tintary-sizes-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-        fs::copy_file(build / "tintary", folder_ / "tintary");
+        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
+            GTEST_SKIP() << missing;
+        folder_ = e2e::folder_with_viewer("tintary-sizes");
         write_long_lines(folder_ / "long.txt");
         // The first run asks the colour question; answer it for good.
         Pane pane(folder_, 25);

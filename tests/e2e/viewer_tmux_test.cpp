@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pane.h"
 #include "run_program.h"
 #include "settings/data_image.h"
 
@@ -144,14 +145,10 @@ std::vector<std::uint8_t> bytes_of(const fs::path& path) {
 class DeliveredViewer : public ::testing::Test {
   protected:
     void SetUp() override {
+        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
+            GTEST_SKIP() << missing;
+        folder_ = e2e::folder_with_viewer("tintary-e2e");
         fs::path build = TINTARAY_BUILD_DIR;
-        if (!fs::exists(build / "tintary"))
-            GTEST_SKIP() << "build/tintary is not built";
-        if (run_program({"tmux", "-V"}).empty())
-            GTEST_SKIP() << "tmux is not installed";
-        std::string pattern = (fs::temp_directory_path() / "tintary-e2e-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-        fs::copy_file(build / "tintary", folder_ / "tintary");
         fs::path manual = fs::exists(build / "TINTARY.DOC")
                               ? build / "TINTARY.DOC"
                               : fs::path(TINTARAY_SOURCE_DIR) / "delivered/TINTARY.DOC";
