@@ -31,6 +31,23 @@ KeyCode read_next(pc::Machine& machine) {
     return key_code_of_word(word, functions.grey_marker);
 }
 
+// The ring buffer slot count keys on from slot.
+uint16_t slot_behind(uint16_t slot, int count) {
+    int behind = slot + 2 * count;
+    if (behind >= pc::BDA_KEYBOARD_BUFFER_END)
+        behind -= 2 * BUFFER_SLOTS;
+    return static_cast<uint16_t>(behind);
+}
+
+uint16_t slot_behind_head(pc::Machine& machine, int count) {
+    return slot_behind(machine.bios_word(pc::BDA_KEYBOARD_HEAD), count);
+}
+
+// Cuts the buffer back behind its first count keys; interrupts are off.
+void keep_first_keys(pc::Machine& machine, int count) {
+    machine.set_bios_word(pc::BDA_KEYBOARD_TAIL, slot_behind_head(machine, count));
+}
+
 uint32_t ticks_since(pc::Machine& machine, uint32_t then) {
     uint32_t now = machine.bios_tick_count();
     return now >= then ? now - then : now + pc::TICKS_PER_DAY - then;  // past midnight
@@ -91,13 +108,8 @@ void discard_late_keys(pc::Machine& machine) {
     int waiting = waiting_key_count(machine);
     if (waiting <= last_read.keys_behind)
         return;
-    // Cut the buffer back behind the keys that waited before the command.
     machine.disable_interrupts();
-    int head = machine.bios_word(pc::BDA_KEYBOARD_HEAD);
-    int tail = head + 2 * last_read.keys_behind;
-    if (tail >= pc::BDA_KEYBOARD_BUFFER_END)
-        tail -= 2 * BUFFER_SLOTS;
-    machine.set_bios_word(pc::BDA_KEYBOARD_TAIL, static_cast<uint16_t>(tail));
+    keep_first_keys(machine, last_read.keys_behind);
     machine.enable_interrupts();
 }
 
@@ -107,15 +119,25 @@ void flush_keys(pc::Machine& machine) {
 }
 
 bool stop_key_pressed(pc::Machine& machine) {
-    KeyFunctions functions = select_key_functions(machine);
-    int32_t word = machine.bios_check_key(functions.check_function);
-    if (word < 0)
-        return false;
-    KeyCode code = key_code_of_word(static_cast<uint16_t>(word), functions.grey_marker);
-    if (code != KEY_ESCAPE && code != KEY_CTRL_C)
-        return false;
-    machine.bios_read_key(functions.read_function);
-    return true;
+    key_available(machine);  // let keys typed meanwhile in
+    uint8_t grey_marker = select_key_functions(machine).grey_marker;
+    machine.disable_interrupts();
+    // Only keys that came after the command's own key can stop it: those
+    // already waiting then (the keystroke parameter, a paste) run after it.
+    int waiting = waiting_key_count(machine);
+    int before = last_read.keys_behind < waiting ? last_read.keys_behind : waiting;
+    bool stop = false;
+    uint16_t slot = slot_behind_head(machine, before);
+    for (int k = before; k < waiting && !stop; ++k) {
+        KeyCode code = key_code_of_word(machine.bios_word(slot), grey_marker);
+        stop = code == KEY_ESCAPE || code == KEY_CTRL_C;
+        slot = slot_behind(slot, 1);
+    }
+    // The keys typed while the command ran go with the stop key.
+    if (stop)
+        keep_first_keys(machine, before);
+    machine.enable_interrupts();
+    return stop;
 }
 
 }  // namespace console

@@ -92,8 +92,9 @@ KeyCode read_key_if_any(pc::Machine& machine);
 // Discards every waiting key; returns at once when none waits.
 void flush_keys(pc::Machine& machine);
 
-// Whether the user asks a long command to stop: the waiting key is Escape
-// or Ctrl-C, which is then taken. Any other key stays waiting.
+// Whether the user asks a long command to stop: an Escape or Ctrl-C typed
+// since the command's key was read. Keys already waiting then never stop it
+// and stay; on a stop the keys typed since go, the stop key with them.
 bool stop_key_pressed(pc::Machine& machine);
 
 // The KeyCode of a BIOS key word, given the grey-key marker in use.

@@ -108,6 +108,25 @@ TEST_F(CommandsInTerminal, FindGivenOnTheCommandLine) {
     pane.wait_until_ended();
 }
 
+// Escapes that wait in the keystroke parameter behind a long find run after
+// it, they do not stop it: the first takes " Text Not Found!" away, the
+// second ends the viewer. The file is long enough for the find to look for
+// a stop key several times.
+TEST_F(CommandsInTerminal, EscapesGivenAfterALongFindRunAfterIt) {
+    answer_colour_question();
+    {
+        std::ofstream letters(folder_ / "aaa.txt", std::ios::binary);
+        const std::string line = std::string(78, 'a') + "\r\n";
+        for (int i = 0; i < (4 << 20) / 80; ++i) {
+            letters << line;
+        }
+    }
+    Pane pane(folder_, 25);
+    pane.start("./tintary aaa.txt '\"faab\"/R/E/E'");
+    pane.wait_until_ended();
+    EXPECT_FALSE(pane.alive()) << pane.dump();
+}
+
 TEST_F(CommandsInTerminal, LetterOutsideQuotesIsRefused) {
     answer_colour_question();
     Pane pane(folder_, 25);

@@ -5,7 +5,6 @@
 namespace commands_test {
 namespace {
 
-
 // About 4 MB of lines without the needle.
 std::string long_file() {
     std::string text;
@@ -44,6 +43,26 @@ TEST_F(Stop, OtherKeysTypedAheadDoNotStopAFind) {
     keys_.typed_ahead('x');
     run();
     EXPECT_EQ(viewer().commands.find_hit_line, viewer().total_lines - 1);
+}
+
+// Keys that were waiting when the find began (here the keystroke parameter)
+// run after it, an Escape among them too; one typed during the find stops it.
+TEST_F(Stop, AnEscapeAlreadyWaitingRunsAfterTheFind) {
+    start(long_file() + "needle\r\n", {"\"fneedle\"/R/E"});
+    run();
+    EXPECT_EQ(viewer().commands.find_hit_line, viewer().total_lines - 1);
+    EXPECT_NE(message_line(), " Find Stopped!");
+    EXPECT_TRUE(queued_keys().empty());  // the Escape was read, after the find
+}
+
+TEST_F(Stop, AnEscapeTypedDuringAFindStopsItBehindWaitingKeys) {
+    start(long_file() + "needle\r\n", {"\"fneedle\"/R/E"});
+    keys_.typed_ahead(pc::WORD_ESCAPE);
+    run();
+    // The stop's message took the waiting Escape as its key.
+    EXPECT_NE(viewer().commands.find_hit_line, viewer().total_lines - 1);
+    EXPECT_EQ(top_line(), 0u);
+    EXPECT_TRUE(queued_keys().empty());
 }
 
 }  // namespace
