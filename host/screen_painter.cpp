@@ -23,6 +23,9 @@ constexpr int ERASE_MIN_CELLS = 4;
 // Unchanged cells between two changes are written again, rather than moved
 // over, when there are at most this many (a move takes 3 to 8 bytes).
 constexpr int GAP_REWRITE_MAX = 3;
+// The longest run of cells in another look that is drawn in the look in
+// force first and mended afterwards.
+constexpr int ISLAND_MAX_CELLS = 3;
 
 void append_number(int value, std::string& out) {
     char digits[12];
@@ -146,6 +149,11 @@ ScreenPainter::Shown& ScreenPainter::shadow_at(int row, int column) {
                    static_cast<std::size_t>(column)];
 }
 
+const ScreenPainter::Shown& ScreenPainter::shadow_at(int row, int column) const {
+    return shadow_[static_cast<std::size_t>(row) * static_cast<std::size_t>(size_.columns) +
+                   static_cast<std::size_t>(column)];
+}
+
 const ScreenPainter::Shown& ScreenPainter::wanted_at(int row, int column) const {
     return wanted_[static_cast<std::size_t>(row) * static_cast<std::size_t>(size_.columns) +
                    static_cast<std::size_t>(column)];
@@ -162,33 +170,60 @@ void ScreenPainter::hide_cursor_for_changes(std::string& out) {
     }
 }
 
+std::string ScreenPainter::cursor_move(int row, int column) const {
+    std::string best = "\x1b[";
+    append_number(row + 1, best);
+    if (column > 0) {
+        best.push_back(';');
+        append_number(column + 1, best);
+    }
+    best.push_back('H');
+    if (at_row_ < 0)
+        return best;
+    // Relative moves where they are shorter. No scroll region is set while
+    // cells are drawn, so a line feed above the last row only moves down
+    // (and the tty sends it as it is: output processing is off).
+    std::string vertical;
+    if (row == at_row_ + 1) {
+        vertical = "\n";
+    } else if (row != at_row_) {
+        vertical = "\x1b[";
+        append_number(row > at_row_ ? row - at_row_ : at_row_ - row, vertical);
+        vertical.push_back(row > at_row_ ? 'B' : 'A');
+    }
+    std::string candidate = vertical + column_move(at_column_, column);
+    return candidate.size() < best.size() ? candidate : best;
+}
+
+std::string ScreenPainter::column_move(int from, int to) {
+    if (from == to)
+        return {};
+    if (to == 0)
+        return "\r";
+    // Absolute, which also works where the column is not known (past the
+    // last column, where autowrap being off leaves the cursor).
+    std::string best = "\x1b[";
+    append_number(to + 1, best);
+    best.push_back('G');
+    if (from < 0)
+        return best;
+    std::string relative;
+    const int distance = to > from ? to - from : from - to;
+    if (to < from && distance <= 3) {
+        relative.assign(static_cast<std::size_t>(distance), '\b');
+    } else {
+        relative = "\x1b[";
+        if (distance > 1)
+            append_number(distance, relative);
+        relative.push_back(to > from ? 'C' : 'D');
+    }
+    return relative.size() < best.size() ? relative : best;
+}
+
 void ScreenPainter::move_to(int row, int column, std::string& out) {
     if (row == at_row_ && column == at_column_)
         return;
-    // The shortest move that gets there: forward on the same row, or to the
-    // start of the next row (no scroll region is set, so a line feed above
-    // the last row only moves down), else to the row and column.
-    if (row == at_row_ && at_column_ >= 0 && column > at_column_) {
-        out += "\x1b[";
-        if (column - at_column_ > 1)
-            append_number(column - at_column_, out);
-        out.push_back('C');
-        at_column_ = column;
-        return;
-    }
-    if (column == 0 && at_row_ >= 0 && (row == at_row_ || row == at_row_ + 1)) {
-        out += row == at_row_ ? "\r" : "\r\n";
-        at_row_ = row;
-        at_column_ = 0;
-        return;
-    }
-    out += "\x1b[";
-    append_number(row + 1, out);
-    if (column > 0) {
-        out.push_back(';');
-        append_number(column + 1, out);
-    }
-    out.push_back('H');
+    out += cursor_move(row, column);
     at_row_ = row;
     at_column_ = column;
 }
@@ -300,9 +335,40 @@ void ScreenPainter::paint(const ScreenImage& image, TerminalSize size, std::stri
     lay_out_wanted(image, first_row);
     if (!full)
         scroll_moved_rows(out);
-    for (int r = 0; r < size.rows; ++r)
-        paint_row(r, out);
+    paint_cells(out);
     place_cursor(image, first_row, out);
+}
+
+void ScreenPainter::paint_cells(std::string& out) {
+    // Runs mended afterwards pay on pages of numbered lines and cost a little
+    // on single rows; the cells are painted both ways and the shorter kept.
+    const DrawState before{shadow_, at_row_, at_column_, look_, cursor_visible_, changing_};
+    std::string with_islands;
+    use_islands_ = true;
+    for (int r = 0; r < size_.rows; ++r)
+        paint_row(r, with_islands);
+    mend_islands(with_islands);
+    DrawState after{shadow_, at_row_, at_column_, look_, cursor_visible_, changing_};
+    restore(before);
+    std::string without;
+    use_islands_ = false;
+    for (int r = 0; r < size_.rows; ++r)
+        paint_row(r, without);
+    if (with_islands.size() < without.size()) {
+        restore(after);
+        out += with_islands;
+    } else {
+        out += without;
+    }
+}
+
+void ScreenPainter::restore(const DrawState& state) {
+    shadow_ = state.shadow;
+    at_row_ = state.at_row;
+    at_column_ = state.at_column;
+    look_ = state.look;
+    cursor_visible_ = state.cursor_visible;
+    changing_ = state.changing;
 }
 
 void ScreenPainter::scroll_moved_rows(std::string& out) {
@@ -378,6 +444,30 @@ void ScreenPainter::paint_segment(int row, int begin, int end, std::string& out)
         Shown& shown = shadow_at(row, c);
         if (cell == shown)
             continue;
+        int next_change = c;
+        const int island_end = island_after(row, c, written_end, next_change);
+        if (island_end > c) {
+            // The run is drawn in its own look at the end of the frame: two
+            // colour changes saved. Until then it is drawn in the look in
+            // force, or skipped where moving past it costs no more.
+            islands_.push_back(Island{row, c, island_end});
+            const std::size_t past = cursor_move(row, next_change).size();
+            const std::size_t through = (row == at_row_ && c == at_column_ ? 0 : cursor_move(row, c).size()) +
+                                        static_cast<std::size_t>(next_change - c);
+            if (past <= through) {
+                c = island_end - 1;
+                continue;
+            }
+            hide_cursor_for_changes(out);
+            move_to(row, c, out);
+            for (; c < island_end; ++c) {
+                shadow_at(row, c) = Shown{wanted_at(row, c).glyph, static_cast<std::uint16_t>(look_)};
+                append_utf8(wanted_at(row, c).glyph, out);
+            }
+            at_column_ = c < columns ? c : -1;
+            --c;
+            continue;
+        }
         rewrite_short_gap(row, c, out);
         hide_cursor_for_changes(out);
         move_to(row, c, out);
@@ -390,13 +480,68 @@ void ScreenPainter::paint_segment(int row, int begin, int end, std::string& out)
     if (!erase_tail)
         return;
     // The erase runs to the end of the line; a later segment mends what it
-    // covered there.
+    // covered there. It may start anywhere in the blank tail whose cells
+    // already show the blank: where the cursor gets to most cheaply.
+    int erase_from = first_tail_change;
+    std::size_t cheapest = cursor_move(row, erase_from).size();
+    for (int c = first_tail_change - 1; c >= tail && shadow_at(row, c) == last; --c) {
+        const std::size_t cost = row == at_row_ && c == at_column_ ? 0 : cursor_move(row, c).size();
+        if (cost < cheapest) {
+            cheapest = cost;
+            erase_from = c;
+        }
+    }
+    rewrite_short_gap(row, erase_from, out);
     hide_cursor_for_changes(out);
-    move_to(row, first_tail_change, out);
+    move_to(row, erase_from, out);
     set_look(last.look, out);
     out += "\x1b[K";
-    std::fill(shadow_.begin() + static_cast<std::ptrdiff_t>(row) * columns + first_tail_change,
+    std::fill(shadow_.begin() + static_cast<std::ptrdiff_t>(row) * columns + erase_from,
               shadow_.begin() + static_cast<std::ptrdiff_t>(row + 1) * columns, last);
+}
+
+int ScreenPainter::island_after(int row, int column, int end, int& next_change) const {
+    // A short run of cells in another look, between cells in the look in
+    // force, is cheaper drawn in that look and mended later in its own
+    // (rows of numbered lines have such a run on every row).
+    if (!use_islands_ || look_ < 0)
+        return column;
+    const std::string& current = sgr_[static_cast<std::size_t>(look_)];
+    const std::string& own = sgr_[wanted_at(row, column).look];
+    if (own == current)
+        return column;
+    int island_end = column;
+    while (island_end < end && island_end - column < ISLAND_MAX_CELLS &&
+           sgr_[wanted_at(row, island_end).look] == own && wanted_at(row, island_end).glyph < 0x80)
+        ++island_end;
+    if (island_end >= end || sgr_[wanted_at(row, island_end).look] == own)
+        return column;
+    // The next cell to change must be in the look in force, or the look
+    // would change anyway.
+    for (int c = island_end; c < end; ++c) {
+        if (!(wanted_at(row, c) == shadow_at(row, c))) {
+            next_change = c;
+            return sgr_[wanted_at(row, c).look] == current ? island_end : column;
+        }
+    }
+    return column;
+}
+
+void ScreenPainter::mend_islands(std::string& out) {
+    // Look by look, top to bottom, so that each look is set once.
+    std::stable_sort(islands_.begin(), islands_.end(), [this](const Island& a, const Island& b) {
+        return wanted_at(a.row, a.begin).look < wanted_at(b.row, b.begin).look;
+    });
+    for (const Island& island : islands_) {
+        move_to(island.row, island.begin, out);
+        set_look(wanted_at(island.row, island.begin).look, out);
+        for (int c = island.begin; c < island.end; ++c) {
+            shadow_at(island.row, c) = wanted_at(island.row, c);
+            append_utf8(wanted_at(island.row, c).glyph, out);
+        }
+        at_column_ = island.end < size_.columns ? island.end : -1;
+    }
+    islands_.clear();
 }
 
 void ScreenPainter::rewrite_short_gap(int row, int column, std::string& out) {

@@ -115,10 +115,27 @@ class ScreenPainter {
     void paint_notice(TerminalSize size, std::string& out);
     void hide_cursor_for_changes(std::string& out);
     void move_to(int row, int column, std::string& out);
+    // The shortest bytes that take the cursor from where it is to `row`,
+    // `column`; and along a row from column `from` (-1 unknown) to `to`.
+    std::string cursor_move(int row, int column) const;
+    static std::string column_move(int from, int to);
     void set_look(std::uint16_t look, std::string& out);
     void rewrite_short_gap(int row, int column, std::string& out);
+    // Where a run of cells from `column` that is cheaper mended afterwards
+    // ends (`column` when there is none), and the next cell to change after it.
+    int island_after(int row, int column, int end, int& next_change) const;
+    void mend_islands(std::string& out);
+    void paint_cells(std::string& out);
+    // What drawing the cells changes, kept to try them another way.
+    struct DrawState {
+        std::vector<Shown> shadow;
+        int at_row, at_column, look, cursor_visible;
+        bool changing;
+    };
+    void restore(const DrawState& state);
     void place_cursor(const ScreenImage& image, int first_row, std::string& out);
     Shown& shadow_at(int row, int column);
+    const Shown& shadow_at(int row, int column) const;
     const Shown& wanted_at(int row, int column) const;
 
     TerminalTraits traits_;
@@ -137,7 +154,13 @@ class ScreenPainter {
     int looks_state_ = -1;
     // Where the terminal's cursor is while drawing; -1 when unknown.
     int at_row_ = -1, at_column_ = -1;
-    int look_ = -1;            // the look sent last; -1 unknown
+    int look_ = -1;  // the look sent last; -1 unknown
+    // Cells drawn in the look in force, to be drawn again in their own.
+    struct Island {
+        int row, begin, end;
+    };
+    std::vector<Island> islands_;
+    bool use_islands_ = false;
     int cursor_visible_ = -1;  // -1 unknown, else 0 or 1
     int cursor_tall_ = -1;
     bool changing_ = false;  // this frame has hidden the cursor for its changes

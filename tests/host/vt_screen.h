@@ -225,6 +225,19 @@ inline std::size_t Screen::csi(const std::string& b, std::size_t i) {
     } else if (f == 'C' && intermediate.empty()) {
         const int n = params.empty() || params[0] == 0 ? 1 : params[0];
         column_ = column_ + n < columns_ ? column_ + n : columns_ - 1;
+    } else if ((f == 'A' || f == 'B' || f == 'D') && intermediate.empty()) {
+        // Cursor up, down, back: stopped at the screen's edges.
+        const int n = params.empty() || params[0] == 0 ? 1 : params[0];
+        const int at = column_ < columns_ ? column_ : columns_ - 1;
+        if (f == 'A')
+            row_ = row_ - n > 0 ? row_ - n : 0;
+        else if (f == 'B')
+            row_ = row_ + n < rows_ - 1 ? row_ + n : rows_ - 1;
+        else
+            column_ = at - n > 0 ? at - n : 0;
+    } else if (f == 'G' && intermediate.empty()) {
+        const int n = params.empty() || params[0] == 0 ? 1 : params[0];
+        column_ = (n < columns_ ? n : columns_) - 1;
     } else if (f == 'm' && intermediate.empty()) {
         sgr(params);
     } else if (f == 'q' && intermediate == " ") {
@@ -261,6 +274,10 @@ inline std::size_t Screen::step(const std::string& b, std::size_t i) {
     }
     if (c == '\r') {
         column_ = 0;
+        return i + 1;
+    }
+    if (c == '\b') {
+        column_ = column_ >= columns_ ? columns_ - 2 : column_ > 0 ? column_ - 1 : 0;
         return i + 1;
     }
     if (c == '\n') {

@@ -86,7 +86,6 @@ struct Viewer {
 
     RunState run_state = RUN_GO;
     std::uint8_t settings_changed = 0;
-    std::uint8_t pass_count = 0;  // wraps from 255 to 0, as it always did
     std::uint8_t top_line_printing = 0;
     std::uint16_t work_segment = 0;
     std::uint16_t text_handle = 0;

@@ -216,7 +216,6 @@ void main_loop(Viewer& viewer) {
             // Type-ahead: only what a slow command let pile up is dropped.
             console::discard_late_keys(viewer.machine);
         }
-        viewer.pass_count = static_cast<std::uint8_t>(viewer.pass_count + 1);
     }
 }
 
