@@ -333,6 +333,50 @@ TEST(ScreenPainter, OneLineScrollMovesTheTextRowsAndWritesTheEnteringRow) {
     }
 }
 
+// A text window of numbered lines, each number in its own colour, as the
+// delivered patterns show them; the lines' lengths vary with their number.
+ScreenImage page_of_numbered_lines(int first_line) {
+    ScreenImage image = blank_image(25, 0xF0);
+    put_text(image, 0, 0, " Tintaray  line " + std::to_string(first_line), 0x3F);
+    for (int r = 1; r <= 23; ++r) {
+        const int line = first_line + r - 1;
+        const std::string number = std::to_string(line);
+        put_text(image, r, 6 - static_cast<int>(number.size()), number, 0xF4);
+        put_text(image, r, 7,
+                 std::string("over a lazy dog while the text pages").substr(0, 5 + line * 7 % 30), 0xF0);
+    }
+    put_text(image, 24, 0, " legend", 0x3F);
+    return image;
+}
+
+// Pages and scrolls of numbered lines, in any order: the screen always shows
+// the model, and a new page costs little more than its text.
+TEST(ScreenPainter, NumberedPagesShowTheModelAndCostLittleMoreThanTheirText) {
+    for (const char* term_name : {"xterm-256color", "tmux-256color"}) {
+        SCOPED_TRACE(term_name);
+        const bool erases = std::string(term_name) == "xterm-256color";
+        host::ScreenPainter painter(host::terminal_traits(term_name, nullptr));
+        vt::Screen term(25, 80, erases ? vt::Erase::IN_BACKGROUND : vt::Erase::REFUSED);
+        std::mt19937 rng(11);
+        int first = 1;
+        for (int frame = 0; frame < 200; ++frame) {
+            const int step = static_cast<int>(rng() % 4);
+            first = std::max(1, first + (step == 0 ? 23 : step == 1 ? -23 : step == 2 ? 1 : -3));
+            std::string out;
+            painter.paint(page_of_numbered_lines(first), {25, 80}, out);
+            term.feed(out);
+            expect_shows(term, page_of_numbered_lines(first), 25);
+        }
+        std::string out;
+        painter.paint(page_of_numbered_lines(first + 23), {25, 80}, out);
+        term.feed(out);
+        expect_shows(term, page_of_numbered_lines(first + 23), 25);
+        if (erases) {
+            EXPECT_LT(out.size(), 23u * (35u + 12u)) << out;
+        }
+    }
+}
+
 // Ten lines at once (a burst of Downs drawn as one frame) scroll by ten.
 TEST(ScreenPainter, ABurstOfLinesScrollsByAllOfThem) {
     host::ScreenPainter painter(host::terminal_traits("xterm", nullptr));
