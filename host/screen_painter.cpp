@@ -347,6 +347,10 @@ void ScreenPainter::paint_cells(std::string& out) {
     use_islands_ = true;
     for (int r = 0; r < size_.rows; ++r)
         paint_row(r, with_islands);
+    if (islands_.empty()) {
+        out += with_islands;  // the same as without
+        return;
+    }
     mend_islands(with_islands);
     DrawState after{shadow_, at_row_, at_column_, look_, cursor_visible_, changing_};
     restore(before);
