@@ -1,11 +1,12 @@
-# The Debian package: cmake -DCMAKE_INSTALL_PREFIX=/usr, build, then
-# `cpack -G DEB` in the build folder. The package holds what `cmake --install`
-# installs, under the same prefix, so the paths in the manual pages hold.
+# The Debian package: build, then `cpack -G DEB` in the build folder. A
+# Debian package installs under /usr whatever prefix the build was configured
+# with; the manual pages are written at install time, so the paths in them
+# name /usr too.
 set(CPACK_PACKAGE_NAME tintaray)
 set(CPACK_PACKAGE_VENDOR "Tintaray")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "colour text viewer for terminals, and its customizer")
 set(CPACK_PACKAGE_CONTACT "Tintaray developers <tintaray@localhost>")
-set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Stripping would cut the viewer's settings off its program file.
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
