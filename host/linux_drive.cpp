@@ -4,6 +4,7 @@
 
 #include "host/dos_names.h"
 #include "host/linux_file.h"
+#include "host/terminal_guard.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -50,10 +51,11 @@ DosError LinuxDrive::open_spool(const std::string& name, std::unique_ptr<DriveFi
 }
 
 // A FIFO is read through a spool of its own, after a writer has come (the
-// open waits for one, as reading a FIFO does).
+// open waits for one, as reading a FIFO does, until the program is asked to
+// end).
 DosError LinuxDrive::open_fifo(const std::string& name, const std::string& path,
                                std::unique_ptr<DriveFile>& file) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = open_unless_ending(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return dos_error_of_errno(errno);
     std::unique_ptr<InputSpool> spool = InputSpool::open(fd);
