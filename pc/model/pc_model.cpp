@@ -58,21 +58,6 @@ PcModel::PcModel(const MachineConfig& config, LocalDrive* drive)
 
 PcModel::~PcModel() = default;
 
-uint8_t PcModel::bios_byte(uint16_t offset) const { return memory(BIOS_DATA_SEGMENT)[offset]; }
-
-uint16_t PcModel::bios_word(uint16_t offset) const {
-    const uint8_t* p = memory(BIOS_DATA_SEGMENT) + offset;
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-void PcModel::set_bios_byte(uint16_t offset, uint8_t value) { memory(BIOS_DATA_SEGMENT)[offset] = value; }
-
-void PcModel::set_bios_word(uint16_t offset, uint16_t value) {
-    uint8_t* p = memory(BIOS_DATA_SEGMENT) + offset;
-    p[0] = static_cast<uint8_t>(value & 0xFF);
-    p[1] = static_cast<uint8_t>(value >> 8);
-}
-
 void PcModel::present() {
     if (presenter_)
         presenter_(*this);

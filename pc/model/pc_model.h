@@ -104,10 +104,19 @@ class PcModel : public Machine {
     // The bytes at segment:0000. Any 16-bit offset from there is in bounds.
     uint8_t* memory(uint16_t segment) { return ram_.get() + uint32_t{segment} * 16; }
     const uint8_t* memory(uint16_t segment) const { return ram_.get() + uint32_t{segment} * 16; }
-    uint8_t bios_byte(uint16_t offset) const;
-    uint16_t bios_word(uint16_t offset) const;
-    void set_bios_byte(uint16_t offset, uint8_t value);
-    void set_bios_word(uint16_t offset, uint16_t value);
+    // The BIOS data area's bytes and little-endian words, here in the class
+    // because every character drawn reads and sets the cursor through them.
+    uint8_t bios_byte(uint16_t offset) const { return memory(BIOS_DATA_SEGMENT)[offset]; }
+    uint16_t bios_word(uint16_t offset) const {
+        const uint8_t* p = memory(BIOS_DATA_SEGMENT) + offset;
+        return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    }
+    void set_bios_byte(uint16_t offset, uint8_t value) { memory(BIOS_DATA_SEGMENT)[offset] = value; }
+    void set_bios_word(uint16_t offset, uint16_t value) {
+        uint8_t* p = memory(BIOS_DATA_SEGMENT) + offset;
+        p[0] = static_cast<uint8_t>(value & 0xFF);
+        p[1] = static_cast<uint8_t>(value >> 8);
+    }
 
     // ---- Hooks --------------------------------------------------------------
     void set_key_source(KeySource source) { key_source_ = std::move(source); }
