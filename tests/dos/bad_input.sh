@@ -75,9 +75,11 @@ with open('$folder/LARGE.TXT', 'w', newline='') as f:
   local rc=0
   "$run" --keys KEYS.BIN --screens SCREENS.BIN "$folder" TINTARY.EXE LARGE.TXT > /dev/null || rc=$?
   [ "$rc" -eq 0 ] || fail "the viewer on a large file ended with $rc"
-  screen_text "$folder/SCREENS.BIN" 2 | grep -q '^ line 24 ' || fail "PgDn did not show the second page"
-  screen_text "$folder/SCREENS.BIN" 3 | grep -q '^ line 377332 ' || fail "End did not reach line 377332"
-  screen_text "$folder/SCREENS.BIN" 4 | grep -q '^ line 377293 ' || fail "PgUp from the end went wrong"
+  # grep reads every row: with pipefail, one that stopped at its first match
+  # could leave the writer of the rows with a broken pipe.
+  screen_text "$folder/SCREENS.BIN" 2 | grep '^ line 24 ' > /dev/null || fail "PgDn did not show the second page"
+  screen_text "$folder/SCREENS.BIN" 3 | grep '^ line 377332 ' > /dev/null || fail "End did not reach line 377332"
+  screen_text "$folder/SCREENS.BIN" 4 | grep '^ line 377293 ' > /dev/null || fail "PgUp from the end went wrong"
   echo "a large file: opens, pages, End at its last line"
 }
 
