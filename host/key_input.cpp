@@ -53,8 +53,11 @@ void KeyInput::read_keys(pc::PcModel& machine, int timeout_ms, KeyWaitHooks& hoo
             ended_ = true;
         if (ready > 0 && wake >= 0 && (fds[1].revents & POLLIN))
             hooks.on_wake(machine);
-        if (ready > 0 && !ended_ && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
+        if (ready > 0 && !ended_ && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             read_bytes(monotonic_ms());
+            if (holding_)
+                hooks.on_held_input(machine);
+        }
     }
     // Once input has ended, an ESC at its end waits for nothing.
     const std::uint64_t now = monotonic_ms();

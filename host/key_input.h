@@ -22,6 +22,8 @@ class KeyWaitHooks {
     virtual int wake_fd() { return -1; }
     // Called when wake_fd() is readable.
     virtual void on_wake(pc::PcModel&) {}
+    // Called when keys were typed while they are held.
+    virtual void on_held_input(pc::PcModel&) {}
     // Milliseconds until other work of the owner is due, or -1.
     virtual int due_ms(std::uint64_t /*now_ms*/) { return -1; }
 

@@ -116,12 +116,24 @@ void Terminal::on_wake(pc::PcModel& machine) {
         input_.end();
         return;
     }
-    if (events.redraw) {
-        size_ = query_size();
-        follow_size(machine);
-        painter_.invalidate();
-        present(machine);
-    }
+    if (events.redraw)
+        take_new_size(machine);
+}
+
+// A key typed at the small-terminal notice looks at the size again: a
+// resize whose signal never came (the terminal was resized before the
+// program could be told, or told no one) is followed all the same.
+void Terminal::on_held_input(pc::PcModel& machine) {
+    const TerminalSize now = query_size();
+    if (now.rows != size_.rows || now.columns != size_.columns)
+        take_new_size(machine);
+}
+
+void Terminal::take_new_size(pc::PcModel& machine) {
+    size_ = query_size();
+    follow_size(machine);
+    painter_.invalidate();
+    present(machine);
 }
 
 void Terminal::follow_size(pc::PcModel& machine) {

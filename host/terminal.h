@@ -72,9 +72,11 @@ class Terminal : private KeyWaitHooks {
     void present(pc::PcModel& machine);
     int wake_fd() override { return guard_.wake_fd(); }
     void on_wake(pc::PcModel& machine) override;
+    void on_held_input(pc::PcModel& machine) override;
     int due_ms(std::uint64_t now_ms) override { return printer_.close_idle_job(now_ms); }
     // The model's screen follows the terminal's size; keys wait while it is
     // too small to draw in.
+    void take_new_size(pc::PcModel& machine);
     void follow_size(pc::PcModel& machine);
     bool drawable() const;
 

@@ -327,4 +327,31 @@ TEST(TerminalPty, AtTheSmallTerminalNoticeQLeavesAndOtherKeysWait) {
     }
 }
 
+// A resize whose SIGWINCH never comes (held blocked here, as when the size
+// changed before anyone could be told): the next key typed at the notice
+// finds the new size, the screen is drawn and the key goes on.
+TEST(TerminalPty, AKeyAtTheNoticeFindsASizeNoSignalToldOf) {
+    PtyChild child(20, 70, [](int fd) {
+        sigset_t resize;
+        sigemptyset(&resize);
+        sigaddset(&resize, SIGWINCH);
+        sigprocmask(SIG_BLOCK, &resize, nullptr);
+        host::Terminal terminal(host::terminal_traits("xterm", nullptr));
+        host::LinuxPc machine(terminal.machine_config());
+        terminal.attach(machine);
+        report(fd, "started");
+        const std::uint16_t word = machine.bios_read_key(0x10);
+        char text[32];
+        std::snprintf(text, sizeof text, "%04X %dx%d", word, machine.screen_columns(), machine.screen_rows());
+        report(fd, text);
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.report_line(), "started");
+    EXPECT_TRUE(child.read_until("press Q"));
+    child.resize(25, 80);
+    child.type("x");
+    EXPECT_EQ(child.report_line(), "2D78 80x25");
+    EXPECT_TRUE(WIFEXITED(child.wait()));
+}
+
 }  // namespace
