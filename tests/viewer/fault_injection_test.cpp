@@ -1,8 +1,9 @@
 // Faults injected through the model's drive and arena at every point where
 // the viewer touches a file or allocates: a read error, a short write, a
 // file that vanishes, a failed replacement, too little memory. Each run ends
-// with the message the program has always given, or in silence, never with a crash, and the program file is
-// always the old or the new whole file, with no copy left beside it.
+// with the message the program has always given, or in silence, never with
+// a crash, and the program file is always the old or the new whole file,
+// with no copy left beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
