@@ -220,6 +220,10 @@ std::string ScreenPainter::column_move(int from, int to) {
     return relative.size() < best.size() ? relative : best;
 }
 
+std::size_t ScreenPainter::move_cost(int row, int column) const {
+    return row == at_row_ && column == at_column_ ? 0 : cursor_move(row, column).size();
+}
+
 void ScreenPainter::move_to(int row, int column, std::string& out) {
     if (row == at_row_ && column == at_column_)
         return;
@@ -342,7 +346,7 @@ void ScreenPainter::paint(const ScreenImage& image, TerminalSize size, std::stri
 void ScreenPainter::paint_cells(std::string& out) {
     // Runs mended afterwards pay on pages of numbered lines and cost a little
     // on single rows; the cells are painted both ways and the shorter kept.
-    const DrawState before{shadow_, at_row_, at_column_, look_, cursor_visible_, changing_};
+    const DrawState before = saved();
     std::string with_islands;
     use_islands_ = true;
     for (int r = 0; r < size_.rows; ++r)
@@ -352,7 +356,7 @@ void ScreenPainter::paint_cells(std::string& out) {
         return;
     }
     mend_islands(with_islands);
-    DrawState after{shadow_, at_row_, at_column_, look_, cursor_visible_, changing_};
+    const DrawState after = saved();
     restore(before);
     std::string without;
     use_islands_ = false;
@@ -364,6 +368,10 @@ void ScreenPainter::paint_cells(std::string& out) {
     } else {
         out += without;
     }
+}
+
+ScreenPainter::DrawState ScreenPainter::saved() const {
+    return DrawState{shadow_, at_row_, at_column_, look_, cursor_visible_, changing_};
 }
 
 void ScreenPainter::restore(const DrawState& state) {
@@ -456,8 +464,7 @@ void ScreenPainter::paint_segment(int row, int begin, int end, std::string& out)
             // force, or skipped where moving past it costs no more.
             islands_.push_back(Island{row, c, island_end});
             const std::size_t past = cursor_move(row, next_change).size();
-            const std::size_t through = (row == at_row_ && c == at_column_ ? 0 : cursor_move(row, c).size()) +
-                                        static_cast<std::size_t>(next_change - c);
+            const std::size_t through = move_cost(row, c) + static_cast<std::size_t>(next_change - c);
             if (past <= through) {
                 c = island_end - 1;
                 continue;
@@ -487,9 +494,9 @@ void ScreenPainter::paint_segment(int row, int begin, int end, std::string& out)
     // covered there. It may start anywhere in the blank tail whose cells
     // already show the blank: where the cursor gets to most cheaply.
     int erase_from = first_tail_change;
-    std::size_t cheapest = cursor_move(row, erase_from).size();
+    std::size_t cheapest = move_cost(row, erase_from);
     for (int c = first_tail_change - 1; c >= tail && shadow_at(row, c) == last; --c) {
-        const std::size_t cost = row == at_row_ && c == at_column_ ? 0 : cursor_move(row, c).size();
+        const std::size_t cost = move_cost(row, c);
         if (cost < cheapest) {
             cheapest = cost;
             erase_from = c;

@@ -3,8 +3,11 @@
 // The painter keeps a shadow of what the terminal shows and sends only what
 // changed: a band of rows that only moved is scrolled with a scroll region
 // (DECSTBM with index or reverse index), then each changed cell is written,
-// with a cursor move where the changed cells are not contiguous and an SGR
-// sequence where the look changes. Blanks are real blanks in their colours,
+// with the shortest cursor move where the changed cells are not contiguous
+// and an SGR sequence where the look changes. A short run in another look
+// between cells in the look in force (a line's number) is drawn with them
+// and mended in its own look after the rows, where that is shorter, so that
+// a page sets each look once. Blanks are real blanks in their colours,
 // except a row's blank tail on a terminal that erases in the background in
 // force (see terminal_traits.h), and the blank area outside the model, which
 // is erased in the terminal's own colours. One frame is one string, written
@@ -119,6 +122,7 @@ class ScreenPainter {
     // `column`; and along a row from column `from` (-1 unknown) to `to`.
     std::string cursor_move(int row, int column) const;
     static std::string column_move(int from, int to);
+    std::size_t move_cost(int row, int column) const;
     void set_look(std::uint16_t look, std::string& out);
     void rewrite_short_gap(int row, int column, std::string& out);
     // Where a run of cells from `column` that is cheaper mended afterwards
@@ -132,6 +136,7 @@ class ScreenPainter {
         int at_row, at_column, look, cursor_visible;
         bool changing;
     };
+    DrawState saved() const;
     void restore(const DrawState& state);
     void place_cursor(const ScreenImage& image, int first_row, std::string& out);
     Shown& shadow_at(int row, int column);
