@@ -540,8 +540,10 @@ int ScreenPainter::island_after(int row, int column, int end, int& next_change) 
 
 void ScreenPainter::mend_islands(std::string& out) {
     // Look by look, top to bottom, so that each look is set once.
-    std::stable_sort(islands_.begin(), islands_.end(), [this](const Island& a, const Island& b) {
-        return wanted_at(a.row, a.begin).look < wanted_at(b.row, b.begin).look;
+    std::sort(islands_.begin(), islands_.end(), [this](const Island& a, const Island& b) {
+        const std::uint16_t look_a = wanted_at(a.row, a.begin).look;
+        const std::uint16_t look_b = wanted_at(b.row, b.begin).look;
+        return look_a != look_b ? look_a < look_b : a.row < b.row || (a.row == b.row && a.begin < b.begin);
     });
     for (const Island& island : islands_) {
         move_to(island.row, island.begin, out);
