@@ -12,30 +12,21 @@
 #include <gtest/gtest.h>
 
 #include "pane.h"
-#include "run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using e2e::Pane;
-using e2e::run_program;
 
 constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
 
 class CommandsInTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
-        fs::path build = TINTARAY_BUILD_DIR;
-        if (!fs::exists(build / "tintary")) {
-            GTEST_SKIP() << "build/tintary is not built";
-        }
-        if (run_program({"tmux", "-V"}).empty()) {
-            GTEST_SKIP() << "tmux is not installed";
-        }
-        std::string pattern = (fs::temp_directory_path() / "tintary-commands-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-        fs::copy_file(build / "tintary", folder_ / "tintary");
+        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
+            GTEST_SKIP() << missing;
+        folder_ = e2e::folder_with_viewer("tintary-commands");
         std::ofstream notes(folder_ / "notes.txt", std::ios::binary);
         for (int i = 0; i < 300; ++i) {
             notes << "note " << i << " of the list\r\n";

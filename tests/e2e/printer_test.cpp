@@ -31,14 +31,9 @@ std::string text_of(const fs::path& path) {
 class PrinterInTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
-        const fs::path build = TINTARAY_BUILD_DIR;
-        if (!fs::exists(build / "tintary"))
-            GTEST_SKIP() << "build/tintary is not built";
-        if (e2e::run_program({"tmux", "-V"}).empty())
-            GTEST_SKIP() << "tmux is not installed";
-        std::string pattern = (fs::temp_directory_path() / "tintary-printer-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-        fs::copy_file(build / "tintary", folder_ / "tintary");
+        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
+            GTEST_SKIP() << missing;
+        folder_ = e2e::folder_with_viewer("tintary-printer");
         for (int i = 1; i <= 40; ++i)
             lines_ += "log line " + std::to_string(i) + "\r\n";
         std::ofstream(folder_ / "log.txt", std::ios::binary) << lines_;

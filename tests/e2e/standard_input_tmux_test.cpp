@@ -18,14 +18,12 @@
 #include <gtest/gtest.h>
 
 #include "pane.h"
-#include "run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using e2e::Pane;
-using e2e::run_program;
 
 constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
 
@@ -60,17 +58,11 @@ pid_t spool_keeper(const fs::path& folder) {
 class StandardInput : public ::testing::Test {
   protected:
     void SetUp() override {
-        const fs::path build = TINTARAY_BUILD_DIR;
-        if (!fs::exists(build / "tintary"))
-            GTEST_SKIP() << "build/tintary is not built";
-        if (run_program({"tmux", "-V"}).empty())
-            GTEST_SKIP() << "tmux is not installed";
-        std::string pattern = (fs::temp_directory_path() / "tintaray-stdin-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
+            GTEST_SKIP() << missing;
+        folder_ = e2e::folder_with_viewer("tintaray-stdin");
         spool_folder_ = folder_ / "spool";
         fs::create_directory(spool_folder_);
-        fs::copy_file(build / "tintary", folder_ / "tintary");
         // The first run asks the colour question, also with a pipe on
         // standard input: the answer comes from the terminal.
         Pane pane(folder_, 25);

@@ -12,14 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "pane.h"
-#include "run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using e2e::Pane;
-using e2e::run_program;
 
 constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
 
@@ -31,15 +29,9 @@ std::string padded(const std::string& text, int characters) {
 class Utf8InTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
-        const fs::path build = TINTARAY_BUILD_DIR;
-        if (!fs::exists(build / "tintary"))
-            GTEST_SKIP() << "build/tintary is not built";
-        if (run_program({"tmux", "-V"}).empty())
-            GTEST_SKIP() << "tmux is not installed";
-        std::string pattern = (fs::temp_directory_path() / "tintaray-utf8-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        fs::copy_file(build / "tintary", folder_ / "tintary");
+        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
+            GTEST_SKIP() << missing;
+        folder_ = e2e::folder_with_viewer("tintaray-utf8");
         std::ofstream text(folder_ / "menu.txt", std::ios::binary);
         text << "Caff\u00e8 latte\r\n\u250c\u2500\u2500\u2500\u2500\u2500\u2500\u2510\r\n"
              << "\u2502 K\u00f6ln \u2502\r\n\u2514\u2500\u2500\u2500\u2500\u2500\u2500\u2518\r\n";
