@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "viewer_harness.h"
 
@@ -17,6 +18,32 @@ namespace {
 
 constexpr uid_t NOBODY = 65534;
 
+// H changes a setting, Q ends and saves if it may.
+bool change_a_setting_and_quit(ViewerRun& run) {
+    return run.run({(run.folder() / "t.txt").string()}, {letter('h'), letter('q')});
+}
+
+// The folder and the text open to everyone, so that only the program file
+// itself decides whether another user's save is made.
+void open_folder_to_everyone(const ViewerRun& run) {
+    std::filesystem::permissions(run.folder(), std::filesystem::perms(0777));
+    std::filesystem::permissions(run.folder() / "t.txt", std::filesystem::perms(0644));
+}
+
+// A child process that runs the viewer as nobody, in the extra groups when
+// some are given; it exits 0 when the viewer ended well.
+pid_t fork_viewer_as_nobody(ViewerRun& run, const std::vector<gid_t>& groups = {}) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if ((!groups.empty() && setgroups(groups.size(), groups.data()) != 0) || setgid(NOBODY) != 0 ||
+            setuid(NOBODY) != 0)
+            _exit(2);
+        const bool ended = change_a_setting_and_quit(run);
+        _exit(ended && run.exit_code() == 0 ? 0 : 3);
+    }
+    return child;
+}
+
 TEST(SaveOwnership, AnotherUsersProgramFileInAnOpenFolderIsLeftAlone) {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to run the viewer as another user";
@@ -24,18 +51,10 @@ TEST(SaveOwnership, AnotherUsersProgramFileInAnOpenFolderIsLeftAlone) {
     run.write_file("t.txt", numbered_lines(5));
     run.write_program();  // root's, mode 755
     const std::vector<std::uint8_t> before = run.program_bytes();
-    std::filesystem::permissions(run.folder(), std::filesystem::perms(0777));
-    std::filesystem::permissions(run.folder() / "t.txt", std::filesystem::perms(0644));
+    open_folder_to_everyone(run);
 
-    const pid_t child = fork();
+    const pid_t child = fork_viewer_as_nobody(run);
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        // As nobody: H changes a setting, Q ends and saves if it may.
-        if (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)
-            _exit(2);
-        const bool ended = run.run({(run.folder() / "t.txt").string()}, {letter('h'), letter('q')});
-        _exit(ended && run.exit_code() == 0 ? 0 : 3);
-    }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
@@ -71,7 +90,7 @@ TEST(SaveOwnership, ASaveKeepsTheOwnerGroupAndSetIdBitsOfTheProgramFile) {
     const std::vector<std::uint8_t> before = run.program_bytes();
     ASSERT_EQ(chown(run.program().c_str(), OTHER_USER, OTHER_USER), 0);
     ASSERT_EQ(chmod(run.program().c_str(), 06755), 0);
-    ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, {letter('h'), letter('q')}));
+    ASSERT_TRUE(change_a_setting_and_quit(run));
     EXPECT_TRUE(saved_in_place(before, run.program_bytes()));
     struct stat after {};
     ASSERT_EQ(stat(run.program().c_str(), &after), 0);
@@ -91,18 +110,10 @@ TEST(SaveOwnership, ASaveThatCannotKeepTheOwnerIsNotMade) {
     const std::vector<std::uint8_t> before = run.program_bytes();
     ASSERT_EQ(chown(run.program().c_str(), OTHER_USER, OTHER_USER), 0);
     ASSERT_EQ(chmod(run.program().c_str(), 0775), 0);
-    std::filesystem::permissions(run.folder(), std::filesystem::perms(0777));
-    std::filesystem::permissions(run.folder() / "t.txt", std::filesystem::perms(0644));
+    open_folder_to_everyone(run);
 
-    const pid_t child = fork();
+    const pid_t child = fork_viewer_as_nobody(run, {OTHER_USER});
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        const gid_t groups[] = {OTHER_USER};
-        if (setgroups(1, groups) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)
-            _exit(2);
-        const bool ended = run.run({(run.folder() / "t.txt").string()}, {letter('h'), letter('q')});
-        _exit(ended && run.exit_code() == 0 ? 0 : 3);
-    }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
@@ -123,7 +134,7 @@ TEST(SaveOwnership, AHardLinkedProgramFileKeepsItsLinkAndTheSettingsGoToTheUsers
     const std::vector<std::uint8_t> before = run.program_bytes();
     const std::filesystem::path other = run.folder() / "second-name";
     std::filesystem::create_hard_link(run.program(), other);
-    ASSERT_TRUE(run.run({(run.folder() / "t.txt").string()}, {letter('h'), letter('q')}));
+    ASSERT_TRUE(change_a_setting_and_quit(run));
     EXPECT_EQ(run.program_bytes(), before);
     struct stat a {
     }, b{};
