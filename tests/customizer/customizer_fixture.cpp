@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <stdlib.h>
 
 #include "customizer/flow.h"
 #include "host/linux_drive.h"
 #include "host/linux_pc.h"
+#include "support/customizer_head.h"
 #include "support/scripted_keys.h"
 #include "settings/image_builder.h"
 
@@ -22,13 +24,7 @@ std::string join_lines(const std::vector<std::string>& lines, const std::string&
 
 std::vector<std::string> nine_lines() { return {std::begin(NINE_LINES), std::end(NINE_LINES)}; }
 
-std::string upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    }
-    return text;
-}
+std::string upper(std::string text) { return test_support::upper(std::move(text)); }
 
 std::string echo(const std::string& label, const std::string& text) {
     return " " + label + "\x10 " + text + "\r\n";
@@ -141,20 +137,7 @@ RunOutput CustomizerTest::run_files(const std::string& cus, const std::string& s
 }
 
 std::string CustomizerTest::head(const std::string& cus, const std::string& skl, const std::string& out) {
-    return "\r\nTintaray Customization Program version 2.0\r\n"
-           "\r\n"
-           " \x10 Customization Text File: " +
-           upper(cus) +
-           "\r\n"
-           " \x10 Input  Copy of Tintaray: " +
-           upper(skl) +
-           "\r\n"
-           " \x10 Output Copy of Tintaray: " +
-           upper(out) +
-           "\r\n"
-           "\r\n"
-           "Continue with Customization?  Y or N ...\r\n"
-           "\r\n";
+    return test_support::customizer_head(cus, skl, out);
 }
 
 }  // namespace customizer_test

@@ -18,6 +18,7 @@
 
 #include "run_program.h"
 #include "settings/image_builder.h"
+#include "support/customizer_head.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ using e2e::run_program;
 std::vector<std::uint8_t> read_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    }
-    return text;
 }
 
 class TintkitRun : public ::testing::Test {
@@ -68,17 +61,7 @@ TEST_F(TintkitRun, PipedRunWritesTheExactBytesAndExitCode) {
     const Finished finished = run_program({tintkit_.string(), cus, skl, out}, "Y");
     EXPECT_EQ(finished.exit_code, 1);
     EXPECT_EQ(finished.output,
-              "\r\nTintaray Customization Program version 2.0\r\n\r\n"
-              " \x10 Customization Text File: " +
-                  upper(cus) +
-                  "\r\n"
-                  " \x10 Input  Copy of Tintaray: " +
-                  upper(skl) +
-                  "\r\n"
-                  " \x10 Output Copy of Tintaray: " +
-                  upper(out) +
-                  "\r\n"
-                  "\r\nContinue with Customization?  Y or N ...\r\n\r\n"
+              test_support::customizer_head(cus, skl, out) +
                   " HU\x10 2\r\n DC\x10 N/W+,W+/C,C+/N\r\n CC\x10 D\r\n #R\x10 N\r\n FL\x10 8,2\r\n"
                   " TS\x10 8\r\n SC\x10 2\r\n DF\x10 TINTARY.DOC\r\n #P\x10 31\r\n"
                   "\r\n\aNumber of string patterrns must be in the range 0-30!\r\n");
