@@ -44,8 +44,7 @@ TEST_F(CustomizerFaults, EveryFileCallThatFailsEndsWithAMessageOrSucceeds) {
     drive_ = &counter;
     ASSERT_EQ(run_files("tintary.cus", "tintary.skl", "newview").exit_code, 0);
     std::filesystem::remove(path("newview"));
-    for (pc::Fault kind :
-         {pc::Fault::READ_ERROR, pc::Fault::SHORT_WRITE, pc::Fault::VANISHED, pc::Fault::REPLACE_FAILS}) {
+    for (pc::Fault kind : pc::ALL_FAULTS) {
         const int calls = counter.count(kind);
         for (int nth = 1; nth <= calls; ++nth) {
             host::LinuxDrive linux_drive;

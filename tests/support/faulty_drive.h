@@ -16,6 +16,9 @@ enum class Fault {
     REPLACE_FAILS,  // replacing a file fails (a full disk, a lost folder)
 };
 constexpr int FAULT_KINDS = 4;
+// Every kind, for the tests that make each call fail in turn.
+constexpr Fault ALL_FAULTS[FAULT_KINDS] = {Fault::READ_ERROR, Fault::SHORT_WRITE, Fault::VANISHED,
+                                           Fault::REPLACE_FAILS};
 
 class FaultyDrive : public LocalDrive {
   public:

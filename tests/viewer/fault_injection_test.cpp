@@ -99,8 +99,7 @@ TEST_F(ViewerFaults, EveryFileCallThatFailsEndsInOrder) {
     pc::FaultyDrive counter(counted_drive);
     counter.inject(pc::Fault::READ_ERROR, 0);
     ASSERT_TRUE(run_viewer(&counter).ended);
-    for (pc::Fault kind :
-         {pc::Fault::READ_ERROR, pc::Fault::SHORT_WRITE, pc::Fault::VANISHED, pc::Fault::REPLACE_FAILS}) {
+    for (pc::Fault kind : pc::ALL_FAULTS) {
         const int calls = counter.count(kind);
         for (int nth = 1; nth <= calls; ++nth) {
             host::LinuxDrive linux_drive;
