@@ -26,6 +26,24 @@ std::uint16_t transfer_size(std::uint32_t left) {
     return static_cast<std::uint16_t>(left < TRANSFER_BYTES ? left : TRANSFER_BYTES);
 }
 
+// Moves count bytes through function 3Fh (read) or 40h (write) in pieces one
+// call can take, stopping at the first short transfer. It makes at least one
+// call, which a write of 0 bytes needs.
+CountResult transfer(std::uint16_t function, std::uint16_t handle, const void* buffer, std::uint32_t count) {
+    CountResult result;
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    do {
+        const std::uint16_t wanted = transfer_size(count - result.count);
+        const Regs r = dos_call_at(function, bytes + result.count, handle, wanted);
+        if (r.carry())
+            return {result.count, r.ax};
+        result.count += r.ax;
+        if (r.ax < wanted)
+            break;
+    } while (result.count < count);
+    return result;
+}
+
 }  // namespace
 
 HandleResult Machine::dos_open(const char* path, std::uint8_t access_mode) {
@@ -35,34 +53,14 @@ HandleResult Machine::dos_open(const char* path, std::uint8_t access_mode) {
 DosError Machine::dos_close(std::uint16_t handle) { return error_of(dos_call(0x3E00, handle)); }
 
 CountResult Machine::dos_read(std::uint16_t handle, void* destination, std::uint32_t count) {
-    CountResult result;
-    auto* bytes = static_cast<std::uint8_t*>(destination);
-    while (result.count < count) {
-        const std::uint16_t wanted = transfer_size(count - result.count);
-        const Regs r = dos_call_at(0x3F00, bytes + result.count, handle, wanted);
-        if (r.carry())
-            return {result.count, r.ax};
-        result.count += r.ax;
-        if (r.ax < wanted)
-            break;
-    }
-    return result;
+    if (count == 0)
+        return {};
+    return transfer(0x3F00, handle, destination, count);
 }
 
 // A count of 0 still makes one call: it cuts the file at its position.
 CountResult Machine::dos_write(std::uint16_t handle, const void* source, std::uint32_t count) {
-    CountResult result;
-    const auto* bytes = static_cast<const std::uint8_t*>(source);
-    do {
-        const std::uint16_t wanted = transfer_size(count - result.count);
-        const Regs r = dos_call_at(0x4000, bytes + result.count, handle, wanted);
-        if (r.carry())
-            return {result.count, r.ax};
-        result.count += r.ax;
-        if (r.ax < wanted)
-            break;
-    } while (result.count < count);
-    return result;
+    return transfer(0x4000, handle, source, count);
 }
 
 SeekResult Machine::dos_seek(std::uint16_t handle, std::uint8_t method, std::int64_t distance) {
