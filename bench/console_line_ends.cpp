@@ -1,7 +1,8 @@
 // The line-end rule counting whole blocks in memory: the widest compare the
 // processor has against the plain one, on lines of about 60, 10 and 3,000
 // bytes and on a block without line ends (cut in 4,096-byte pieces), 23
-// lines a page. Shows whether the vector scan pays.
+// lines a page. The block is one read's worth, in the cache as a block just
+// read is when the viewer scans it. Shows whether the vector scan pays.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr std::size_t BLOCK_BYTES = 64u << 20;
 constexpr std::size_t READ_BYTES = 256u * 1024u;
+constexpr std::size_t BLOCK_BYTES = READ_BYTES;
 
 std::string lines_of(std::size_t length, const char* end) {
     std::string text;

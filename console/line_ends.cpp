@@ -91,20 +91,52 @@ struct Avx2Masks {
     }
 };
 
-bool has_avx2() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
+struct Avx512Masks {
+    [[gnu::target("avx512bw")]] static Masks of(const std::uint8_t* bytes) {
+        __m512i block = _mm512_loadu_si512(bytes);
+        return {_mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8(static_cast<char>(CR))),
+                _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8(static_cast<char>(LF)))};
+    }
+};
+
+enum class Widest { SSE2, AVX2, AVX512 };
+
+Widest widest_compare() {
+    static const Widest widest = __builtin_cpu_supports("avx512bw") ? Widest::AVX512
+                                 : __builtin_cpu_supports("avx2")   ? Widest::AVX2
+                                                                    : Widest::SSE2;
+    return widest;
 }
 #endif
 
-// Whole strides are counted by the popcount of their line ends (every CR,
-// and every LF that is not the second byte of a CR LF); a stride is taken
-// line by line only where the wanted line ends in it or a piece must be cut.
-// Each stride leaves at least one byte behind it, so the byte after a CR
-// can always be read.
+// The line ends of a stride: every CR, and every LF that is not the second
+// byte of a CR LF (carry_cr: the byte before the stride is a CR).
+inline std::uint64_t ends_of(Masks masks, std::uint64_t carry_cr) {
+    return masks.cr | (masks.lf & ~(masks.cr << 1 | carry_cr));
+}
+
+// Where the line after the last line end in the stride at `stride` starts;
+// the stride has a line end and a byte after it.
+template <class Load>
+std::int64_t after_last_end(const std::uint8_t* bytes, std::size_t stride, std::size_t first) {
+    std::uint64_t carry_cr = stride > first && bytes[stride - 1] == CR ? 1 : 0;
+    std::uint64_t ends = ends_of(Load::of(bytes + stride), carry_cr);
+    std::size_t last = stride + STRIDE - 1 - static_cast<std::size_t>(std::countl_zero(ends));
+    return static_cast<std::int64_t>(last + 1 + (bytes[last] == CR && bytes[last + 1] == LF ? 1 : 0));
+}
+
+// Whole strides are counted by the popcount of their line ends, four at a
+// time where the wanted line is not among them; a stride is taken line by
+// line only where a piece may be cut in it, and the wanted line is found
+// among a stride's ends by their bits. While counting, where the current
+// line starts is known only to the stride that holds the last line end
+// (end_stride); it is found exactly when it is needed. Each stride leaves at
+// least one byte behind it, so the byte after a CR can always be read.
 template <class Load>
 [[gnu::always_inline]] inline LinesPassed pass_strides(const std::uint8_t* bytes, std::size_t count,
                                                        LineScan& scan, std::uint64_t wanted) {
+    constexpr std::size_t GROUP = 4 * STRIDE;
+    constexpr std::int64_t NONE = -1;
     LinesPassed passed;
     std::size_t at = 0;
     if (scan.cr_pending) {
@@ -118,19 +150,42 @@ template <class Load>
         }
     }
     // The current line started line_bytes before `at` (in an earlier block
-    // when that is more than `at`).
+    // when that is more than `at`), or after the last end in end_stride.
     std::int64_t line_start = static_cast<std::int64_t>(at) - static_cast<std::int64_t>(scan.line_bytes);
+    std::int64_t end_stride = NONE;
     const std::int64_t piece = scan.piece;
     std::uint64_t carry_cr = 0;  // the byte before the stride is a CR
     std::size_t i = at;
     for (;;) {
+        // No piece can be cut in a stride that starts before cut_from.
+        std::int64_t cut_from = line_start + piece - static_cast<std::int64_t>(STRIDE);
+        for (; i + GROUP < count; i += GROUP) {
+            Masks m0 = Load::of(bytes + i), m1 = Load::of(bytes + i + STRIDE);
+            Masks m2 = Load::of(bytes + i + 2 * STRIDE), m3 = Load::of(bytes + i + 3 * STRIDE);
+            std::uint64_t e0 = ends_of(m0, carry_cr), e1 = ends_of(m1, m0.cr >> (STRIDE - 1));
+            std::uint64_t e2 = ends_of(m2, m1.cr >> (STRIDE - 1)), e3 = ends_of(m3, m2.cr >> (STRIDE - 1));
+            std::uint64_t in_group = static_cast<std::uint64_t>(std::popcount(e0) + std::popcount(e1) +
+                                                                std::popcount(e2) + std::popcount(e3));
+            if (static_cast<std::int64_t>(i + 3 * STRIDE) >= cut_from || passed.lines + in_group >= wanted)
+                break;
+            passed.lines += in_group;
+            carry_cr = m3.cr >> (STRIDE - 1);
+            std::int64_t last = e3 != 0   ? static_cast<std::int64_t>(i + 3 * STRIDE)
+                                : e2 != 0 ? static_cast<std::int64_t>(i + 2 * STRIDE)
+                                : e1 != 0 ? static_cast<std::int64_t>(i + STRIDE)
+                                : e0 != 0 ? static_cast<std::int64_t>(i)
+                                          : end_stride;
+            if (last != end_stride) {
+                end_stride = last;
+                cut_from = last + piece - static_cast<std::int64_t>(STRIDE);
+            }
+        }
         for (; i + STRIDE < count; i += STRIDE) {
             Masks masks = Load::of(bytes + i);
-            std::uint64_t ends = masks.cr | (masks.lf & ~(masks.cr << 1 | carry_cr));
-            std::int64_t first = ends != 0 ? std::countr_zero(ends) : static_cast<std::int64_t>(STRIDE);
-            if (static_cast<std::int64_t>(i) + first - line_start >= piece)
-                break;  // a piece is cut in this stride
+            std::uint64_t ends = ends_of(masks, carry_cr);
             std::uint64_t in_stride = static_cast<std::uint64_t>(std::popcount(ends));
+            if (static_cast<std::int64_t>(i) >= cut_from)
+                break;
             if (passed.lines + in_stride >= wanted) {
                 // The wanted line ends in this stride: find its end among the others.
                 for (std::uint64_t k = passed.lines + 1; k < wanted; ++k)
@@ -141,14 +196,16 @@ template <class Load>
                 scan = LineScan{scan.piece, 0, false};
                 return passed;
             }
-            if (ends != 0) {
-                passed.lines += in_stride;
-                std::size_t last = i + STRIDE - 1 - static_cast<std::size_t>(std::countl_zero(ends));
-                line_start = static_cast<std::int64_t>(last + 1 +
-                                                       (bytes[last] == CR && bytes[last + 1] == LF ? 1 : 0));
-            }
+            passed.lines += in_stride;
             carry_cr = masks.cr >> (STRIDE - 1);
+            if (ends != 0) {
+                end_stride = static_cast<std::int64_t>(i);
+                cut_from = end_stride + piece - static_cast<std::int64_t>(STRIDE);
+            }
         }
+        if (end_stride != NONE)
+            line_start = after_last_end<Load>(bytes, static_cast<std::size_t>(end_stride), at);
+        end_stride = NONE;
         // Line by line through this stride (or the block's tail).
         std::size_t p = static_cast<std::int64_t>(i) > line_start ? i : static_cast<std::size_t>(line_start);
         std::size_t stop = i + STRIDE < count ? i + STRIDE : count;
@@ -184,6 +241,11 @@ LinesPassed pass_lines_sse2(const std::uint8_t* bytes, std::size_t count, LineSc
 [[gnu::target("avx2")]] LinesPassed pass_lines_avx2(const std::uint8_t* bytes, std::size_t count,
                                                     LineScan& scan, std::uint64_t wanted) {
     return pass_strides<Avx2Masks>(bytes, count, scan, wanted);
+}
+
+[[gnu::target("avx512bw")]] LinesPassed pass_lines_avx512(const std::uint8_t* bytes, std::size_t count,
+                                                          LineScan& scan, std::uint64_t wanted) {
+    return pass_strides<Avx512Masks>(bytes, count, scan, wanted);
 }
 #endif
 
@@ -228,9 +290,17 @@ LinesPassed pass_lines(const std::uint8_t* bytes, std::size_t count, LineScan& s
     if (wanted == 0)
         return {};
 #if defined(__x86_64__)
-    if (compare == LineCompare::WIDEST)
-        return has_avx2() ? pass_lines_avx2(bytes, count, scan, wanted)
-                          : pass_lines_sse2(bytes, count, scan, wanted);
+    if (compare == LineCompare::WIDEST) {
+        switch (widest_compare()) {
+            case Widest::AVX512:
+                return pass_lines_avx512(bytes, count, scan, wanted);
+            case Widest::AVX2:
+                return pass_lines_avx2(bytes, count, scan, wanted);
+            case Widest::SSE2:
+                break;
+        }
+        return pass_lines_sse2(bytes, count, scan, wanted);
+    }
 #else
     (void)compare;
 #endif

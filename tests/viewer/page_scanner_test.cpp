@@ -169,6 +169,51 @@ TEST(PageScanner, CountsOrdinaryTextsPagesAsTheReaderWould) {
     }
 }
 
+// Keeps the start of every fifth page only, as the index keeps one page in
+// a group: the pages between are passed by counting their lines.
+struct EveryFifthPage : viewer::PageSink {
+    std::vector<std::uint64_t> starts{0};
+    std::uint64_t pages = 1;
+    void add_page(std::uint64_t start) override {
+        EXPECT_EQ(pages % 5, 0u) << "a start was looked for where none is kept";
+        starts.push_back(start);
+        ++pages;
+    }
+    std::uint64_t unkept_pages() const override { return pages % 5 == 0 ? 0 : 5 - pages % 5; }
+    void add_unkept_pages(std::uint64_t count) override {
+        EXPECT_LE(count, unkept_pages());
+        pages += count;
+    }
+};
+
+TEST(PageScanner, PassesThePagesASinkDoesNotKeepByCountingAlone) {
+    ViewerRun run;
+    std::mt19937 random(13);
+    for (int i = 0; i < 8; ++i) {
+        std::string text = random_text(random, 1 + random() % 40000);
+        std::vector<std::uint64_t> starts = starts_by_reader(run, text);
+        for (unsigned rows : {1u, 3u, 23u}) {
+            std::vector<std::uint64_t> expected;
+            for (std::size_t k = 0; k < starts.size(); k += 5 * rows)
+                expected.push_back(starts[k]);
+            if (expected.empty())
+                expected.push_back(0);
+            for (std::size_t block :
+                 {std::size_t{1}, std::size_t{63}, std::size_t{200}, std::size_t{1} << 20}) {
+                EveryFifthPage pages;
+                viewer::PageScanner scanner(rows, pages, ~std::uint64_t{0});
+                const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+                for (std::size_t at = 0; at < text.size(); at += block)
+                    scanner.feed(bytes + at, std::min(block, text.size() - at));
+                scanner.finish();
+                EXPECT_EQ(pages.starts, expected) << "rows " << rows << " block " << block;
+                EXPECT_EQ(pages.pages, std::max<std::uint64_t>(1, (starts.size() + rows - 1) / rows));
+                EXPECT_EQ(scanner.total_lines(), starts.size());
+            }
+        }
+    }
+}
+
 TEST(PageScanner, BuildsThePageIndexAsTheReaderWould) {
     ViewerRun run;
     std::mt19937 random(11);

@@ -15,6 +15,11 @@ class PageSink {
   public:
     // The next page starts at offset start.
     virtual void add_page(std::uint64_t start) = 0;
+    // How many pages, from the next one on, the sink keeps no start of: the
+    // scanner passes them by counting lines, without finding where they begin.
+    virtual std::uint64_t unkept_pages() const { return 0; }
+    // The next count pages, all of them unkept.
+    virtual void add_unkept_pages(std::uint64_t count) { (void)count; }
 
   protected:
     ~PageSink() = default;
@@ -38,6 +43,11 @@ class PageEntries : public PageSink {
         }
         ++pages_;
     }
+    std::uint64_t unkept_pages() const override {
+        std::uint64_t into_group = pages_ % PAGES_PER_ENTRY;
+        return into_group == 0 ? 0 : PAGES_PER_ENTRY - into_group;
+    }
+    void add_unkept_pages(std::uint64_t count) override { pages_ += count; }
     // Forgets every page from `pages` on (at least one stays).
     void keep_pages(std::uint64_t pages) {
         pages_ = pages == 0 ? 1 : pages;

@@ -22,16 +22,52 @@ void PageScanner::count_lines(std::uint64_t lines) {
         return;
     }
     if (lines_in_page_ == rows_per_page_) {
-        pages_.add_page(page_start_);
+        begin_page();
         lines_in_page_ = 0;
     }
     lines_ += lines;
     lines_in_page_ += static_cast<unsigned>(lines);
 }
 
+void PageScanner::begin_page() {
+    if (pages_.unkept_pages() > 0) {
+        pages_.add_unkept_pages(1);
+    } else {
+        pages_.add_page(page_start_);
+    }
+}
+
+// Passes, from a page's end, up to `pages` whole pages whose starts the sink
+// does not keep, in one count of their lines. False when the block ends
+// first.
+bool PageScanner::pass_unkept_pages(const std::uint8_t* data, std::size_t size, std::size_t& at,
+                                    std::uint64_t pages) {
+    std::uint64_t wanted = std::min(pages * rows_per_page_, line_limit_ - lines_);
+    console::LinesPassed passed = console::pass_lines(data + at, size - at, scan_, wanted, compare_);
+    if (passed.lines != 0) {
+        std::uint64_t begun = (passed.lines + rows_per_page_ - 1) / rows_per_page_;
+        pages_.add_unkept_pages(begun);
+        lines_ += passed.lines;
+        lines_in_page_ = static_cast<unsigned>(passed.lines - (begun - 1) * rows_per_page_);
+    }
+    if (passed.lines < wanted) {
+        return false;
+    }
+    at += passed.next;
+    page_start_ = fed_ + at;
+    return true;
+}
+
 void PageScanner::feed(const std::uint8_t* data, std::size_t size) {
     std::size_t at = 0;
     while (lines_ < line_limit_) {
+        std::uint64_t unkept = lines_in_page_ == rows_per_page_ ? pages_.unkept_pages() : 0;
+        if (unkept != 0) {
+            if (!pass_unkept_pages(data, size, at, unkept)) {
+                break;
+            }
+            continue;
+        }
         // Up to the end of this page, or of the next when this one is full.
         std::uint64_t room =
             lines_in_page_ == rows_per_page_ ? rows_per_page_ : rows_per_page_ - lines_in_page_;

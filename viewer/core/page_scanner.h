@@ -34,6 +34,8 @@ class PageScanner {
 
   private:
     void count_lines(std::uint64_t lines);
+    void begin_page();
+    bool pass_unkept_pages(const std::uint8_t* data, std::size_t size, std::size_t& at, std::uint64_t pages);
 
     console::LineCompare compare_;
     unsigned rows_per_page_;
@@ -42,7 +44,7 @@ class PageScanner {
     console::LineScan scan_;
     std::uint64_t lines_ = 0;
     unsigned lines_in_page_ = 0;
-    std::uint64_t page_start_ = 0;  // where the page after the last full one starts
+    std::uint64_t page_start_ = 0;  // where the page after the last full one starts, when the sink keeps it
     std::uint64_t line_start_ = 0;
     std::uint64_t fed_ = 0;       // the offset of the next byte fed
     std::uint8_t last_byte_ = 0;  // the last byte fed
