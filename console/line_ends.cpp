@@ -99,12 +99,10 @@ struct Avx512Masks {
     }
 };
 
-enum class Widest { SSE2, AVX2, AVX512 };
-
-Widest widest_compare() {
-    static const Widest widest = __builtin_cpu_supports("avx512bw") ? Widest::AVX512
-                                 : __builtin_cpu_supports("avx2")   ? Widest::AVX2
-                                                                    : Widest::SSE2;
+LineCompare widest_compare() {
+    static const LineCompare widest = __builtin_cpu_supports("avx512bw") ? LineCompare::AVX512
+                                      : __builtin_cpu_supports("avx2")   ? LineCompare::AVX2
+                                                                         : LineCompare::SSE2;
     return widest;
 }
 #endif
@@ -285,21 +283,40 @@ LineEnd end_of_data(LineScan& scan, std::uint8_t last_byte) {
     return line_ends(scan, scan.line_bytes - (last_byte == CTRL_Z ? 1 : 0), 0);
 }
 
+bool has_line_compare(LineCompare compare) {
+    switch (compare) {
+        case LineCompare::WIDEST:
+        case LineCompare::PLAIN:
+            return true;
+#if defined(__x86_64__)
+        case LineCompare::SSE2:
+            return true;
+        case LineCompare::AVX2:
+            return __builtin_cpu_supports("avx2");
+        case LineCompare::AVX512:
+            return __builtin_cpu_supports("avx512bw");
+#else
+        default:
+            return false;
+#endif
+    }
+    return false;
+}
+
 LinesPassed pass_lines(const std::uint8_t* bytes, std::size_t count, LineScan& scan, std::uint64_t wanted,
                        LineCompare compare) {
     if (wanted == 0)
         return {};
 #if defined(__x86_64__)
-    if (compare == LineCompare::WIDEST) {
-        switch (widest_compare()) {
-            case Widest::AVX512:
-                return pass_lines_avx512(bytes, count, scan, wanted);
-            case Widest::AVX2:
-                return pass_lines_avx2(bytes, count, scan, wanted);
-            case Widest::SSE2:
-                break;
-        }
-        return pass_lines_sse2(bytes, count, scan, wanted);
+    switch (compare == LineCompare::WIDEST ? widest_compare() : compare) {
+        case LineCompare::AVX512:
+            return pass_lines_avx512(bytes, count, scan, wanted);
+        case LineCompare::AVX2:
+            return pass_lines_avx2(bytes, count, scan, wanted);
+        case LineCompare::SSE2:
+            return pass_lines_sse2(bytes, count, scan, wanted);
+        default:
+            break;
     }
 #else
     (void)compare;

@@ -57,9 +57,14 @@ struct LinesPassed {
 };
 LinesPassed pass_lines(const std::uint8_t* bytes, std::size_t count, LineScan& scan, std::uint64_t wanted);
 
-// How the blocks are compared: the widest compare the processor has, or
-// the plain one (each gives the same lines; the tests run both).
-enum class LineCompare { WIDEST, PLAIN };
+// How the blocks are compared: the widest compare the processor has, one
+// vector width by name, or the plain one. Each gives the same lines; the
+// tests run every one the processor has.
+enum class LineCompare { WIDEST, SSE2, AVX2, AVX512, PLAIN };
+constexpr LineCompare ALL_LINE_COMPARES[] = {LineCompare::WIDEST, LineCompare::SSE2, LineCompare::AVX2,
+                                             LineCompare::AVX512, LineCompare::PLAIN};
+// Whether this processor has the compare (WIDEST and PLAIN: always).
+bool has_line_compare(LineCompare compare);
 LinesPassed pass_lines(const std::uint8_t* bytes, std::size_t count, LineScan& scan, std::uint64_t wanted,
                        LineCompare compare);
 
