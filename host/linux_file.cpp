@@ -17,6 +17,9 @@ namespace {
 // Big enough that the 4 KB reads of the line reader cost one system call in
 // 64; small enough to be cheap per open file.
 constexpr uint32_t READ_AHEAD_BYTES = 256 * 1024;
+// A read this big (the find's 64 KB windows, the index's blocks) goes
+// straight to the caller: through the read-ahead it would be copied twice.
+constexpr uint32_t DIRECT_READ_BYTES = 32 * 1024;
 
 }  // namespace
 
@@ -74,7 +77,7 @@ CountResult LinuxFile::read(void* destination, uint32_t count) {
             continue;
         }
         uint32_t want = count - done;
-        if (want >= READ_AHEAD_BYTES || (ahead && want >= ahead_capacity)) {
+        if (want >= DIRECT_READ_BYTES || (ahead && want >= ahead_capacity)) {
             // A big read goes straight to the caller.
             ssize_t got = ::pread(fd, out + done, want, static_cast<off_t>(at));
             if (got < 0) {
