@@ -3,6 +3,7 @@
 #include "host/row_shift.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace host {
 
@@ -25,7 +26,12 @@ constexpr int ERASE_MIN_CELLS = 4;
 constexpr int GAP_REWRITE_MAX = 3;
 // The longest run of cells in another look that is drawn in the look in
 // force first and mended afterwards.
-constexpr int ISLAND_MAX_CELLS = 3;
+constexpr int ISLAND_MAX_CELLS = 12;
+// The distance between the terminal's tab stops.
+constexpr int TAB_WIDTH = 8;
+// Clearing a band of rows first pays when it saves at least about the bytes
+// it costs (a scroll region, a line deletion, its reset).
+constexpr int CLEAR_MIN_GAIN = 16;
 
 void append_number(int value, std::string& out) {
     char digits[12];
@@ -91,6 +97,18 @@ std::uint64_t fingerprint(const Cells* cells, int count) {
 }
 
 bool invisible_on_monochrome(std::uint8_t attribute) { return (attribute & 0x77) == 0; }
+
+// Whether the SGR parameters `sgr` hold `parameter`.
+bool has_parameter(const std::string& sgr, const char* parameter) {
+    const std::string wanted = parameter;
+    for (std::size_t at = 0; at <= sgr.size();) {
+        const std::size_t end = std::min(sgr.find(';', at), sgr.size());
+        if (sgr.compare(at, end - at, wanted) == 0)
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -195,7 +213,7 @@ std::string ScreenPainter::cursor_move(int row, int column) const {
     return candidate.size() < best.size() ? candidate : best;
 }
 
-std::string ScreenPainter::column_move(int from, int to) {
+std::string ScreenPainter::column_move(int from, int to) const {
     if (from == to)
         return {};
     if (to == 0)
@@ -205,9 +223,22 @@ std::string ScreenPainter::column_move(int from, int to) {
     std::string best = "\x1b[";
     append_number(to + 1, best);
     best.push_back('G');
-    if (from < 0)
-        return best;
+    auto keep_shorter = [&best](const char* prefix, const std::string& candidate) {
+        if (!candidate.empty() && std::strlen(prefix) + candidate.size() < best.size())
+            best = prefix + candidate;
+    };
+    if (from >= 0) {
+        keep_shorter("", relative_column_move(from, to));
+        keep_shorter("", tab_move(from, to));
+    }
+    keep_shorter("\r", tab_move(0, to));  // tabs from the row's start
+    return best;
+}
+
+std::string ScreenPainter::relative_column_move(int from, int to) {
     std::string relative;
+    if (from == to)
+        return relative;
     const int distance = to > from ? to - from : from - to;
     if (to < from && distance <= 3) {
         relative.assign(static_cast<std::size_t>(distance), '\b');
@@ -217,7 +248,26 @@ std::string ScreenPainter::column_move(int from, int to) {
             append_number(distance, relative);
         relative.push_back(to > from ? 'C' : 'D');
     }
-    return relative.size() < best.size() ? relative : best;
+    return relative;
+}
+
+std::string ScreenPainter::tab_move(int from, int to) const {
+    // The terminal's tab stops are where terminals start them, at every
+    // eighth column (terminfo's it#8, which every terminal in use declares).
+    auto next_stop = [](int column) { return (column / TAB_WIDTH + 1) * TAB_WIDTH; };
+    std::string tabs;
+    int at = from;
+    while (next_stop(at) <= to) {
+        tabs.push_back('\t');
+        at = next_stop(at);
+    }
+    std::string best = tabs + relative_column_move(at, to);
+    if (at < to && next_stop(at) < size_.columns) {
+        std::string past = tabs + '\t' + relative_column_move(next_stop(at), to);
+        if (past.size() < best.size())
+            best = std::move(past);
+    }
+    return best.find('\t') == std::string::npos ? std::string() : best;
 }
 
 std::size_t ScreenPainter::move_cost(int row, int column) const {
@@ -269,8 +319,10 @@ void ScreenPainter::prepare_looks(const ScreenImage& image) {
         const auto attribute = static_cast<std::uint8_t>(a);
         sgr_[a] = monochrome ? monochrome_sgr_of_attribute(attribute, image.blink)
                              : sgr_of_attribute(attribute, image.blink, traits_.bright_backgrounds);
-        // A terminal erases in the background colour, not in reverse video.
-        erasable_[a] = traits_.erase_in_background && sgr_[a].find(";7") == std::string::npos;
+        // A terminal erases in the background colour, neither in reverse
+        // video nor underlined.
+        erasable_[a] =
+            traits_.erase_in_background && !has_parameter(sgr_[a], "7") && !has_parameter(sgr_[a], "4");
         // Colours change part by part; a monochrome rendition starts from 0.
         sgr_parts_[a].clear();
         for (std::size_t at = 0; !monochrome && at <= sgr_[a].size();) {
@@ -344,6 +396,114 @@ void ScreenPainter::paint(const ScreenImage& image, TerminalSize size, std::stri
 }
 
 void ScreenPainter::paint_cells(std::string& out) {
+    // A page whose rows nearly all change may cost less drawn on blank
+    // rows: the band is cleared first and only what is not blank written.
+    // It is painted both ways and the shorter kept.
+    const ClearBand band = band_to_clear();
+    if (band.bottom < band.top) {
+        paint_changes(out);
+        return;
+    }
+    const DrawState before = saved();
+    std::string kept;
+    paint_changes(kept);
+    DrawState kept_state = saved();
+    restore(before);
+    std::string cleared;
+    clear_band(band, cleared);
+    paint_changes(cleared);
+    if (cleared.size() < kept.size()) {
+        out += cleared;
+        return;
+    }
+    restore(kept_state);
+    out += kept;
+}
+
+ScreenPainter::ClearBand ScreenPainter::band_to_clear() const {
+    ClearBand band;
+    if (!traits_.erase_in_background)
+        return band;
+    // The look of most of the blanks to be written.
+    std::array<int, 257> blanks{};
+    for (std::size_t i = 0; i < wanted_.size(); ++i) {
+        const Shown& cell = wanted_[i];
+        if (cell.glyph == U' ' && erasable_[cell.look] && !(cell == shadow_[i]))
+            ++blanks[cell.look];
+    }
+    band.look = static_cast<std::uint16_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+    if (blanks[band.look] == 0)
+        return band;
+    // The rows where clearing gains most: a cell that the clear puts in place
+    // counts one, a cell in place that it blanks counts minus one.
+    const Shown blank{U' ', band.look};
+    int best = CLEAR_MIN_GAIN - 1;
+    int sum = 0;
+    int start = 0;
+    for (int r = 0; r < size_.rows; ++r) {
+        int gain = 0;
+        for (int c = 0; c < size_.columns; ++c) {
+            const Shown& wanted = wanted_at(r, c);
+            const bool in_place = wanted == shadow_at(r, c);
+            if (wanted == blank && !in_place)
+                ++gain;
+            else if (wanted != blank && in_place)
+                --gain;
+        }
+        if (sum <= 0) {
+            sum = 0;
+            start = r;
+        }
+        sum += gain;
+        if (sum > best) {
+            best = sum;
+            band.top = start;
+            band.bottom = r;
+        }
+    }
+    return band;
+}
+
+void ScreenPainter::clear_band(const ClearBand& band, std::string& out) {
+    hide_cursor_for_changes(out);
+    set_look(band.look, out);
+    if (band.bottom == size_.rows - 1) {
+        move_to(band.top, 0, out);
+        out += "\x1b[J";
+    } else if (band.bottom == band.top) {
+        move_to(band.top, 0, out);
+        out += "\x1b[K";
+    } else {
+        // The band's rows deleted within a scroll region of the band: blank
+        // rows in the background in force come in.
+        set_scroll_region(band.top, band.bottom, out);
+        move_to(band.top, 0, out);
+        out += "\x1b[";
+        append_number(band.bottom - band.top + 1, out);
+        out.push_back('M');
+        reset_scroll_region(out);
+    }
+    const auto width = static_cast<std::ptrdiff_t>(size_.columns);
+    std::fill(shadow_.begin() + band.top * width, shadow_.begin() + (band.bottom + 1) * width,
+              Shown{U' ', band.look});
+}
+
+void ScreenPainter::set_scroll_region(int top, int bottom, std::string& out) {
+    // Setting the margins homes the cursor.
+    out += "\x1b[";
+    append_number(top + 1, out);
+    out.push_back(';');
+    append_number(bottom + 1, out);
+    out.push_back('r');
+    at_row_ = at_column_ = 0;
+}
+
+void ScreenPainter::reset_scroll_region(std::string& out) {
+    out += "\x1b[r";
+    at_row_ = at_column_ = 0;
+}
+
+void ScreenPainter::paint_changes(std::string& out) {
     // Runs mended afterwards pay on pages of numbered lines and cost a little
     // on single rows; the cells are painted both ways and the shorter kept.
     const DrawState before = saved();
@@ -394,13 +554,7 @@ void ScreenPainter::scroll_moved_rows(std::string& out) {
     if (shift.lines == 0)
         return;
     hide_cursor_for_changes(out);
-    // The region's margins; setting them homes the cursor.
-    out += "\x1b[";
-    append_number(shift.top + 1, out);
-    out.push_back(';');
-    append_number(shift.bottom + 1, out);
-    out.push_back('r');
-    at_row_ = at_column_ = -1;
+    set_scroll_region(shift.top, shift.bottom, out);
     const int moved = shift.lines > 0 ? shift.lines : -shift.lines;
     move_to(shift.lines > 0 ? shift.bottom : shift.top, 0, out);
     for (int i = 0; i < moved; ++i)
@@ -408,8 +562,7 @@ void ScreenPainter::scroll_moved_rows(std::string& out) {
                                  "D"
                                : "\x1b"
                                  "M";
-    out += "\x1b[r";
-    at_row_ = at_column_ = 0;
+    reset_scroll_region(out);
     // The shadow moves as the terminal did; the rows that came in are blank
     // in a colour the terminal chose, so they count as unknown.
     const auto width = static_cast<std::size_t>(size_.columns);

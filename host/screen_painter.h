@@ -8,10 +8,12 @@
 // between cells in the look in force (a line's number) is drawn with them
 // and mended in its own look after the rows, where that is shorter, so that
 // a page sets each look once. Blanks are real blanks in their colours,
-// except a row's blank tail on a terminal that erases in the background in
-// force (see terminal_traits.h), and the blank area outside the model, which
-// is erased in the terminal's own colours. One frame is one string, written
-// in one write.
+// except on a terminal that erases in the background in force (see
+// terminal_traits.h): there a row's blank tail is erased, and a band of rows
+// that nearly all change (a new page) may be cleared first so that only what
+// is not blank is written; and the blank area outside the model is erased in
+// the terminal's own colours. Cursor moves use tabs where they are shorter.
+// One frame is one string, written in one write.
 #pragma once
 
 #include "host/terminal_traits.h"
@@ -121,7 +123,11 @@ class ScreenPainter {
     // The shortest bytes that take the cursor from where it is to `row`,
     // `column`; and along a row from column `from` (-1 unknown) to `to`.
     std::string cursor_move(int row, int column) const;
-    static std::string column_move(int from, int to);
+    std::string column_move(int from, int to) const;
+    static std::string relative_column_move(int from, int to);
+    // Tabs from `from` towards `to`, then a step forward or back; empty
+    // where no tab helps.
+    std::string tab_move(int from, int to) const;
     std::size_t move_cost(int row, int column) const;
     void set_look(std::uint16_t look, std::string& out);
     void rewrite_short_gap(int row, int column, std::string& out);
@@ -130,6 +136,17 @@ class ScreenPainter {
     int island_after(int row, int column, int end, int& next_change) const;
     void mend_islands(std::string& out);
     void paint_cells(std::string& out);
+    void paint_changes(std::string& out);
+    // Rows to clear to blanks in one look before the cells are drawn; none
+    // when bottom < top.
+    struct ClearBand {
+        int top = 0, bottom = -1;
+        std::uint16_t look = 0;
+    };
+    ClearBand band_to_clear() const;
+    void clear_band(const ClearBand& band, std::string& out);
+    void set_scroll_region(int top, int bottom, std::string& out);
+    void reset_scroll_region(std::string& out);
     // What drawing the cells changes, kept to try them another way.
     struct DrawState {
         std::vector<Shown> shadow;

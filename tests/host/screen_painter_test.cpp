@@ -222,10 +222,10 @@ TEST(ScreenPainter, BlinkingAttributesWhenBlinkIsOn) {
     EXPECT_FALSE(term.at(0, 1).blink);
 }
 
-// Random edits and random scrolls of row bands, frame after frame, on a
-// terminal that erases in the background and on one where erases are
-// refused: the terminal always ends up showing the model, whatever the
-// shadow skipped or the scroll region moved.
+// Random edits, random scrolls of row bands and new pages in bands of rows,
+// frame after frame, on a terminal that erases in the background and on one
+// where erases are refused: the terminal always ends up showing the model,
+// whatever the shadow skipped, the scroll region moved or a clear blanked.
 TEST(ScreenPainter, RandomFramesAlwaysLeaveTheTerminalShowingTheModel) {
     struct Case {
         const char* term;
@@ -255,6 +255,24 @@ TEST(ScreenPainter, RandomFramesAlwaysLeaveTheTerminalShowingTheModel) {
                         image.at(r, col) = from >= top && from <= bottom
                                                ? before.at(from, col)
                                                : pc_cell(' ', static_cast<std::uint8_t>(rng()));
+                }
+            }
+            if (rng() % 4 == 0) {
+                // A new page in a band of rows: short lines on blanks of one
+                // attribute, each with a number in another, as paging shows.
+                const int top = static_cast<int>(rng() % 4);
+                const int bottom = rng() % 2 == 0 ? rows - 1 : rows - 2 - static_cast<int>(rng() % 3);
+                const auto fill = static_cast<std::uint8_t>(rng());
+                const auto number = static_cast<std::uint8_t>(rng());
+                const int start = static_cast<int>(rng() % 12);
+                for (int r = top; r <= bottom; ++r) {
+                    for (int col = 0; col < c.columns; ++col)
+                        image.at(r, col) = pc_cell(' ', fill);
+                    put_text(image, r, start, std::to_string(rng() % 1000), number);
+                    const int length = static_cast<int>(rng() % static_cast<unsigned>(c.columns - start - 4));
+                    for (int col = start + 4; col < start + 4 + length; ++col)
+                        image.at(r, col) =
+                            pc_cell(rng() % 5 == 0 ? ' ' : static_cast<std::uint8_t>('a' + rng() % 26), fill);
                 }
             }
             const int edits = static_cast<int>(rng() % 40);
@@ -287,6 +305,12 @@ TEST(ScreenPainter, RandomFramesAlwaysLeaveTheTerminalShowingTheModel) {
             }
         }
         EXPECT_GT(term.scrolls(), 20);
+        EXPECT_GT(term.tabs(), 20);
+        if (c.erase == vt::Erase::IN_BACKGROUND) {
+            // Pages are drawn on cleared bands, to the foot of the screen and above it.
+            EXPECT_GT(term.screen_erases(), 5);
+            EXPECT_GT(term.line_deletions(), 5);
+        }
     }
 }
 
@@ -329,7 +353,7 @@ TEST(ScreenPainter, OneLineScrollMovesTheTextRowsAndWritesTheEnteringRow) {
         term.feed(out);
         expect_shows(term, page_of_lines(1), 25);
         EXPECT_EQ(term.scrolls(), 2);
-        EXPECT_NE(out.find("\x1b[2;24r\x1b[2H\x1bM\x1b[r"), std::string::npos) << out;
+        EXPECT_NE(out.find("\x1b[2;24r\n\x1bM\x1b[r"), std::string::npos) << out;  // from the home position
     }
 }
 
@@ -405,7 +429,8 @@ TEST(ScreenPainter, BlankTailsAreErasedOnlyWhereTheTerminalErasesInTheBackground
         painter.paint(image, {25, 100}, out);
         term.feed(out);
         expect_shows(term, image, 25);
-        EXPECT_EQ(term.erases(), 25 * 2);  // each row's tail, then the outside
+        EXPECT_EQ(term.screen_erases(), 1);  // the screen in the rows' colours
+        EXPECT_EQ(term.erases(), 25);        // then each row's part outside the model
         EXPECT_LT(out.size(), 25u * 40u);
         EXPECT_EQ(term.at(3, 90).bg, 49);
     }
@@ -479,6 +504,7 @@ TEST(ScreenPainter, MonochromeShowsRenditionsInsteadOfColours) {
     ScreenImage image = blank_image(25, 0xF0);
     put_text(image, 1, 0, "text", 0xF0);
     put_text(image, 2, 0, "secret", 0x00);
+    put_text(image, 3, 10, std::string(70, ' '), 0x01);  // an underlined tail, not erased
     host::ScreenPainter painter(host::terminal_traits("xterm", "1"));
     vt::Screen term(25, 80);
     std::string out;
@@ -488,6 +514,7 @@ TEST(ScreenPainter, MonochromeShowsRenditionsInsteadOfColours) {
     EXPECT_TRUE(term.at(1, 0).reverse);
     EXPECT_EQ(term.at(1, 0).bg, 49);
     EXPECT_EQ(term.at(2, 0).glyph, U' ');  // invisible
+    EXPECT_TRUE(term.at(3, 79).underline);
     EXPECT_TRUE(term.unknown().empty());
 }
 

@@ -1,8 +1,8 @@
 // A small terminal for tests: applies the sequences the presenter sends
-// (cursor moves, carriage return and line feed, SGR colours and monochrome
-// renditions, cursor visibility
-// and shape, scroll regions with index and reverse index, erase to the end of
-// the line, UTF-8 glyphs) to a grid, and records anything else it is sent, so
+// (cursor moves, carriage return, line feed and tabs at every eighth column,
+// SGR colours and monochrome renditions, cursor visibility and shape, scroll
+// regions with index and reverse index, line deletion, erase to the end of
+// the line and of the screen, UTF-8 glyphs) to a grid, and records anything else it is sent, so
 // a test can prove both what the terminal shows and that nothing unexpected
 // (a wrap, an erase on a terminal that erases in the default colours) was used.
 #pragma once
@@ -56,7 +56,10 @@ class Screen {
     const std::vector<std::string>& unknown() const { return unknown_; }
     std::string row_text(int row) const;  // glyphs as UTF-8
     int scrolls() const { return scrolls_; }
-    int erases() const { return erases_; }
+    int erases() const { return erases_; }  // of a line's tail
+    int screen_erases() const { return screen_erases_; }
+    int line_deletions() const { return line_deletions_; }
+    int tabs() const { return tabs_; }
     bool alternate_scroll() const { return alternate_scroll_; }
 
   private:
@@ -65,16 +68,23 @@ class Screen {
     void put(char32_t glyph);
     void sgr(const std::vector<int>& params);
     Cell blank() const { return Cell{U' ', fg_, bg_, blink_, bold_, underline_, reverse_}; }
+    // Erased and scrolled-in cells take the colours in force, as a terminal
+    // that erases in the background does, but are neither underlined nor
+    // reversed.
+    Cell erased() const { return Cell{U' ', fg_, bg_, blink_, bold_, false, false}; }
     Cell& cell(int row, int column) { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
     void scroll_region(int lines);  // > 0 up, < 0 down
     void erase_line_tail();
+    void erase_screen_tail();
+    void delete_lines(int count);
+    bool erase_refused(const char* what);
 
     int rows_, columns_;
     Erase erase_;
     std::vector<Cell> cells_;
     int top_ = 0, bottom_;
     bool bold_ = false, underline_ = false, reverse_ = false;
-    int scrolls_ = 0, erases_ = 0;
+    int scrolls_ = 0, erases_ = 0, screen_erases_ = 0, line_deletions_ = 0, tabs_ = 0;
     bool alternate_scroll_ = false;
     int row_ = 0, column_ = 0;
     int fg_ = 39, bg_ = 49;
@@ -130,20 +140,48 @@ inline void Screen::scroll_region(int lines) {
         const int row = lines > 0 ? top_ + i : bottom_ - i;
         const int from = row + lines;
         for (int c = 0; c < columns_; ++c)
-            cell(row, c) = from >= top_ && from <= bottom_ ? cell(from, c) : blank();
+            cell(row, c) = from >= top_ && from <= bottom_ ? cell(from, c) : erased();
     }
+}
+
+inline bool Screen::erase_refused(const char* what) {
+    if (erase_ == Erase::REFUSED)
+        unknown_.push_back(std::string(what) + " on a terminal that erases in its default colours");
+    return erase_ == Erase::REFUSED;
 }
 
 inline void Screen::erase_line_tail() {
     ++erases_;
-    if (erase_ == Erase::REFUSED) {
-        unknown_.push_back("erase on a terminal that erases in its default colours");
-        return;
-    }
-    if (row_ < 0 || row_ >= rows_)
+    if (erase_refused("erase") || row_ < 0 || row_ >= rows_)
         return;
     for (int c = column_ < columns_ ? column_ : columns_ - 1; c < columns_; ++c)
-        cell(row_, c) = blank();
+        cell(row_, c) = erased();
+}
+
+inline void Screen::erase_screen_tail() {
+    ++screen_erases_;
+    if (erase_refused("erase of the screen") || row_ < 0 || row_ >= rows_)
+        return;
+    erase_line_tail();
+    --erases_;
+    for (int r = row_ + 1; r < rows_; ++r)
+        for (int c = 0; c < columns_; ++c)
+            cell(r, c) = erased();
+}
+
+inline void Screen::delete_lines(int count) {
+    // The lines below move up within the scroll region; blank lines come in
+    // at its foot. Outside the region nothing happens.
+    ++line_deletions_;
+    if (erase_refused("line deletion") || row_ < top_ || row_ > bottom_)
+        return;
+    const int saved_top = top_;
+    top_ = row_;
+    for (int i = 0; i < count && i <= bottom_ - top_; ++i)
+        scroll_region(1);
+    scrolls_ -= count < bottom_ - top_ + 1 ? count : bottom_ - top_ + 1;
+    top_ = saved_top;
+    column_ = 0;
 }
 
 inline void Screen::sgr(const std::vector<int>& params) {
@@ -250,8 +288,12 @@ inline std::size_t Screen::csi(const std::string& b, std::size_t i) {
         row_ = 0, column_ = 0;
     } else if (f == 'K' && intermediate.empty() && (params.empty() || params[0] == 0)) {
         erase_line_tail();
+    } else if (f == 'J' && intermediate.empty() && (params.empty() || params[0] == 0)) {
+        erase_screen_tail();
+    } else if (f == 'M' && intermediate.empty()) {
+        delete_lines(params.empty() || params[0] == 0 ? 1 : params[0]);
     } else {
-        unknown_.push_back(whole);  // erase (J, K) and anything else
+        unknown_.push_back(whole);  // other erases and anything else
     }
     return i + 1;
 }
@@ -274,6 +316,13 @@ inline std::size_t Screen::step(const std::string& b, std::size_t i) {
     }
     if (c == '\r') {
         column_ = 0;
+        return i + 1;
+    }
+    if (c == '\t') {
+        // To the next tab stop, every eighth column, or the last column.
+        ++tabs_;
+        const int next = (column_ / 8 + 1) * 8;
+        column_ = next < columns_ ? next : columns_ - 1;
         return i + 1;
     }
     if (c == '\b') {
