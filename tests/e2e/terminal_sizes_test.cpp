@@ -154,18 +154,20 @@ TEST_P(TerminalSizes, AResizeStormLeavesAWholeScreen) {
     ASSERT_TRUE(pane.wait_for(LEGEND_END, 29)) << pane.dump();
     ASSERT_TRUE(pane.alive());
     // Settled: the title's line number names the line in the top row, and
-    // every text row holds the next line, as wide as the window.
+    // every text row holds the next line, as wide as the window. A frame
+    // painted for a size the window has already left can put the legend on
+    // the last row before the last frame comes: this waits for it.
     std::vector<std::string> rows;
     int top = 0;
-    for (int tries = 0; tries < 50; ++tries) {
+    for (int tries = 0; tries < 250; ++tries) {
         rows = pane.rows();
         // The number behind the title's first diamond (UTF-8 E2 99 A6).
         const std::size_t diamond = rows[0].find("\xe2\x99\xa6");
-        if (diamond == std::string::npos)
-            continue;
-        top = std::atoi(rows[0].c_str() + diamond + 3);
-        if (shows_line_across(rows, 1, top, 100) && shows_line_across(rows, 28, top + 27, 100))
-            break;
+        if (diamond != std::string::npos) {
+            top = std::atoi(rows[0].c_str() + diamond + 3);
+            if (shows_line_across(rows, 1, top, 100) && shows_line_across(rows, 28, top + 27, 100))
+                break;
+        }
         usleep(20000);
     }
     EXPECT_TRUE(shows_line_across(rows, 1, top, 100)) << pane.dump();
