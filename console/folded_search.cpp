@@ -116,13 +116,58 @@ WindowHit find_plain(const uint8_t* text, uint32_t length, const uint8_t* data, 
     return find_plain(text, length, data, p, last, filter);
 }
 
-bool has_avx2() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
+// Sixty-four candidates a step; the rest one at a time.
+[[gnu::target("avx512bw")]] WindowHit find_avx512(const uint8_t* text, uint32_t length, const uint8_t* data,
+                                                  uint32_t last, const Filter& filter) {
+    const __m512i first_wanted = _mm512_set1_epi8(static_cast<char>(filter.first.wanted));
+    const __m512i first_fold = _mm512_set1_epi8(static_cast<char>(filter.first.fold_bit));
+    const __m512i second_wanted = _mm512_set1_epi8(static_cast<char>(filter.second.wanted));
+    const __m512i second_fold = _mm512_set1_epi8(static_cast<char>(filter.second.fold_bit));
+    const uint8_t* first_bytes = data + filter.first.offset;
+    const uint8_t* second_bytes = data + filter.second.offset;
+    uint32_t p = 0;
+    for (; p + 64 <= last + 1; p += 64) {
+        __m512i a = _mm512_loadu_si512(first_bytes + p);
+        __m512i b = _mm512_loadu_si512(second_bytes + p);
+        uint64_t bits = _mm512_cmpeq_epi8_mask(_mm512_or_si512(a, first_fold), first_wanted) &
+                        _mm512_cmpeq_epi8_mask(_mm512_or_si512(b, second_fold), second_wanted);
+        while (bits != 0) {
+            uint32_t at = p + static_cast<uint32_t>(std::countr_zero(bits));
+            if (equal_folded(text, data + at, length))
+                return {true, at};
+            bits &= bits - 1;
+        }
+    }
+    return find_plain(text, length, data, p, last, filter);
+}
+
+SearchCompare widest_compare() {
+    static const SearchCompare widest = __builtin_cpu_supports("avx512bw") ? SearchCompare::AVX512
+                                        : __builtin_cpu_supports("avx2")   ? SearchCompare::AVX2
+                                                                           : SearchCompare::PLAIN;
+    return widest;
 }
 #endif
 
 }  // namespace
+
+bool has_search_compare(SearchCompare compare) {
+    switch (compare) {
+        case SearchCompare::WIDEST:
+        case SearchCompare::PLAIN:
+            return true;
+#if defined(__x86_64__)
+        case SearchCompare::AVX2:
+            return __builtin_cpu_supports("avx2");
+        case SearchCompare::AVX512:
+            return __builtin_cpu_supports("avx512bw");
+#else
+        default:
+            return false;
+#endif
+    }
+    return false;
+}
 
 WindowHit find_folded(const uint8_t* text, uint32_t text_length, const uint8_t* data, uint32_t data_length,
                       SearchCompare compare) {
@@ -131,8 +176,14 @@ WindowHit find_folded(const uint8_t* text, uint32_t text_length, const uint8_t* 
     Filter filter = choose_filter(text, text_length);
     uint32_t last = data_length - text_length;
 #if defined(__x86_64__)
-    if (compare == SearchCompare::WIDEST && has_avx2())
-        return find_avx2(text, text_length, data, last, filter);
+    switch (compare == SearchCompare::WIDEST ? widest_compare() : compare) {
+        case SearchCompare::AVX512:
+            return find_avx512(text, text_length, data, last, filter);
+        case SearchCompare::AVX2:
+            return find_avx2(text, text_length, data, last, filter);
+        default:
+            break;
+    }
 #else
     (void)compare;
 #endif
