@@ -17,6 +17,9 @@ struct RowShift {
     int lines = 0;
     // Rows that the scroll puts in place and that would otherwise be painted.
     int rows_gained = 0;
+    // For a shift of similar rows: the cells it puts in place, less what
+    // the scroll costs.
+    int cells_gained = 0;
 };
 
 // `shown` and `wanted` hold one fingerprint per terminal row (equal content,
@@ -24,5 +27,11 @@ struct RowShift {
 // fewer than the lines it moves, the smaller shift among equals. A wrong
 // match costs only bytes: the painter still compares every cell afterwards.
 RowShift find_row_shift(const std::vector<std::uint64_t>& shown, const std::vector<std::uint64_t>& wanted);
+
+// `same[r * rows + k]` counts the cells that row r as it should be shown has
+// in common with row k as shown. The shift and band under which the most
+// cells more than where the rows are now are in place, less `scroll_cost`
+// and `line_cost` for each line moved; lines 0 when none gains.
+RowShift find_similar_row_shift(const std::vector<int>& same, int rows, int scroll_cost, int line_cost);
 
 }  // namespace host

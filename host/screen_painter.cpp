@@ -27,11 +27,20 @@ constexpr int GAP_REWRITE_MAX = 3;
 // The longest run of cells in another look that is drawn in the look in
 // force first and mended afterwards.
 constexpr int ISLAND_MAX_CELLS = 12;
+// A move down by up to this many rows is as many line feeds.
+constexpr int LINE_FEEDS_MAX = 3;
 // The distance between the terminal's tab stops.
 constexpr int TAB_WIDTH = 8;
 // Clearing a band of rows first pays when it saves at least about the bytes
 // it costs (a scroll region, a line deletion, its reset).
 constexpr int CLEAR_MIN_GAIN = 16;
+// What a scroll of a band costs: its margins, a move, their reset; and each
+// line it moves.
+constexpr int SCROLL_COST = 14;
+constexpr int SCROLL_LINE_COST = 2;
+// Rows alike are looked for where comparing every row with every other
+// takes at most this many cell comparisons.
+constexpr std::size_t SIMILAR_ROWS_MAX_WORK = 4'000'000;
 
 void append_number(int value, std::string& out) {
     char digits[12];
@@ -202,8 +211,8 @@ std::string ScreenPainter::cursor_move(int row, int column) const {
     // cells are drawn, so a line feed above the last row only moves down
     // (and the tty sends it as it is: output processing is off).
     std::string vertical;
-    if (row == at_row_ + 1) {
-        vertical = "\n";
+    if (row > at_row_ && row - at_row_ <= LINE_FEEDS_MAX) {
+        vertical.assign(static_cast<std::size_t>(row - at_row_), '\n');
     } else if (row != at_row_) {
         vertical = "\x1b[";
         append_number(row > at_row_ ? row - at_row_ : at_row_ - row, vertical);
@@ -389,9 +398,10 @@ void ScreenPainter::paint(const ScreenImage& image, TerminalSize size, std::stri
     changing_ = false;
     model_columns_ = image.columns;
     lay_out_wanted(image, first_row);
-    if (!full)
-        scroll_moved_rows(out);
-    paint_cells(out);
+    if (full)
+        paint_cells(out);
+    else
+        paint_moved_and_changed(out);
     place_cursor(image, first_row, out);
 }
 
@@ -543,14 +553,62 @@ void ScreenPainter::restore(const DrawState& state) {
     changing_ = state.changing;
 }
 
-void ScreenPainter::scroll_moved_rows(std::string& out) {
+void ScreenPainter::paint_moved_and_changed(std::string& out) {
+    // Rows that only moved are scrolled into place. Where none did, rows
+    // much like rows elsewhere (a page of lines alike) may still cost less
+    // scrolled first: then both are painted and the shorter kept.
+    const RowShift moved = moved_rows();
+    const RowShift similar = moved.lines == 0 ? similar_rows() : RowShift{};
+    if (similar.lines == 0) {
+        scroll_rows(moved, out);
+        paint_cells(out);
+        return;
+    }
+    const DrawState before = saved();
+    std::string kept;
+    paint_cells(kept);
+    DrawState kept_state = saved();
+    restore(before);
+    std::string scrolled;
+    scroll_rows(similar, scrolled);
+    paint_cells(scrolled);
+    if (scrolled.size() < kept.size()) {
+        out += scrolled;
+        return;
+    }
+    restore(kept_state);
+    out += kept;
+}
+
+RowShift ScreenPainter::moved_rows() const {
     std::vector<std::uint64_t> shown(static_cast<std::size_t>(size_.rows));
     std::vector<std::uint64_t> wanted(shown.size());
     for (int r = 0; r < size_.rows; ++r) {
         shown[static_cast<std::size_t>(r)] = fingerprint(&shadow_at(r, 0), size_.columns);
         wanted[static_cast<std::size_t>(r)] = fingerprint(&wanted_at(r, 0), size_.columns);
     }
-    const RowShift shift = find_row_shift(shown, wanted);
+    return find_row_shift(shown, wanted);
+}
+
+RowShift ScreenPainter::similar_rows() const {
+    const auto rows = static_cast<std::size_t>(size_.rows);
+    if (rows * rows * static_cast<std::size_t>(size_.columns) > SIMILAR_ROWS_MAX_WORK)
+        return RowShift{};
+    std::vector<int> same(rows * rows);
+    for (int r = 0; r < size_.rows; ++r) {
+        for (int k = 0; k < size_.rows; ++k) {
+            const Shown* wanted = &wanted_at(r, 0);
+            const Shown* shown = &shadow_at(k, 0);
+            int count = 0;
+            for (int c = 0; c < size_.columns; ++c)
+                count += wanted[c] == shown[c] ? 1 : 0;
+            same[static_cast<std::size_t>(r) * rows + static_cast<std::size_t>(k)] = count;
+        }
+    }
+    return find_similar_row_shift(same, size_.rows, SCROLL_COST, SCROLL_LINE_COST);
+}
+
+void ScreenPainter::scroll_rows(const RowShift& shift, std::string& out) {
     if (shift.lines == 0)
         return;
     hide_cursor_for_changes(out);
@@ -714,8 +772,9 @@ void ScreenPainter::rewrite_short_gap(int row, int column, std::string& out) {
     // A few unchanged cells cost less written again than a cursor move over
     // them, when they are in the look that the changed cell after them takes
     // (so the look is set once, for both).
-    // The gap may also be the start of the next row, after a line feed.
-    const bool next_row = at_row_ >= 0 && row == at_row_ + 1 && column <= GAP_REWRITE_MAX + 1;
+    // The gap may also be the start of a row below, after line feeds.
+    const bool next_row =
+        at_row_ >= 0 && row > at_row_ && row - at_row_ <= LINE_FEEDS_MAX && column <= GAP_REWRITE_MAX + 1;
     const bool same_row =
         row == at_row_ && at_column_ >= 0 && column > at_column_ && column - at_column_ <= GAP_REWRITE_MAX;
     if (!next_row && !same_row)

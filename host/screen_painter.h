@@ -16,6 +16,7 @@
 // One frame is one string, written in one write.
 #pragma once
 
+#include "host/row_shift.h"
 #include "host/terminal_traits.h"
 #include "pc/model/pc_model.h"
 
@@ -114,7 +115,12 @@ class ScreenPainter {
 
     void prepare_looks(const ScreenImage& image);
     void lay_out_wanted(const ScreenImage& image, int first_row);
-    void scroll_moved_rows(std::string& out);
+    void paint_moved_and_changed(std::string& out);
+    // The band of rows that only moved, and the one whose rows are most
+    // like rows elsewhere; and the scroll that moves a band.
+    RowShift moved_rows() const;
+    RowShift similar_rows() const;
+    void scroll_rows(const RowShift& shift, std::string& out);
     void paint_row(int row, std::string& out);
     void paint_segment(int row, int begin, int end, std::string& out);
     void paint_notice(TerminalSize size, std::string& out);
