@@ -12,10 +12,12 @@ bool starts_with(const char* text, const char* prefix) {
 }
 
 // Terminals whose erase sequences fill with the background in force
-// (terminfo's bce). tmux and screen are left out: tmux does not report the
-// colour of erased cells to capture-pane, and screen erases in the default
-// background unless told otherwise.
-constexpr const char* ERASING_IN_BACKGROUND[] = {"xterm",     "vte",  "gnome", "konsole",
+// (terminfo's bce). tmux does too, though its terminfo entry does not say
+// so: erased, deleted and scrolled-in cells take the background in force in
+// what it draws (its capture-pane leaves their colour out). screen is left
+// out: it erases in the default background unless told otherwise, and a
+// TERM of screen* may be either.
+constexpr const char* ERASING_IN_BACKGROUND[] = {"xterm",     "tmux", "vte",   "gnome", "konsole",
                                                  "alacritty", "foot", "kitty", "rxvt"};
 
 }  // namespace

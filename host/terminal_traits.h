@@ -5,10 +5,10 @@
 //
 //   TERM         erase fills with the   alternate  bright        cursor shape
 //                current background     screen     backgrounds
-//   xterm*, vte*, gnome*, konsole*, alacritty*, foot*, kitty*, rxvt*
+//   xterm*, tmux*, vte*, gnome*, konsole*, alacritty*, foot*, kitty*, rxvt*
 //                yes                    yes        yes           DECSCUSR
 //   linux        yes                    no         no (8 only)   ESC [ ? n c
-//   screen*, tmux*, anything else
+//   screen*, anything else
 //                no (real blanks)       yes        yes           DECSCUSR
 #pragma once
 

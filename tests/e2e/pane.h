@@ -15,6 +15,13 @@
 
 namespace e2e {
 
+// Under TERM=tmux-256color, tmux's default, the viewer erases blanks, which
+// tmux draws in the right colours but capture-pane reports without them; so
+// the programs run under TERM=screen-256color, where every blank is written
+// and every cell can be read back. (One test looks at the erasing through a
+// second tmux.)
+inline const std::string WITH_REAL_BLANKS = "export TERM=screen-256color; ";
+
 // The pane's rows as plain UTF-8 text (capture-pane without -e).
 class Pane {
   public:
@@ -28,7 +35,8 @@ class Pane {
     // The command runs through the shell, so it is quoted as a user types it.
     void start(const std::string& command) {
         run_program({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x",
-                     std::to_string(columns_), "-y", std::to_string(rows_), "-c", folder_.string(), command});
+                     std::to_string(columns_), "-y", std::to_string(rows_), "-c", folder_.string(),
+                     WITH_REAL_BLANKS + command});
         run_program({"tmux", "-L", socket_, "set", "-s", "escape-time", "10"});
     }
     void keys(const std::vector<std::string>& names) {

@@ -91,13 +91,14 @@ std::string row_text(const std::vector<Cell>& row) {
 
 class Tmux {
   public:
-    explicit Tmux(const fs::path& folder)
-        : socket_("tintary-e2e-" + std::to_string(getpid())), folder_(folder) {}
+    // A second server at once, or one right after another, takes its own name.
+    explicit Tmux(const fs::path& folder, const std::string& name = "tintary-e2e")
+        : socket_(name + "-" + std::to_string(getpid())), folder_(folder) {}
     ~Tmux() { run_program({"tmux", "-L", socket_, "kill-server"}); }
 
     void start(const std::string& command) {
         run_program({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
-                     "-c", folder_.string(), command});
+                     "-c", folder_.string(), e2e::WITH_REAL_BLANKS + command});
         run_program({"tmux", "-L", socket_, "set", "-s", "escape-time", "10"});
     }
     void keys(const std::vector<std::string>& names) {
@@ -238,6 +239,56 @@ TEST_F(DeliveredViewer, ShowsAnEmptyFileAndCutsLongLinesAndAQuitAloneWritesNothi
     second.wait_until_ended();
     ASSERT_FALSE(second.session_alive());
     EXPECT_EQ(bytes_of(folder_ / "tintary"), answered);
+}
+
+// tmux fills erased, deleted and scrolled-in cells with the background in
+// force, as the viewer assumes under TERM=tmux-256color, but its capture
+// leaves their colour out. So the viewer runs in a tmux inside a second
+// one, which captures what the inner tmux draws: pages, a scroll and a
+// short last page look exactly as under TERM=screen, where every blank is
+// written (a blank's foreground shows nowhere and is not compared).
+TEST_F(DeliveredViewer, PagesDrawnWithErasesInTmuxLookAsWithRealBlanks) {
+    const std::vector<std::string> keys = {"PageDown", "PageDown", "Down", "Down", "Up"};
+    auto shown_after_keys = [&](const std::string& command, bool asked) {
+        Tmux tmux(folder_, asked ? "tintary-e2e-written" : "tintary-e2e-erased");
+        tmux.start(command);
+        std::string screen;
+        if (asked) {
+            EXPECT_TRUE(tmux.wait_for("Do you have a color monitor? Y or N", screen)) << screen;
+            tmux.keys({"y"});
+        }
+        EXPECT_TRUE(tmux.wait_for("TINTARY.DOC", screen)) << screen;
+        for (const std::string& key : keys) {
+            tmux.keys({key});
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        EXPECT_TRUE(tmux.wait_for("    48 \u2666", screen)) << screen;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::vector<std::vector<Cell>> rows = parse_capture(tmux.capture());
+        EXPECT_TRUE(!rows.empty() && row_text(rows[0]).find("    48 \u2666") != std::string::npos);
+        tmux.keys({"q"});
+        tmux.wait_until_ended();
+        return rows;
+    };
+    const auto written = shown_after_keys("./tintary", true);
+    const std::string inner = "tintary-e2e-inner-" + std::to_string(getpid());
+    const auto erased = shown_after_keys("env TMUX= TERM=screen-256color tmux -L " + inner +
+                                             " -f /dev/null new-session 'env TERM=tmux-256color ./tintary'"
+                                             " \\; set status off",
+                                         false);
+    run_program({"tmux", "-L", inner, "kill-server"});
+    ASSERT_GE(written.size(), 25u);
+    ASSERT_GE(erased.size(), 25u);
+    for (std::size_t r = 0; r < 25; ++r) {
+        ASSERT_EQ(row_text(erased[r]), row_text(written[r])) << "row " << r;
+        for (std::size_t c = 0; c < written[r].size(); ++c) {
+            EXPECT_EQ(erased[r][c].background, written[r][c].background) << "row " << r << " column " << c;
+            if (written[r][c].glyph != " ") {
+                EXPECT_EQ(erased[r][c].foreground, written[r][c].foreground)
+                    << "row " << r << " column " << c;
+            }
+        }
+    }
 }
 
 TEST_F(DeliveredViewer, RefusesToRunWithoutATerminal) {

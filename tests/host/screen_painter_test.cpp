@@ -232,9 +232,9 @@ TEST(ScreenPainter, RandomFramesAlwaysLeaveTheTerminalShowingTheModel) {
         vt::Erase erase;
         int columns;
     };
-    for (const Case& c :
-         {Case{"xterm-256color", vt::Erase::IN_BACKGROUND, 80}, Case{"tmux-256color", vt::Erase::REFUSED, 80},
-          Case{"xterm-256color", vt::Erase::IN_BACKGROUND, 132}}) {
+    for (const Case& c : {Case{"xterm-256color", vt::Erase::IN_BACKGROUND, 80},
+                          Case{"screen-256color", vt::Erase::REFUSED, 80},
+                          Case{"xterm-256color", vt::Erase::IN_BACKGROUND, 132}}) {
         SCOPED_TRACE(c.term);
         std::mt19937 rng(7);
         const int rows = 25;
@@ -328,7 +328,7 @@ ScreenImage page_of_lines(int first_line, int columns = 80) {
 // One line down or up: the text rows move in a scroll region and only the
 // entering row and the title's number are written.
 TEST(ScreenPainter, OneLineScrollMovesTheTextRowsAndWritesTheEnteringRow) {
-    for (const char* term_name : {"xterm-256color", "tmux-256color"}) {
+    for (const char* term_name : {"xterm-256color", "screen-256color"}) {
         SCOPED_TRACE(term_name);
         const bool erases = std::string(term_name) == "xterm-256color";
         host::ScreenPainter painter(host::terminal_traits(term_name, nullptr));
@@ -376,7 +376,7 @@ ScreenImage page_of_numbered_lines(int first_line) {
 // Pages and scrolls of numbered lines, in any order: the screen always shows
 // the model, and a new page costs little more than its text.
 TEST(ScreenPainter, NumberedPagesShowTheModelAndCostLittleMoreThanTheirText) {
-    for (const char* term_name : {"xterm-256color", "tmux-256color"}) {
+    for (const char* term_name : {"xterm-256color", "screen-256color"}) {
         SCOPED_TRACE(term_name);
         const bool erases = std::string(term_name) == "xterm-256color";
         host::ScreenPainter painter(host::terminal_traits(term_name, nullptr));
@@ -417,7 +417,7 @@ TEST(ScreenPainter, ABurstOfLinesScrollsByAllOfThem) {
 }
 
 // Where the terminal erases in the background in force, a blank tail is
-// erased; where it does not (tmux, screen), blanks are written, except in
+// erased; where it does not (screen), blanks are written, except in
 // the terminal's own colours outside the model.
 TEST(ScreenPainter, BlankTailsAreErasedOnlyWhereTheTerminalErasesInTheBackground) {
     ScreenImage image = blank_image(25, 0xF0);
@@ -458,7 +458,8 @@ TEST(ScreenPainter, TraitsFollowTermAndNoColor) {
         {"xterm-256color", nullptr, true, true, true, false, false},
         {"vte-256color", nullptr, true, true, true, false, false},
         {"linux", nullptr, true, false, false, true, false},
-        {"tmux-256color", nullptr, false, true, true, false, false},
+        {"tmux-256color", nullptr, true, true, true, false, false},
+        {"screen-256color", nullptr, false, true, true, false, false},
         {"screen", "", false, true, true, false, false},
         {"screen", "1", false, true, true, false, true},
         {nullptr, nullptr, false, true, true, false, false},
