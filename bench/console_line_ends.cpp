@@ -1,8 +1,11 @@
-// The line-end rule counting whole blocks in memory: the widest compare the
-// processor has against the plain one, on lines of about 60, 10 and 3,000
-// bytes and on a block without line ends (cut in 4,096-byte pieces), 23
-// lines a page. The block is one read's worth, in the cache as a block just
-// read is when the viewer scans it. Shows whether the vector scan pays.
+// The line-end rule counting whole blocks in memory: each compare the
+// processor has (0 the widest, 1 SSE2, 2 AVX2, 3 AVX-512, 4 plain), on
+// lines of about 60 (text 0, CR LF), 10 (1) and 3,000 bytes (2) and on a
+// block without line ends (3, cut in 4,096-byte pieces), passing 23 lines (a
+// page, as the scan of one group of pages does) or 23 x 256 (the pages
+// between two kept starts, as the start-up does) a call. The block is one
+// read's worth, in the cache as a block just read is when the viewer scans
+// it. Shows whether each vector width pays.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -28,26 +31,27 @@ std::string lines_of(std::size_t length, const char* end) {
     return text;
 }
 
-void count_pages(benchmark::State& state, const std::string& text, console::LineCompare compare) {
+void count_pages(benchmark::State& state, const std::string& text, console::LineCompare compare,
+                 std::uint64_t run) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    std::uint64_t pages = 0;
+    std::uint64_t runs = 0;
     for (auto _ : state) {
         console::LineScan scan;
-        std::uint64_t in_page = 0;
+        std::uint64_t in_run = 0;
         for (std::size_t base = 0; base < text.size(); base += READ_BYTES) {
             std::size_t count = std::min(READ_BYTES, text.size() - base);
             for (std::size_t at = 0;;) {
                 console::LinesPassed passed =
-                    console::pass_lines(bytes + base + at, count - at, scan, 23 - in_page, compare);
-                in_page += passed.lines;
-                if (in_page < 23)
+                    console::pass_lines(bytes + base + at, count - at, scan, run - in_run, compare);
+                in_run += passed.lines;
+                if (in_run < run)
                     break;
                 at += passed.next;
-                in_page = 0;
-                ++pages;
+                in_run = 0;
+                ++runs;
             }
         }
-        benchmark::DoNotOptimize(pages);
+        benchmark::DoNotOptimize(runs);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -69,26 +73,21 @@ const std::string& no_ends() {
     return text;
 }
 
-void BM_PassLinesCrLf(benchmark::State& s) { count_pages(s, crlf_text(), console::LineCompare::WIDEST); }
-void BM_PassLinesCrLfPlain(benchmark::State& s) { count_pages(s, crlf_text(), console::LineCompare::PLAIN); }
-void BM_PassLinesShort(benchmark::State& s) { count_pages(s, short_text(), console::LineCompare::WIDEST); }
-void BM_PassLinesShortPlain(benchmark::State& s) {
-    count_pages(s, short_text(), console::LineCompare::PLAIN);
+void BM_PassLines(benchmark::State& state) {
+    const std::string* texts[] = {&crlf_text(), &short_text(), &long_text(), &no_ends()};
+    auto compare = static_cast<console::LineCompare>(state.range(1));
+    if (!console::has_line_compare(compare)) {
+        state.SkipWithError("not on this processor");
+        return;
+    }
+    count_pages(state, *texts[state.range(0)], compare, static_cast<std::uint64_t>(state.range(2)));
 }
-void BM_PassLinesLong(benchmark::State& s) { count_pages(s, long_text(), console::LineCompare::WIDEST); }
-void BM_PassLinesLongPlain(benchmark::State& s) { count_pages(s, long_text(), console::LineCompare::PLAIN); }
-void BM_PassLinesNoEnds(benchmark::State& s) { count_pages(s, no_ends(), console::LineCompare::WIDEST); }
-void BM_PassLinesNoEndsPlain(benchmark::State& s) { count_pages(s, no_ends(), console::LineCompare::PLAIN); }
 
 }  // namespace
 
-BENCHMARK(BM_PassLinesCrLf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PassLinesCrLfPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PassLinesShort)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PassLinesShortPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PassLinesLong)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PassLinesLongPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PassLinesNoEnds)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PassLinesNoEndsPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassLines)
+    ->ArgNames({"text", "compare", "lines"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3, 4}, {23, 23 * 256}})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@ constexpr std::uint8_t CR = 0x0D;
 constexpr std::uint8_t LF = 0x0A;
 constexpr std::uint8_t CTRL_Z = 0x1A;
 constexpr std::size_t STRIDE = 64;
+constexpr std::size_t CHUNK = 16 * STRIDE;
 
 // Index of the first CR or LF in the count bytes, or count.
 std::size_t find_line_end_byte(const std::uint8_t* bytes, std::size_t count) {
@@ -47,6 +48,12 @@ struct Masks {
     std::uint64_t lf;
 };
 
+// The line ends in a chunk of CHUNK bytes, counted without finding them.
+struct ChunkEnds {
+    std::uint64_t count;
+    bool any;
+};
+
 struct PlainMasks {
     static Masks of(const std::uint8_t* bytes) {
         Masks masks{0, 0};
@@ -55,6 +62,13 @@ struct PlainMasks {
             masks.lf |= static_cast<std::uint64_t>(bytes[k] == LF) << k;
         }
         return masks;
+    }
+    // The chunk at `bytes`, whose byte before is readable.
+    static ChunkEnds chunk(const std::uint8_t* bytes) {
+        std::uint64_t count = 0;
+        for (std::size_t k = 0; k < CHUNK; ++k)
+            count += bytes[k] == CR || (bytes[k] == LF && bytes[k - 1] != CR) ? 1 : 0;
+        return {count, count != 0};
     }
 };
 
@@ -75,6 +89,27 @@ struct Sse2Masks {
         }
         return masks;
     }
+    // A byte is a line end where it is a CR, or an LF whose byte before
+    // (read one byte back) is not a CR. Each vector adds at most 1 to each
+    // byte of the counts, so a chunk's fit in a byte.
+    [[gnu::always_inline]] static ChunkEnds chunk(const std::uint8_t* bytes) {
+        const __m128i cr = _mm_set1_epi8(static_cast<char>(CR));
+        const __m128i lf = _mm_set1_epi8(static_cast<char>(LF));
+        __m128i counts = _mm_setzero_si128();
+        __m128i any = _mm_setzero_si128();
+        for (std::size_t k = 0; k < CHUNK; k += 16) {
+            __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k));
+            __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k - 1));
+            __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(here, cr), _mm_andnot_si128(_mm_cmpeq_epi8(before, cr),
+                                                                                   _mm_cmpeq_epi8(here, lf)));
+            counts = _mm_sub_epi8(counts, ends);
+            any = _mm_or_si128(any, ends);
+        }
+        __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        std::uint64_t count = static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
+                              static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+        return {count, _mm_movemask_epi8(any) != 0};
+    }
 };
 
 struct Avx2Masks {
@@ -89,6 +124,28 @@ struct Avx2Masks {
         std::uint64_t lf_high = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lf)));
         return {cr_low | cr_high << 32, lf_low | lf_high << 32};
     }
+    // As Sse2Masks::chunk, thirty-two bytes a compare.
+    [[gnu::target("avx2")]] static ChunkEnds chunk(const std::uint8_t* bytes) {
+        const __m256i cr = _mm256_set1_epi8(static_cast<char>(CR));
+        const __m256i lf = _mm256_set1_epi8(static_cast<char>(LF));
+        __m256i counts = _mm256_setzero_si256();
+        __m256i any = _mm256_setzero_si256();
+        for (std::size_t k = 0; k < CHUNK; k += 32) {
+            __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + k));
+            __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + k - 1));
+            __m256i ends = _mm256_or_si256(
+                _mm256_cmpeq_epi8(here, cr),
+                _mm256_andnot_si256(_mm256_cmpeq_epi8(before, cr), _mm256_cmpeq_epi8(here, lf)));
+            counts = _mm256_sub_epi8(counts, ends);
+            any = _mm256_or_si256(any, ends);
+        }
+        __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+        std::uint64_t count = static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 0)) +
+                              static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 1)) +
+                              static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 2)) +
+                              static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 3));
+        return {count, !_mm256_testz_si256(any, any)};
+    }
 };
 
 struct Avx512Masks {
@@ -96,6 +153,21 @@ struct Avx512Masks {
         __m512i block = _mm512_loadu_si512(bytes);
         return {_mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8(static_cast<char>(CR))),
                 _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8(static_cast<char>(LF)))};
+    }
+    // A byte is a line end where it is a CR, or an LF whose byte before is
+    // not a CR; sixty-four bytes a compare, counted by popcount.
+    [[gnu::target("avx512bw")]] static ChunkEnds chunk(const std::uint8_t* bytes) {
+        const __m512i cr = _mm512_set1_epi8(static_cast<char>(CR));
+        const __m512i lf = _mm512_set1_epi8(static_cast<char>(LF));
+        std::uint64_t count = 0;
+        for (std::size_t k = 0; k < CHUNK; k += 64) {
+            __m512i here = _mm512_loadu_si512(bytes + k);
+            __m512i before = _mm512_loadu_si512(bytes + k - 1);
+            std::uint64_t ends = _mm512_cmpeq_epi8_mask(here, cr) |
+                                 _mm512_mask_cmpeq_epi8_mask(_mm512_cmpneq_epi8_mask(before, cr), here, lf);
+            count += static_cast<std::uint64_t>(std::popcount(ends));
+        }
+        return {count, count != 0};
     }
 };
 
@@ -113,27 +185,37 @@ inline std::uint64_t ends_of(Masks masks, std::uint64_t carry_cr) {
     return masks.cr | (masks.lf & ~(masks.cr << 1 | carry_cr));
 }
 
-// Where the line after the last line end in the stride at `stride` starts;
-// the stride has a line end and a byte after it.
+// Where the line after the last line end before `before` starts; that end
+// lies in one of the strides from `from` on (strides from `first`, where
+// the scan began).
 template <class Load>
-std::int64_t after_last_end(const std::uint8_t* bytes, std::size_t stride, std::size_t first) {
-    std::uint64_t carry_cr = stride > first && bytes[stride - 1] == CR ? 1 : 0;
-    std::uint64_t ends = ends_of(Load::of(bytes + stride), carry_cr);
-    std::size_t last = stride + STRIDE - 1 - static_cast<std::size_t>(std::countl_zero(ends));
-    return static_cast<std::int64_t>(last + 1 + (bytes[last] == CR && bytes[last + 1] == LF ? 1 : 0));
+std::int64_t after_last_end(const std::uint8_t* bytes, std::size_t from, std::size_t before,
+                            std::size_t first) {
+    // Whatever began at `from` (a stride or a chunk) holds the end.
+    if (before > from + CHUNK)
+        before = from + CHUNK;
+    for (std::size_t stride = before - STRIDE;; stride -= STRIDE) {
+        std::uint64_t carry_cr = stride > first && bytes[stride - 1] == CR ? 1 : 0;
+        std::uint64_t ends = ends_of(Load::of(bytes + stride), carry_cr);
+        if (ends != 0 || stride <= from) {
+            std::size_t last = stride + STRIDE - 1 - static_cast<std::size_t>(std::countl_zero(ends));
+            return static_cast<std::int64_t>(last + 1 + (bytes[last] == CR && bytes[last + 1] == LF ? 1 : 0));
+        }
+    }
 }
 
-// Whole strides are counted by the popcount of their line ends, four at a
-// time where the wanted line is not among them; a stride is taken line by
-// line only where a piece may be cut in it, and the wanted line is found
-// among a stride's ends by their bits. While counting, where the current
-// line starts is known only to the stride that holds the last line end
-// (end_stride); it is found exactly when it is needed. Each stride leaves at
-// least one byte behind it, so the byte after a CR can always be read.
+// Whole chunks are counted in vector registers where the wanted line is not
+// among them and no piece can be cut in them; the strides of the chunk
+// where either may happen are counted by the popcount of their line ends,
+// the wanted line found among a stride's ends by their bits, and a stride
+// where a piece may be cut is taken line by line. While counting, where the
+// current line starts is known only to lie after a line end in the strides
+// from ends_from on; it is found exactly when it is needed. Each stride
+// leaves at least one byte behind it, so the byte after a CR can always be
+// read, and a chunk is counted only where the byte before it is in the block.
 template <class Load>
 [[gnu::always_inline]] inline LinesPassed pass_strides(const std::uint8_t* bytes, std::size_t count,
                                                        LineScan& scan, std::uint64_t wanted) {
-    constexpr std::size_t GROUP = 4 * STRIDE;
     constexpr std::int64_t NONE = -1;
     LinesPassed passed;
     std::size_t at = 0;
@@ -148,42 +230,46 @@ template <class Load>
         }
     }
     // The current line started line_bytes before `at` (in an earlier block
-    // when that is more than `at`), or after the last end in end_stride.
+    // when that is more than `at`), or after the last line end seen, which
+    // lies from ends_from on.
     std::int64_t line_start = static_cast<std::int64_t>(at) - static_cast<std::int64_t>(scan.line_bytes);
-    std::int64_t end_stride = NONE;
+    std::int64_t ends_from = NONE;
     const std::int64_t piece = scan.piece;
-    std::uint64_t carry_cr = 0;  // the byte before the stride is a CR
     std::size_t i = at;
+    // No piece can be cut in a stride that starts before cut_from.
+    std::int64_t cut_from = line_start + piece - static_cast<std::int64_t>(STRIDE);
     for (;;) {
-        // No piece can be cut in a stride that starts before cut_from.
-        std::int64_t cut_from = line_start + piece - static_cast<std::int64_t>(STRIDE);
-        for (; i + GROUP < count; i += GROUP) {
-            Masks m0 = Load::of(bytes + i), m1 = Load::of(bytes + i + STRIDE);
-            Masks m2 = Load::of(bytes + i + 2 * STRIDE), m3 = Load::of(bytes + i + 3 * STRIDE);
-            std::uint64_t e0 = ends_of(m0, carry_cr), e1 = ends_of(m1, m0.cr >> (STRIDE - 1));
-            std::uint64_t e2 = ends_of(m2, m1.cr >> (STRIDE - 1)), e3 = ends_of(m3, m2.cr >> (STRIDE - 1));
-            std::uint64_t in_group = static_cast<std::uint64_t>(std::popcount(e0) + std::popcount(e1) +
-                                                                std::popcount(e2) + std::popcount(e3));
-            if (static_cast<std::int64_t>(i + 3 * STRIDE) >= cut_from || passed.lines + in_group >= wanted)
-                break;
-            passed.lines += in_group;
-            carry_cr = m3.cr >> (STRIDE - 1);
-            std::int64_t last = e3 != 0   ? static_cast<std::int64_t>(i + 3 * STRIDE)
-                                : e2 != 0 ? static_cast<std::int64_t>(i + 2 * STRIDE)
-                                : e1 != 0 ? static_cast<std::int64_t>(i + STRIDE)
-                                : e0 != 0 ? static_cast<std::int64_t>(i)
-                                          : end_stride;
-            if (last != end_stride) {
-                end_stride = last;
-                cut_from = last + piece - static_cast<std::int64_t>(STRIDE);
+        if (i > 0) {
+            for (; i + CHUNK < count; i += CHUNK) {
+                if (static_cast<std::int64_t>(i + CHUNK - STRIDE) >= cut_from && ends_from != NONE) {
+                    // Where the line starts is known only to a chunk: find it, and look again.
+                    line_start = after_last_end<Load>(bytes, static_cast<std::size_t>(ends_from), i, at);
+                    ends_from = NONE;
+                    cut_from = line_start + piece - static_cast<std::int64_t>(STRIDE);
+                }
+                ChunkEnds chunk = Load::chunk(bytes + i);
+                if (static_cast<std::int64_t>(i + CHUNK - STRIDE) >= cut_from ||
+                    passed.lines + chunk.count >= wanted)
+                    break;
+                passed.lines += chunk.count;
+                if (chunk.any) {
+                    ends_from = static_cast<std::int64_t>(i);
+                    cut_from = ends_from + piece - static_cast<std::int64_t>(STRIDE);
+                }
             }
         }
-        for (; i + STRIDE < count; i += STRIDE) {
+        // The strides of one chunk.
+        std::uint64_t carry_cr = i > 0 && bytes[i - 1] == CR ? 1 : 0;  // the byte before the stride is a CR
+        const std::size_t chunk_end = i + CHUNK;
+        bool may_cut = false;
+        for (; i + STRIDE < count && i < chunk_end; i += STRIDE) {
             Masks masks = Load::of(bytes + i);
             std::uint64_t ends = ends_of(masks, carry_cr);
             std::uint64_t in_stride = static_cast<std::uint64_t>(std::popcount(ends));
-            if (static_cast<std::int64_t>(i) >= cut_from)
+            if (static_cast<std::int64_t>(i) >= cut_from) {
+                may_cut = true;
                 break;
+            }
             if (passed.lines + in_stride >= wanted) {
                 // The wanted line ends in this stride: find its end among the others.
                 for (std::uint64_t k = passed.lines + 1; k < wanted; ++k)
@@ -197,13 +283,15 @@ template <class Load>
             passed.lines += in_stride;
             carry_cr = masks.cr >> (STRIDE - 1);
             if (ends != 0) {
-                end_stride = static_cast<std::int64_t>(i);
-                cut_from = end_stride + piece - static_cast<std::int64_t>(STRIDE);
+                ends_from = static_cast<std::int64_t>(i);
+                cut_from = ends_from + piece - static_cast<std::int64_t>(STRIDE);
             }
         }
-        if (end_stride != NONE)
-            line_start = after_last_end<Load>(bytes, static_cast<std::size_t>(end_stride), at);
-        end_stride = NONE;
+        if (!may_cut && i + STRIDE < count)
+            continue;  // on to whole chunks again
+        if (ends_from != NONE)
+            line_start = after_last_end<Load>(bytes, static_cast<std::size_t>(ends_from), i, at);
+        ends_from = NONE;
         // Line by line through this stride (or the block's tail).
         std::size_t p = static_cast<std::int64_t>(i) > line_start ? i : static_cast<std::size_t>(line_start);
         std::size_t stop = i + STRIDE < count ? i + STRIDE : count;
@@ -221,7 +309,7 @@ template <class Load>
         } while (p < stop);
         i = p;
         line_start = static_cast<std::int64_t>(p);
-        carry_cr = 0;
+        cut_from = line_start + piece - static_cast<std::int64_t>(STRIDE);
     }
 }
 

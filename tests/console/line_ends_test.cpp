@@ -220,7 +220,7 @@ TEST(LineEnds, CountingWholeBlocksPassesTheSameLines) {
             }
         }
         std::vector<Line> lines = reference_lines(text, LONGEST_LINE);
-        for (std::uint64_t every : {1u, 2u, 23u, 64u, 100u}) {
+        for (std::uint64_t every : {1u, 2u, 23u, 64u, 100u, 1000u}) {
             std::vector<std::size_t> expected = every_start(lines, text, every);
             for (LineCompare compare : console::ALL_LINE_COMPARES) {
                 if (!console::has_line_compare(compare))
