@@ -31,6 +31,9 @@ constexpr int ISLAND_MAX_CELLS = 12;
 constexpr int LINE_FEEDS_MAX = 3;
 // The distance between the terminal's tab stops.
 constexpr int TAB_WIDTH = 8;
+// A tab stop of a frame's own costs some 13 bytes to set and clear and
+// saves one or two on each row that begins at it.
+constexpr int TAB_STOP_MIN_ROWS = 6;
 // Clearing a band of rows first pays when it saves at least about the bytes
 // it costs (a scroll region, a line deletion, its reset).
 constexpr int CLEAR_MIN_GAIN = 16;
@@ -262,8 +265,12 @@ std::string ScreenPainter::relative_column_move(int from, int to) {
 
 std::string ScreenPainter::tab_move(int from, int to) const {
     // The terminal's tab stops are where terminals start them, at every
-    // eighth column (terminfo's it#8, which every terminal in use declares).
-    auto next_stop = [](int column) { return (column / TAB_WIDTH + 1) * TAB_WIDTH; };
+    // eighth column (terminfo's it#8, which every terminal in use declares),
+    // and the one a frame may set for itself.
+    auto next_stop = [this](int column) {
+        const int next = (column / TAB_WIDTH + 1) * TAB_WIDTH;
+        return extra_stop_ > column && extra_stop_ < next ? extra_stop_ : next;
+    };
     std::string tabs;
     int at = from;
     while (next_stop(at) <= to) {
@@ -405,7 +412,67 @@ void ScreenPainter::paint(const ScreenImage& image, TerminalSize size, std::stri
     place_cursor(image, first_row, out);
 }
 
+template <typename First, typename Second>
+void ScreenPainter::keep_shorter(std::string& out, First first, Second second) {
+    const DrawState before = saved();
+    std::string first_way;
+    first(first_way);
+    const DrawState first_state = saved();
+    restore(before);
+    std::string second_way;
+    second(second_way);
+    if (second_way.size() < first_way.size()) {
+        out += second_way;
+        return;
+    }
+    restore(first_state);
+    out += first_way;
+}
+
 void ScreenPainter::paint_cells(std::string& out) {
+    // Where many rows begin at one column, a tab stop there for this frame
+    // may save more than it costs to set and clear again: the frame is
+    // painted with and without it and the shorter kept.
+    const int stop = common_start_column();
+    if (stop < 0) {
+        paint_cells_on_bands(out);
+        return;
+    }
+    keep_shorter(
+        out, [this](std::string& way) { paint_cells_on_bands(way); },
+        [this, stop](std::string& way) {
+            hide_cursor_for_changes(way);
+            move_to(at_row_ >= 0 ? at_row_ : 0, stop, way);
+            way += "\x1bH";
+            extra_stop_ = stop;
+            paint_cells_on_bands(way);
+            // The terminal's tab stops are left as they were found.
+            move_to(at_row_ >= 0 ? at_row_ : 0, stop, way);
+            way += "\x1b[g";
+            extra_stop_ = -1;
+        });
+}
+
+int ScreenPainter::common_start_column() const {
+    // The column most rows that change begin at (their first cell that is
+    // not blank), where no tab stops already.
+    std::vector<int> rows_at(static_cast<std::size_t>(size_.columns), 0);
+    for (int r = 0; r < size_.rows; ++r) {
+        bool changes = false;
+        int start = -1;
+        for (int c = 0; c < size_.columns; ++c) {
+            changes = changes || !(wanted_at(r, c) == shadow_at(r, c));
+            if (start < 0 && wanted_at(r, c).glyph != U' ')
+                start = c;
+        }
+        if (changes && start > 0 && start % TAB_WIDTH != 0)
+            ++rows_at[static_cast<std::size_t>(start)];
+    }
+    const auto most = std::max_element(rows_at.begin(), rows_at.end());
+    return *most >= TAB_STOP_MIN_ROWS ? static_cast<int>(most - rows_at.begin()) : -1;
+}
+
+void ScreenPainter::paint_cells_on_bands(std::string& out) {
     // A page whose rows nearly all change may cost less drawn on blank
     // rows: the band is cleared first and only what is not blank written.
     // It is painted both ways and the shorter kept.
@@ -414,20 +481,12 @@ void ScreenPainter::paint_cells(std::string& out) {
         paint_changes(out);
         return;
     }
-    const DrawState before = saved();
-    std::string kept;
-    paint_changes(kept);
-    DrawState kept_state = saved();
-    restore(before);
-    std::string cleared;
-    clear_band(band, cleared);
-    paint_changes(cleared);
-    if (cleared.size() < kept.size()) {
-        out += cleared;
-        return;
-    }
-    restore(kept_state);
-    out += kept;
+    keep_shorter(
+        out, [this](std::string& way) { paint_changes(way); },
+        [this, &band](std::string& way) {
+            clear_band(band, way);
+            paint_changes(way);
+        });
 }
 
 ScreenPainter::ClearBand ScreenPainter::band_to_clear() const {
@@ -514,30 +573,74 @@ void ScreenPainter::reset_scroll_region(std::string& out) {
 }
 
 void ScreenPainter::paint_changes(std::string& out) {
-    // Runs mended afterwards pay on pages of numbered lines and cost a little
-    // on single rows; the cells are painted both ways and the shorter kept.
+    // Row by row, with short runs in another look mended afterwards (which
+    // pays on pages of numbered lines), or without; or look by look (which
+    // pays where rows alternate between looks). Each is tried and the
+    // shortest kept.
     const DrawState before = saved();
-    std::string with_islands;
-    use_islands_ = true;
-    for (int r = 0; r < size_.rows; ++r)
-        paint_row(r, with_islands);
-    if (islands_.empty()) {
-        out += with_islands;  // the same as without
-        return;
+    std::string best;
+    DrawState best_state = before;
+    bool tried = false;
+    bool runs_mended = true;
+    for (const Order order : {Order::ROWS_MENDING_RUNS, Order::ROWS, Order::LOOKS}) {
+        if (order == Order::ROWS && !runs_mended)
+            continue;  // the same as with nothing to mend
+        if (tried)
+            restore(before);
+        std::string attempt;
+        const bool mended = paint_in_order(order, attempt);
+        if (order == Order::ROWS_MENDING_RUNS)
+            runs_mended = mended;
+        if (!tried || attempt.size() < best.size()) {
+            best = std::move(attempt);
+            best_state = saved();
+        }
+        tried = true;
     }
-    mend_islands(with_islands);
-    const DrawState after = saved();
-    restore(before);
-    std::string without;
-    use_islands_ = false;
-    for (int r = 0; r < size_.rows; ++r)
-        paint_row(r, without);
-    if (with_islands.size() < without.size()) {
-        restore(after);
-        out += with_islands;
-    } else {
-        out += without;
+    restore(best_state);
+    out += best;
+}
+
+bool ScreenPainter::paint_in_order(Order order, std::string& out) {
+    use_islands_ = order == Order::ROWS_MENDING_RUNS;
+    if (order == Order::LOOKS) {
+        for (const std::uint16_t look : looks_to_draw()) {
+            look_filter_ = look;
+            for (int r = 0; r < size_.rows; ++r)
+                paint_row(r, out);
+        }
+        look_filter_ = -1;
     }
+    // Row by row; after the looks, what an erase there covered again.
+    for (int r = 0; r < size_.rows; ++r)
+        paint_row(r, out);
+    const bool mended = !islands_.empty();
+    mend_islands(out);
+    return mended;
+}
+
+std::vector<std::uint16_t> ScreenPainter::looks_to_draw() const {
+    // The look in force first, then as they come, one for each rendition.
+    std::vector<std::uint16_t> looks;
+    auto add = [&](std::uint16_t look) {
+        for (const std::uint16_t known : looks) {
+            if (sgr_[known] == sgr_[look])
+                return;
+        }
+        looks.push_back(look);
+    };
+    bool current_used = false;
+    for (std::size_t i = 0; i < wanted_.size(); ++i) {
+        if (!(wanted_[i] == shadow_[i]) && look_ >= 0 && sgr_[wanted_[i].look] == sgr_[look_])
+            current_used = true;
+    }
+    if (current_used)
+        add(static_cast<std::uint16_t>(look_));
+    for (std::size_t i = 0; i < wanted_.size(); ++i) {
+        if (!(wanted_[i] == shadow_[i]))
+            add(wanted_[i].look);
+    }
+    return looks;
 }
 
 ScreenPainter::DrawState ScreenPainter::saved() const {
@@ -564,20 +667,12 @@ void ScreenPainter::paint_moved_and_changed(std::string& out) {
         paint_cells(out);
         return;
     }
-    const DrawState before = saved();
-    std::string kept;
-    paint_cells(kept);
-    DrawState kept_state = saved();
-    restore(before);
-    std::string scrolled;
-    scroll_rows(similar, scrolled);
-    paint_cells(scrolled);
-    if (scrolled.size() < kept.size()) {
-        out += scrolled;
-        return;
-    }
-    restore(kept_state);
-    out += kept;
+    keep_shorter(
+        out, [this](std::string& way) { paint_cells(way); },
+        [this, &similar](std::string& way) {
+            scroll_rows(similar, way);
+            paint_cells(way);
+        });
 }
 
 RowShift ScreenPainter::moved_rows() const {
@@ -648,7 +743,7 @@ void ScreenPainter::paint_segment(int row, int begin, int end, std::string& out)
     // Where the segment's blank tail begins: blanks in one look up to its end.
     const Shown& last = wanted_at(row, end - 1);
     int tail = end;
-    if (last.glyph == U' ' && erasable_[last.look]) {
+    if (last.glyph == U' ' && erasable_[last.look] && in_turn(last)) {
         while (tail > begin && wanted_at(row, tail - 1) == last)
             --tail;
     }
@@ -665,7 +760,7 @@ void ScreenPainter::paint_segment(int row, int begin, int end, std::string& out)
     for (int c = begin; c < written_end; ++c) {
         const Shown& cell = wanted_at(row, c);
         Shown& shown = shadow_at(row, c);
-        if (cell == shown)
+        if (cell == shown || !in_turn(cell))
             continue;
         int next_change = c;
         const int island_end = island_after(row, c, written_end, next_change);
@@ -769,8 +864,8 @@ void ScreenPainter::mend_islands(std::string& out) {
 }
 
 void ScreenPainter::rewrite_short_gap(int row, int column, std::string& out) {
-    // A few unchanged cells cost less written again than a cursor move over
-    // them, when they are in the look that the changed cell after them takes
+    // A few unchanged cells may cost less written again than a cursor move
+    // over them, when they are in the look that the changed cell after them takes
     // (so the look is set once, for both).
     // The gap may also be the start of a row below, after line feeds.
     const bool next_row =
@@ -780,6 +875,10 @@ void ScreenPainter::rewrite_short_gap(int row, int column, std::string& out) {
     if (!next_row && !same_row)
         return;
     const int from = next_row ? 0 : at_column_;
+    const std::size_t rewrite =
+        (next_row ? cursor_move(row, 0).size() : 0) + static_cast<std::size_t>(column - from);
+    if (rewrite >= move_cost(row, column))
+        return;
     const std::uint16_t look = wanted_at(row, column).look;
     for (int c = from; c < column; ++c) {
         const Shown& cell = shadow_at(row, c);

@@ -142,7 +142,21 @@ class ScreenPainter {
     int island_after(int row, int column, int end, int& next_change) const;
     void mend_islands(std::string& out);
     void paint_cells(std::string& out);
+    int common_start_column() const;
+    void paint_cells_on_bands(std::string& out);
+    // Paints the frame both ways from the same state and keeps the shorter.
+    template <typename First, typename Second>
+    void keep_shorter(std::string& out, First first, Second second);
     void paint_changes(std::string& out);
+    enum class Order { ROWS_MENDING_RUNS, ROWS, LOOKS };
+    // Whether runs were left to be mended.
+    bool paint_in_order(Order order, std::string& out);
+    std::vector<std::uint16_t> looks_to_draw() const;
+    // Whether a cell is drawn in this turn: always, except while the cells
+    // are drawn look by look.
+    bool in_turn(const Shown& cell) const {
+        return look_filter_ < 0 || sgr_[cell.look] == sgr_[static_cast<std::size_t>(look_filter_)];
+    }
     // Rows to clear to blanks in one look before the cells are drawn; none
     // when bottom < top.
     struct ClearBand {
@@ -189,6 +203,8 @@ class ScreenPainter {
     };
     std::vector<Island> islands_;
     bool use_islands_ = false;
+    int look_filter_ = -1;     // the look whose cells are drawn now; -1 all
+    int extra_stop_ = -1;      // a tab stop this frame set, or -1
     int cursor_visible_ = -1;  // -1 unknown, else 0 or 1
     int cursor_tall_ = -1;
     bool changing_ = false;  // this frame has hidden the cursor for its changes

@@ -296,6 +296,7 @@ TEST(ScreenPainter, RandomFramesAlwaysLeaveTheTerminalShowingTheModel) {
             painter.paint(image, {rows, c.columns}, out);
             term.feed(out);
             expect_shows(term, image, rows);
+            ASSERT_TRUE(term.default_tab_stops());  // a frame's own stop is cleared again
             if (image.cursor.visible) {
                 ASSERT_TRUE(term.cursor_visible());
                 ASSERT_EQ(term.cursor_row(), image.cursor.row);
@@ -306,6 +307,7 @@ TEST(ScreenPainter, RandomFramesAlwaysLeaveTheTerminalShowingTheModel) {
         }
         EXPECT_GT(term.scrolls(), 20);
         EXPECT_GT(term.tabs(), 20);
+        EXPECT_GT(term.tab_stops_set(), 5);
         if (c.erase == vt::Erase::IN_BACKGROUND) {
             // Pages are drawn on cleared bands, to the foot of the screen and above it.
             EXPECT_GT(term.screen_erases(), 5);

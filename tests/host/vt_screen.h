@@ -1,5 +1,5 @@
 // A small terminal for tests: applies the sequences the presenter sends
-// (cursor moves, carriage return, line feed and tabs at every eighth column,
+// (cursor moves, carriage return, line feed, tabs and tab stops,
 // SGR colours and monochrome renditions, cursor visibility and shape, scroll
 // regions with index and reverse index, line deletion, erase to the end of
 // the line and of the screen, UTF-8 glyphs) to a grid, and records anything else it is sent, so
@@ -37,7 +37,11 @@ class Screen {
           columns_(columns),
           erase_(erase),
           cells_(static_cast<std::size_t>(rows * columns)),
-          bottom_(rows - 1) {}
+          bottom_(rows - 1),
+          tab_stops_(static_cast<std::size_t>(columns)) {
+        for (int c = 8; c < columns; c += 8)
+            tab_stops_[static_cast<std::size_t>(c)] = true;
+    }
 
     void feed(const std::string& bytes) {
         for (std::size_t i = 0; i < bytes.size();)
@@ -60,6 +64,16 @@ class Screen {
     int screen_erases() const { return screen_erases_; }
     int line_deletions() const { return line_deletions_; }
     int tabs() const { return tabs_; }
+    int tab_stops_set() const { return tab_stops_set_; }
+    // Whether the tab stops are where a terminal starts them, at every
+    // eighth column.
+    bool default_tab_stops() const {
+        for (int c = 0; c < columns_; ++c) {
+            if (tab_stops_[static_cast<std::size_t>(c)] != (c > 0 && c % 8 == 0))
+                return false;
+        }
+        return true;
+    }
     bool alternate_scroll() const { return alternate_scroll_; }
 
   private:
@@ -84,7 +98,8 @@ class Screen {
     std::vector<Cell> cells_;
     int top_ = 0, bottom_;
     bool bold_ = false, underline_ = false, reverse_ = false;
-    int scrolls_ = 0, erases_ = 0, screen_erases_ = 0, line_deletions_ = 0, tabs_ = 0;
+    int scrolls_ = 0, erases_ = 0, screen_erases_ = 0, line_deletions_ = 0, tabs_ = 0, tab_stops_set_ = 0;
+    std::vector<bool> tab_stops_;
     bool alternate_scroll_ = false;
     int row_ = 0, column_ = 0;
     int fg_ = 39, bg_ = 49;
@@ -290,6 +305,8 @@ inline std::size_t Screen::csi(const std::string& b, std::size_t i) {
         erase_line_tail();
     } else if (f == 'J' && intermediate.empty() && (params.empty() || params[0] == 0)) {
         erase_screen_tail();
+    } else if (f == 'g' && intermediate.empty() && (params.empty() || params[0] == 0)) {
+        tab_stops_[static_cast<std::size_t>(column_ < columns_ ? column_ : columns_ - 1)] = false;
     } else if (f == 'M' && intermediate.empty()) {
         delete_lines(params.empty() || params[0] == 0 ? 1 : params[0]);
     } else {
@@ -303,6 +320,12 @@ inline std::size_t Screen::step(const std::string& b, std::size_t i) {
     if (c == 0x1B) {
         if (i + 1 < b.size() && b[i + 1] == '[')
             return csi(b, i + 2);
+        if (i + 1 < b.size() && b[i + 1] == 'H') {
+            // A tab stop at the cursor's column.
+            ++tab_stops_set_;
+            tab_stops_[static_cast<std::size_t>(column_ < columns_ ? column_ : columns_ - 1)] = true;
+            return i + 2;
+        }
         if (i + 1 < b.size() && (b[i + 1] == 'D' || b[i + 1] == 'M')) {
             // Index and reverse index: a move, or a scroll at the region's edge.
             if (b[i + 1] == 'D')
@@ -319,10 +342,13 @@ inline std::size_t Screen::step(const std::string& b, std::size_t i) {
         return i + 1;
     }
     if (c == '\t') {
-        // To the next tab stop, every eighth column, or the last column.
+        // To the next tab stop, or the last column.
         ++tabs_;
-        const int next = (column_ / 8 + 1) * 8;
-        column_ = next < columns_ ? next : columns_ - 1;
+        do
+            ++column_;
+        while (column_ < columns_ - 1 && !tab_stops_[static_cast<std::size_t>(column_)]);
+        if (column_ > columns_ - 1)
+            column_ = columns_ - 1;
         return i + 1;
     }
     if (c == '\b') {
