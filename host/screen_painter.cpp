@@ -44,6 +44,7 @@ constexpr int SCROLL_LINE_COST = 2;
 // Rows alike are looked for where comparing every row with every other
 // takes at most this many cell comparisons.
 constexpr std::size_t SIMILAR_ROWS_MAX_WORK = 4'000'000;
+constexpr int SIMILAR_ROWS_MIN_CHANGED = 4;
 
 void append_number(int value, std::string& out) {
     char digits[12];
@@ -660,6 +661,8 @@ void ScreenPainter::paint_moved_and_changed(std::string& out) {
     // Rows that only moved are scrolled into place. Where none did, rows
     // much like rows elsewhere (a page of lines alike) may still cost less
     // scrolled first: then both are painted and the shorter kept.
+    if (wanted_ == shadow_)
+        return;  // nothing to draw, the cursor aside
     const RowShift moved = moved_rows();
     const RowShift similar = moved.lines == 0 ? similar_rows() : RowShift{};
     if (similar.lines == 0) {
@@ -688,6 +691,14 @@ RowShift ScreenPainter::moved_rows() const {
 RowShift ScreenPainter::similar_rows() const {
     const auto rows = static_cast<std::size_t>(size_.rows);
     if (rows * rows * static_cast<std::size_t>(size_.columns) > SIMILAR_ROWS_MAX_WORK)
+        return RowShift{};
+    // Only a page of changed rows can gain what a scroll costs.
+    int changed_rows = 0;
+    for (int r = 0; r < size_.rows; ++r) {
+        if (!std::equal(&wanted_at(r, 0), &wanted_at(r, 0) + size_.columns, &shadow_at(r, 0)))
+            ++changed_rows;
+    }
+    if (changed_rows < SIMILAR_ROWS_MIN_CHANGED)
         return RowShift{};
     std::vector<int> same(rows * rows);
     for (int r = 0; r < size_.rows; ++r) {
