@@ -4,16 +4,20 @@
 // changed: a band of rows that only moved is scrolled with a scroll region
 // (DECSTBM with index or reverse index), then each changed cell is written,
 // with the shortest cursor move where the changed cells are not contiguous
-// and an SGR sequence where the look changes. A short run in another look
-// between cells in the look in force (a line's number) is drawn with them
-// and mended in its own look after the rows, where that is shorter, so that
-// a page sets each look once. Blanks are real blanks in their colours,
-// except on a terminal that erases in the background in force (see
-// terminal_traits.h): there a row's blank tail is erased, and a band of rows
-// that nearly all change (a new page) may be cleared first so that only what
-// is not blank is written; and the blank area outside the model is erased in
-// the terminal's own colours. Cursor moves use tabs where they are shorter.
-// One frame is one string, written in one write.
+// and an SGR sequence where the look changes. Blanks are real blanks in
+// their colours, except on a terminal that erases in the background in
+// force (see terminal_traits.h), where a row's blank tail is erased; the
+// blank area outside the model is erased in the terminal's own colours.
+//
+// A frame may be drawn several ways, each from the same shadow, and the
+// shortest is sent: with short runs in another look (a line's number) drawn
+// in the look in force and mended afterwards, or look by look; after
+// scrolling a band whose rows are much like rows shown elsewhere; on a band
+// of rows cleared first (a new page, where erases work), so that only what
+// is not blank is written; with a tab stop of the frame's own at the column
+// most rows begin at, cleared again before the frame ends. Cursor moves use
+// tabs and line feeds where they are shorter. One frame is one string,
+// written in one write.
 #pragma once
 
 #include "host/row_shift.h"
