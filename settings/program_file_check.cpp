@@ -134,11 +134,12 @@ ProgramFileCheck check_program_file(std::span<const std::uint8_t> file, ProgramK
         return refuse("the block marker is missing");
     if (*marker < *elf_end)
         return refuse("the block marker occurs inside the program image");
-    const auto save = find_bytes(file, settings_marker());
+    // The save marker as the viewer finds it: EE EE EE and its zero byte.
+    const auto save = find_settings_marker(file);
     if (!save)
-        return refuse("the save marker (EE EE EE) is missing");
+        return refuse("the save marker (EE EE EE 00) is missing");
     if (*save < *elf_end)
-        return refuse("EE EE EE occurs inside the program image");
+        return refuse("EE EE EE 00 occurs inside the program image");
 
     const std::size_t image = *reference;
     ProgramFileCheck check;

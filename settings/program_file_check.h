@@ -28,7 +28,7 @@ struct ProgramFileCheck {
 
 // Checks a program file:
 // - it starts with 7F 45 4C 46 (a viewer) or "TK"/"TQ" and "LF" (a skeleton);
-// - 51 8D 36, the block marker and EE EE EE do not occur in the ELF image,
+// - 51 8D 36, the block marker and EE EE EE 00 do not occur in the ELF image,
 //   and their first occurrences are the data image's reference, marker and
 //   save marker, at their fixed distances;
 // - the block's file_slot_table_offset equals the reference operand and the

@@ -40,13 +40,14 @@ int main(int argc, char** argv) {
             return fail("has bytes behind its ELF image (already a viewer?)", argv[1]);
     }
     // The markers must be found first in the data image, so none may occur in
-    // the code ahead of it.
+    // the code ahead of it: each as the programs look for it (the save
+    // marker with its zero byte, as the viewer finds it).
     if (settings::find_bytes(file, settings::FILE_SLOT_REFERENCE_CODE))
         return fail("holds 51 8D 36, the file slot reference's code bytes", argv[1]);
     if (settings::find_bytes(file, settings::BLOCK_MARKER))
         return fail("holds the block marker", argv[1]);
-    if (settings::find_bytes(file, settings::settings_marker()))
-        return fail("holds EE EE EE, the save marker", argv[1]);
+    if (settings::find_settings_marker(file))
+        return fail("holds EE EE EE 00, the save marker", argv[1]);
 
     settings::SettingsBlock block = settings::template_settings();
     const std::vector<std::uint8_t> image = settings::make_data_image(block, settings::PatternList{});

@@ -78,7 +78,7 @@ TEST(ProgramFileCheck, MarkersInsideTheElfImageAreRefused) {
     };
     const std::vector<Case> cases = {
         {"file slot reference", {0x90, 0x51, 0x8D, 0x36, 0x00, 0x00}},
-        {"save marker", {0x90, 0xEE, 0xEE, 0xEE, 0x90}},
+        {"save marker", {0x90, 0xEE, 0xEE, 0xEE, 0x00, 0x90}},
         {"block marker", Bytes(BLOCK_MARKER.begin(), BLOCK_MARKER.end())},
     };
     for (const Case& k : cases) {
@@ -87,6 +87,11 @@ TEST(ProgramFileCheck, MarkersInsideTheElfImageAreRefused) {
         EXPECT_NE(std::string(check.problem).find("inside the program image"), std::string::npos)
             << k.what << ": " << check.problem;
     }
+    // EE EE EE without its zero byte is no save marker to the viewer, so code
+    // may hold it.
+    const ProgramFileCheck harmless =
+        check_program_file(viewer_file({0x90, 0xEE, 0xEE, 0xEE, 0x90}), ProgramKind::VIEWER);
+    EXPECT_TRUE(harmless.ok) << harmless.problem;
 }
 
 TEST(ProgramFileCheck, AnInconsistentBlockIsRefused) {
