@@ -5,6 +5,7 @@
 #include "console/folded_search.h"
 #include "console/keyboard.h"
 #include "console/text.h"
+#include "pc/host_services.h"
 
 #include <cstring>
 
@@ -14,6 +15,45 @@ namespace {
 
 // Windows between two looks at the keyboard: about 1 MB.
 constexpr uint32_t STOP_POLL_WINDOWS = 16;
+// A view is searched a slice of as much at a time, between two looks; a
+// view holds many slices, as a mapping costs more than a read of one.
+constexpr uint32_t SLICE_BYTES = 1u << 20;
+constexpr uint32_t VIEW_BYTES = 64 * SLICE_BYTES;
+
+// Searches views of the file from DOS's position (pc/host_services.h) while
+// the host gives them whole, each slice and view overlapping the one before
+// by the text's length less one: nothing is copied. True with the result
+// when the search is over; false when the rest is to be read, from DOS's
+// position, which is `searched` bytes on from where the search began.
+bool search_views(pc::Machine& machine, uint16_t handle, const uint8_t* text, uint32_t length,
+                  SearchStop stop, uint64_t& searched, SearchResult& result) {
+    const uint32_t overlap = length - 1;
+    for (;;) {
+        const pc::FileView view = pc::view_file(machine, handle, VIEW_BYTES);
+        if (view.bytes == nullptr)
+            return false;
+        for (uint32_t at = 0; at < view.count - overlap; at += SLICE_BYTES) {
+            const uint32_t size =
+                view.count - at < SLICE_BYTES + overlap ? view.count - at : SLICE_BYTES + overlap;
+            const WindowHit hit = find_folded(text, length, view.bytes + at, size);
+            if (!pc::view_was_whole(machine)) {
+                // The file got shorter under the view: its bytes are read again.
+                machine.dos_seek(handle, pc::DOS_SEEK_FROM_CURRENT, -static_cast<int64_t>(view.count));
+                return false;
+            }
+            if (hit.found) {
+                result = {true, searched + at + hit.position};
+                return true;
+            }
+            if (stop == SearchStop::ON_STOP_KEY && stop_key_pressed(machine)) {
+                result.stopped = true;
+                return true;
+            }
+        }
+        machine.dos_seek(handle, pc::DOS_SEEK_FROM_CURRENT, -static_cast<int64_t>(overlap));
+        searched += view.count - overlap;
+    }
+}
 
 }  // namespace
 
@@ -51,6 +91,10 @@ SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text
     uint64_t base = 0;
     uint32_t carried = 0;
     SearchResult result;
+    if (search_views(machine, handle, window, length, stop, base, result)) {
+        machine.dos_free(block.segment);
+        return result;
+    }
     for (uint32_t windows = 1;; ++windows) {
         pc::CountResult got = machine.dos_read(handle, data + carried, room - carried);
         if (!got.ok())

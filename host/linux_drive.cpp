@@ -3,6 +3,7 @@
 #include "host/linux_drive.h"
 
 #include "host/dos_names.h"
+#include "host/file_view.h"
 #include "host/linux_file.h"
 #include "host/terminal_guard.h"
 
@@ -114,5 +115,7 @@ DosError LinuxDrive::rename(const char* from, const char* to) {
         return dos_error_of_errno(errno);
     return DOS_OK;
 }
+
+bool LinuxDrive::view_was_whole() { return view_whole(); }
 
 }  // namespace host

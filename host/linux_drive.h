@@ -27,6 +27,7 @@ class LinuxDrive : public pc::LocalDrive {
     bool exists(const char* name) override;
     bool same_file(const char* a, const char* b) override;
     bool user_settings_file(const char* program_path, char* name, uint32_t size, bool make_folders) override;
+    bool view_was_whole() override;
 
     // The Linux path a DOS name resolves to ("" when it resolves nowhere).
     std::string resolve_name(const char* name) const;

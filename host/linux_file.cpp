@@ -2,6 +2,8 @@
 
 #include "host/linux_file.h"
 
+#include "host/file_view.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -58,8 +60,22 @@ void LinuxFile::make_ahead_buffer() {
 }
 
 LinuxFile::~LinuxFile() {
+    drop_view(this);
     if (fd >= 0)
         ::close(fd);
+}
+
+// Only a regular file's bytes that lie inside it as it stands are viewed.
+FileView LinuxFile::view(uint32_t count) {
+    struct stat st {};
+    if (access_mode == DOS_ACCESS_WRITE || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<uint64_t>(st.st_size) < position + count)
+        return {};
+    const uint8_t* bytes = map_view(this, fd, position, count);
+    if (bytes == nullptr)
+        return {};
+    position += count;
+    return {bytes, count};
 }
 
 CountResult LinuxFile::read(void* destination, uint32_t count) {

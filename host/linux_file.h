@@ -26,6 +26,7 @@ struct LinuxFile : pc::DriveFile {
     pc::CountResult write(const void* source, uint32_t count) override;
     pc::SeekResult seek(uint8_t method, int64_t distance) override;
     void forget_ahead() override { ahead_length = 0; }
+    pc::FileView view(uint32_t count) override;
     void make_ahead_buffer();
 };
 

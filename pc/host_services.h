@@ -21,6 +21,7 @@
 //   wait_for_key    int 16h 01h, polled until it reports a key or the BIOS
 //                   tick count at 0040h:006Ch has advanced by the time
 //                   (18.2 ticks a second)
+//   view_file       nothing: the file is read (3Fh); view_was_whole  true
 
 #include <cstdint>
 
@@ -99,6 +100,23 @@ void choose_text_encoding(Machine& machine, uint16_t handle);
 // Whether the screen shows the text as UTF-8: each character in one cell,
 // though its bytes take several cells, which still hold the file's bytes.
 bool text_is_utf8(Machine& machine);
+
+// A view of the open file's next count bytes where the host keeps them,
+// read without a copy; DOS's position moves past them as a read would. The
+// bytes stay valid until the next view of any file, or the handle's close.
+// A view is given only whole: count bytes, all of them inside the file as
+// it stands. Otherwise (near its end, or a file the host cannot map) bytes
+// is null, nothing moves, and the caller reads.
+struct FileView {
+    const uint8_t* bytes = nullptr;
+    uint32_t count = 0;
+};
+FileView view_file(Machine& machine, uint16_t handle, uint32_t count);
+
+// Whether the bytes of the last view were the file's own when they were
+// read: false when the file got shorter under the view (the bytes it lost
+// then read as zeros, and are to be read again).
+bool view_was_whole(Machine& machine);
 
 // Shows the screen, then waits until a key is waiting (it stays waiting) or
 // `milliseconds` have passed; true when a key waits. False at once when the

@@ -121,6 +121,10 @@ bool user_settings_file(Machine&, const char*, char*, std::uint32_t, bool) { ret
 // A DOS file is whole when it is opened: nothing arrives later.
 ReadOnResult read_on(Machine&, std::uint16_t, std::uint32_t, std::uint32_t) { return ReadOnResult{}; }
 
+// No view of a file is kept anywhere but in memory it is read into.
+FileView view_file(Machine&, std::uint16_t, std::uint32_t) { return FileView{}; }
+bool view_was_whole(Machine&) { return true; }
+
 // The PC's own character set is the only one its screen shows.
 void choose_text_encoding(Machine&, std::uint16_t) {}
 

@@ -27,6 +27,11 @@ ReadOnResult PcModel::read_on(uint16_t handle, uint32_t max_bytes, uint32_t wait
     return file != nullptr ? file->read_on(max_bytes, wait_ms) : ReadOnResult{};
 }
 
+FileView PcModel::view_file(uint16_t handle, uint32_t count) {
+    DriveFile* file = file_of(handle);
+    return file != nullptr ? file->view(count) : FileView{};
+}
+
 void PcModel::choose_text_encoding_of(uint16_t handle) {
     DriveFile* file = file_of(handle);
     if (text_encoding_chosen_ || file == nullptr)

@@ -32,6 +32,11 @@ class DriveFile {
         (void)wait_ms;
         return ReadOnResult{};
     }
+    // view_file (pc/host_services.h): a file that cannot be viewed is read.
+    virtual FileView view(uint32_t count) {
+        (void)count;
+        return FileView{};
+    }
 };
 
 // How create makes its file.
@@ -57,6 +62,8 @@ class LocalDrive {
     virtual bool same_file(const char* a, const char* b) = 0;
     virtual bool user_settings_file(const char* program_path, char* name, uint32_t size,
                                     bool make_folders) = 0;
+    // view_was_whole (pc/host_services.h) for the drive's last view.
+    virtual bool view_was_whole() { return true; }
 };
 
 }  // namespace pc

@@ -127,6 +127,15 @@ ReadOnResult read_on(Machine& machine, uint16_t handle, uint32_t max_bytes, uint
     return model(machine).read_on(handle, max_bytes, wait_ms);
 }
 
+FileView view_file(Machine& machine, uint16_t handle, uint32_t count) {
+    return model(machine).view_file(handle, count);
+}
+
+bool view_was_whole(Machine& machine) {
+    LocalDrive* drive = model(machine).drive();
+    return drive == nullptr || drive->view_was_whole();
+}
+
 void choose_text_encoding(Machine& machine, uint16_t handle) {
     model(machine).choose_text_encoding_of(handle);
 }

@@ -235,6 +235,8 @@ class PcModel : public Machine {
     LocalDrive* drive() const { return drive_; }
     // read_on (pc/host_services.h) on the file behind a handle.
     ReadOnResult read_on(uint16_t handle, uint32_t max_bytes, uint32_t wait_ms);
+    // view_file (pc/host_services.h) on the file behind a handle.
+    FileView view_file(uint16_t handle, uint32_t count);
 
     // ---- DOS memory ----------------------------------------------------------
     MemoryResult dos_allocate(uint32_t paragraphs);                  // 48h
