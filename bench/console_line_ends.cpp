@@ -76,7 +76,7 @@ const std::string& no_ends() {
 void BM_PassLines(benchmark::State& state) {
     const std::string* texts[] = {&crlf_text(), &short_text(), &long_text(), &no_ends()};
     auto compare = static_cast<console::LineCompare>(state.range(1));
-    if (!console::has_line_compare(compare)) {
+    if (!console::has_vector_compare(compare)) {
         state.SkipWithError("not on this processor");
         return;
     }

@@ -141,33 +141,9 @@ WindowHit find_plain(const uint8_t* text, uint32_t length, const uint8_t* data, 
     return find_plain(text, length, data, p, last, filter);
 }
 
-SearchCompare widest_compare() {
-    static const SearchCompare widest = __builtin_cpu_supports("avx512bw") ? SearchCompare::AVX512
-                                        : __builtin_cpu_supports("avx2")   ? SearchCompare::AVX2
-                                                                           : SearchCompare::PLAIN;
-    return widest;
-}
 #endif
 
 }  // namespace
-
-bool has_search_compare(SearchCompare compare) {
-    switch (compare) {
-        case SearchCompare::WIDEST:
-        case SearchCompare::PLAIN:
-            return true;
-#if defined(__x86_64__)
-        case SearchCompare::AVX2:
-            return __builtin_cpu_supports("avx2");
-        case SearchCompare::AVX512:
-            return __builtin_cpu_supports("avx512bw");
-#else
-        default:
-            return false;
-#endif
-    }
-    return false;
-}
 
 WindowHit find_folded(const uint8_t* text, uint32_t text_length, const uint8_t* data, uint32_t data_length,
                       SearchCompare compare) {
@@ -176,7 +152,7 @@ WindowHit find_folded(const uint8_t* text, uint32_t text_length, const uint8_t* 
     Filter filter = choose_filter(text, text_length);
     uint32_t last = data_length - text_length;
 #if defined(__x86_64__)
-    switch (compare == SearchCompare::WIDEST ? widest_compare() : compare) {
+    switch (chosen_compare(compare)) {
         case SearchCompare::AVX512:
             return find_avx512(text, text_length, data, last, filter);
         case SearchCompare::AVX2:

@@ -7,17 +7,13 @@
 #include <cstdint>
 
 #include "console/file_search.h"
+#include "console/vector_compare.h"
 
 namespace console {
 
-// How candidates are looked for: the widest compare the processor has, one
-// vector width by name, or one byte at a time. Each gives the same hit; the
-// tests run every one the processor has.
-enum class SearchCompare { WIDEST, AVX2, AVX512, PLAIN };
-constexpr SearchCompare ALL_SEARCH_COMPARES[] = {SearchCompare::WIDEST, SearchCompare::AVX2,
-                                                 SearchCompare::AVX512, SearchCompare::PLAIN};
-// Whether this processor has the compare (WIDEST and PLAIN: always).
-bool has_search_compare(SearchCompare compare);
+// How candidates are looked for (console/vector_compare.h): SSE2 looks at
+// one candidate at a time, as PLAIN does.
+using SearchCompare = VectorCompare;
 
 // The first position p <= D - L at which the data's L bytes equal the text,
 // the letters a to z folded on both sides; the text is given with its

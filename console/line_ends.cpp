@@ -171,12 +171,6 @@ struct Avx512Masks {
     }
 };
 
-LineCompare widest_compare() {
-    static const LineCompare widest = __builtin_cpu_supports("avx512bw") ? LineCompare::AVX512
-                                      : __builtin_cpu_supports("avx2")   ? LineCompare::AVX2
-                                                                         : LineCompare::SSE2;
-    return widest;
-}
 #endif
 
 // The line ends of a stride: every CR, and every LF that is not the second
@@ -371,32 +365,12 @@ LineEnd end_of_data(LineScan& scan, std::uint8_t last_byte) {
     return line_ends(scan, scan.line_bytes - (last_byte == CTRL_Z ? 1 : 0), 0);
 }
 
-bool has_line_compare(LineCompare compare) {
-    switch (compare) {
-        case LineCompare::WIDEST:
-        case LineCompare::PLAIN:
-            return true;
-#if defined(__x86_64__)
-        case LineCompare::SSE2:
-            return true;
-        case LineCompare::AVX2:
-            return __builtin_cpu_supports("avx2");
-        case LineCompare::AVX512:
-            return __builtin_cpu_supports("avx512bw");
-#else
-        default:
-            return false;
-#endif
-    }
-    return false;
-}
-
 LinesPassed pass_lines(const std::uint8_t* bytes, std::size_t count, LineScan& scan, std::uint64_t wanted,
                        LineCompare compare) {
     if (wanted == 0)
         return {};
 #if defined(__x86_64__)
-    switch (compare == LineCompare::WIDEST ? widest_compare() : compare) {
+    switch (chosen_compare(compare)) {
         case LineCompare::AVX512:
             return pass_lines_avx512(bytes, count, scan, wanted);
         case LineCompare::AVX2:

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/vector_compare.h"
+
 namespace console {
 
 constexpr std::uint32_t LONGEST_LINE = 4096;
@@ -57,14 +59,8 @@ struct LinesPassed {
 };
 LinesPassed pass_lines(const std::uint8_t* bytes, std::size_t count, LineScan& scan, std::uint64_t wanted);
 
-// How the blocks are compared: the widest compare the processor has, one
-// vector width by name, or the plain one. Each gives the same lines; the
-// tests run every one the processor has.
-enum class LineCompare { WIDEST, SSE2, AVX2, AVX512, PLAIN };
-constexpr LineCompare ALL_LINE_COMPARES[] = {LineCompare::WIDEST, LineCompare::SSE2, LineCompare::AVX2,
-                                             LineCompare::AVX512, LineCompare::PLAIN};
-// Whether this processor has the compare (WIDEST and PLAIN: always).
-bool has_line_compare(LineCompare compare);
+// How the blocks are compared (console/vector_compare.h).
+using LineCompare = VectorCompare;
 LinesPassed pass_lines(const std::uint8_t* bytes, std::size_t count, LineScan& scan, std::uint64_t wanted,
                        LineCompare compare);
 

@@ -67,8 +67,8 @@ TEST(FoldedSearch, FindsWhatThePlainSearchFinds) {
                 needle += random_byte(random);
         }
         WindowHit expected = plain_search(needle, data);
-        for (SearchCompare compare : console::ALL_SEARCH_COMPARES) {
-            if (!console::has_search_compare(compare))
+        for (SearchCompare compare : console::ALL_VECTOR_COMPARES) {
+            if (!console::has_vector_compare(compare))
                 continue;
             WindowHit got = filtered_search(needle, data, compare);
             ASSERT_EQ(got.found, expected.found) << "round " << round << " needle " << needle;

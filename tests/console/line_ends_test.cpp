@@ -222,8 +222,8 @@ TEST(LineEnds, CountingWholeBlocksPassesTheSameLines) {
         std::vector<Line> lines = reference_lines(text, LONGEST_LINE);
         for (std::uint64_t every : {1u, 2u, 23u, 64u, 100u, 1000u}) {
             std::vector<std::size_t> expected = every_start(lines, text, every);
-            for (LineCompare compare : console::ALL_LINE_COMPARES) {
-                if (!console::has_line_compare(compare))
+            for (LineCompare compare : console::ALL_VECTOR_COMPARES) {
+                if (!console::has_vector_compare(compare))
                     continue;
                 for (std::size_t block : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{129},
                                           std::size_t{4096}, std::size_t{1} << 20})

@@ -116,8 +116,8 @@ TEST(PageScanner, FindsTheReadersLinesOnEveryRule) {
         texts.push_back(random_text(random, 1 + random() % 30000));
     for (const std::string& text : texts) {
         std::vector<std::uint64_t> expected = starts_by_reader(run, text);
-        for (auto compare : console::ALL_LINE_COMPARES) {
-            if (!console::has_line_compare(compare))
+        for (auto compare : console::ALL_VECTOR_COMPARES) {
+            if (!console::has_vector_compare(compare))
                 continue;
             for (std::size_t block : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{200},
                                       std::size_t{4096}, std::size_t{1} << 20}) {
@@ -161,8 +161,8 @@ TEST(PageScanner, CountsOrdinaryTextsPagesAsTheReaderWould) {
             std::vector<std::uint64_t> expected;
             for (std::size_t k = 0; k < starts.size(); k += rows)
                 expected.push_back(starts[k]);
-            for (auto compare : console::ALL_LINE_COMPARES) {
-                if (!console::has_line_compare(compare))
+            for (auto compare : console::ALL_VECTOR_COMPARES) {
+                if (!console::has_vector_compare(compare))
                     continue;
                 for (std::size_t block : {std::size_t{100}, std::size_t{256} << 10}) {
                     EXPECT_EQ(pages_by_scanner(text, rows, block, compare), expected)
