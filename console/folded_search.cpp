@@ -126,6 +126,17 @@ WindowHit find_plain(const uint8_t* text, uint32_t length, const uint8_t* data, 
     const uint8_t* first_bytes = data + filter.first.offset;
     const uint8_t* second_bytes = data + filter.second.offset;
     uint32_t p = 0;
+    // A text of one byte has one filter byte: where the data holds none of it,
+    // 128 candidates at a time are passed with one compare each.
+    if (filter.first.offset == filter.second.offset) {
+        for (; p + 128 <= last + 1; p += 128) {
+            __m512i a = _mm512_loadu_si512(first_bytes + p);
+            __m512i b = _mm512_loadu_si512(first_bytes + p + 64);
+            if ((_mm512_cmpeq_epi8_mask(_mm512_or_si512(a, first_fold), first_wanted) |
+                 _mm512_cmpeq_epi8_mask(_mm512_or_si512(b, first_fold), first_wanted)) != 0)
+                break;
+        }
+    }
     for (; p + 64 <= last + 1; p += 64) {
         __m512i a = _mm512_loadu_si512(first_bytes + p);
         __m512i b = _mm512_loadu_si512(second_bytes + p);
