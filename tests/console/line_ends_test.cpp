@@ -2,6 +2,7 @@
 // rule over random data fed in blocks of every awkward size, one line at a
 // time and counted in whole blocks, both compares.
 #include "console/line_ends.h"
+#include "support/line_end_text.h"
 
 #include <gtest/gtest.h>
 
@@ -107,43 +108,6 @@ std::vector<std::size_t> every_start(const std::vector<Line>& lines, const std::
     return starts;
 }
 
-std::string random_text(std::mt19937& random, std::size_t size) {
-    // Letters and bytes 80h-FFh, line ends of every kind, runs without any,
-    // Ctrl-Z and NUL bytes.
-    std::string text;
-    while (text.size() < size) {
-        switch (random() % 12) {
-            case 0:
-                text += "\r\n";
-                break;
-            case 1:
-                text += '\r';
-                break;
-            case 2:
-                text += '\n';
-                break;
-            case 3:
-                text.append(4090 + random() % 12, 'x');
-                break;
-            case 4:
-                text += '\x1a';
-                break;
-            case 5:
-                text.append(random() % 4, '\0');
-                break;
-            case 6:
-                text.append(random() % 70, static_cast<char>(0x80 + random() % 128));
-                break;
-            case 7:
-                text += "\r\r\n\n";
-                break;
-            default:
-                text.append(random() % 90, static_cast<char>('a' + random() % 26));
-        }
-    }
-    return text;
-}
-
 struct Case {
     const char* name;
     std::string text;
@@ -198,7 +162,7 @@ TEST(LineEnds, ACrAtTheBlocksEndWaitsForTheNextByte) {
 TEST(LineEnds, RandomDataInBlocksGivesTheSameLines) {
     std::mt19937 random(17);
     for (int round = 0; round < 40; ++round) {
-        std::string text = random_text(random, 1 + random() % 40000);
+        std::string text = random_line_end_text(random, 1 + random() % 40000);
         std::vector<Line> expected = reference_lines(text, LONGEST_LINE);
         for (std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{65},
                                   std::size_t{4096}, std::size_t{1} << 20})
@@ -210,7 +174,7 @@ TEST(LineEnds, RandomDataInBlocksGivesTheSameLines) {
 TEST(LineEnds, CountingWholeBlocksPassesTheSameLines) {
     std::mt19937 random(23);
     for (int round = 0; round < 40; ++round) {
-        std::string text = random_text(random, 1 + random() % 40000);
+        std::string text = random_line_end_text(random, 1 + random() % 40000);
         if (round % 4 == 0) {
             // Ordinary text: the strides counted whole, with pages inside them.
             text.clear();

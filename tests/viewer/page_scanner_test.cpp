@@ -13,6 +13,7 @@
 #include "viewer/core/page_index.h"
 #include "viewer/core/viewer_state.h"
 #include "viewer_harness.h"
+#include "support/line_end_text.h"
 
 namespace viewer_test {
 namespace {
@@ -61,36 +62,6 @@ std::vector<std::uint64_t> starts_by_scanner(const std::string& text, std::size_
     return starts;
 }
 
-std::string random_text(std::mt19937& random, std::size_t size) {
-    // Mostly letters, with line ends, runs without any, and odd bytes.
-    std::string text;
-    while (text.size() < size) {
-        switch (random() % 10) {
-            case 0:
-                text += "\r\n";
-                break;
-            case 1:
-                text += '\r';
-                break;
-            case 2:
-                text += '\n';
-                break;
-            case 3:
-                text.append(4094 + random() % 5, 'x');
-                break;
-            case 4:
-                text += '\x1a';
-                break;
-            case 5:
-                text.append(random() % 4, '\0');
-                break;
-            default:
-                text.append(random() % 90, static_cast<char>('a' + random() % 26));
-        }
-    }
-    return text;
-}
-
 TEST(PageScanner, FindsTheReadersLinesOnEveryRule) {
     ViewerRun run;
     std::vector<std::string> texts = {
@@ -113,7 +84,7 @@ TEST(PageScanner, FindsTheReadersLinesOnEveryRule) {
     };
     std::mt19937 random(7);
     for (int i = 0; i < 30; ++i)
-        texts.push_back(random_text(random, 1 + random() % 30000));
+        texts.push_back(random_line_end_text(random, 1 + random() % 30000));
     for (const std::string& text : texts) {
         std::vector<std::uint64_t> expected = starts_by_reader(run, text);
         for (auto compare : console::ALL_VECTOR_COMPARES) {
@@ -194,7 +165,7 @@ TEST(PageScanner, PassesThePagesASinkDoesNotKeepByCountingAlone) {
     ViewerRun run;
     std::mt19937 random(13);
     for (int i = 0; i < 8; ++i) {
-        std::string text = random_text(random, 1 + random() % 40000);
+        std::string text = random_line_end_text(random, 1 + random() % 40000);
         std::vector<std::uint64_t> starts = starts_by_reader(run, text);
         for (unsigned rows : {1u, 3u, 23u}) {
             std::vector<std::uint64_t> expected;
@@ -221,7 +192,7 @@ TEST(PageScanner, PassesThePagesASinkDoesNotKeepByCountingAlone) {
 TEST(PageScanner, BuildsThePageIndexAsTheReaderWould) {
     ViewerRun run;
     std::mt19937 random(11);
-    std::string text = random_text(random, 600000);
+    std::string text = random_line_end_text(random, 600000);
     std::vector<std::uint64_t> starts = starts_by_reader(run, text);
     auto path = run.write_file("p.txt", text);
     host::LinuxPc machine;
@@ -243,7 +214,7 @@ TEST(PageScanner, AnIndexExtendedPartByPartIsTheIndexOfTheWhole) {
     std::mt19937 random(5);
     std::vector<std::string> texts = {std::string(100, 'a') + "\r\n" + std::string(9000, 'b') + "\r\nc\r\n"};
     for (int i = 0; i < 12; ++i)
-        texts.push_back(random_text(random, 1 + random() % 60000));
+        texts.push_back(random_line_end_text(random, 1 + random() % 60000));
     for (const std::string& text : texts) {
         auto whole_path = run.write_file("whole.txt", text);
         host::LinuxPc machine;
