@@ -10,7 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "pc/key_table.h"
 #include "support/scripted_keys.h"
 #include "settings/settings_block.h"

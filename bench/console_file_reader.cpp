@@ -3,7 +3,7 @@
 // are made once in TINTARAY_BENCH_DIR (default /tmp/tintaray-bench) and
 // kept, so that bench/console_compare.sh can time wc and grep on them too.
 
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "console/buffered_file.h"
 #include "console/file_search.h"
 

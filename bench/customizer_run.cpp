@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "customizer/flow.h"
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "pc/key_table.h"
 #include "support/scripted_keys.h"
 #include "settings/image_builder.h"

@@ -1,8 +1,8 @@
 // The terminal bridge's costs: drawing a frame (all cells, one changed row,
 // nothing changed) and decoding typed bytes into key words.
-#include "host/cp437.h"
-#include "host/key_decoder.h"
-#include "host/screen_painter.h"
+#include "host/terminal/cp437.h"
+#include "host/terminal/key_decoder.h"
+#include "host/terminal/screen_painter.h"
 
 #include <benchmark/benchmark.h>
 

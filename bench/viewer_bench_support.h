@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "settings/data_image.h"
 #include "settings/image_builder.h"
 #include "settings/settings_block.h"

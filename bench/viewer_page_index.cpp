@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "console/buffered_file.h"
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "viewer/core/page_entries.h"
 #include "viewer/core/page_index.h"
 #include "viewer/core/viewer_state.h"

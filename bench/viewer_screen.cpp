@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "console/buffered_file.h"
 #include "console/video.h"
 #include "viewer/colour/redraw.h"

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "viewer/main/start_up.h"
 #include "viewer_bench_support.h"
 

@@ -1,11 +1,11 @@
 // tintary: the viewer in a Linux terminal. The terminal stands in for the
 // PC's screen and keyboard; the viewer itself runs on the model of the PC.
 #include "console/command_line.h"
-#include "host/command_line.h"
-#include "host/linux_pc.h"
-#include "host/terminal.h"
-#include "host/text_encoding.h"
-#include "host/usage.h"
+#include "host/linux/command_line.h"
+#include "host/linux/linux_pc.h"
+#include "host/linux/terminal.h"
+#include "host/linux/text_encoding.h"
+#include "host/linux/usage.h"
 #include "viewer/commands/keystroke_parser.h"
 #include "viewer/main/start_up.h"
 

@@ -2,10 +2,10 @@
 // and a skeleton copy of the viewer; its console is standard output and its
 // answers come from the keyboard, or from standard input in a script.
 #include "customizer/flow.h"
-#include "host/command_line.h"
-#include "host/console.h"
-#include "host/linux_pc.h"
-#include "host/usage.h"
+#include "host/linux/command_line.h"
+#include "host/linux/console.h"
+#include "host/linux/linux_pc.h"
+#include "host/linux/usage.h"
 
 int main(int argc, char** argv) {
     if (auto answered = host::answer_help_or_version(host::Program::CUSTOMIZER, argc, argv))

@@ -1,4 +1,4 @@
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "console/buffered_file.h"
 #include "support/temp_folder.h"
 

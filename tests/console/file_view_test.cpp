@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "console/file_search.h"
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "pc/host_services.h"
 #include "support/temp_folder.h"
 

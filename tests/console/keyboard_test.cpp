@@ -1,4 +1,4 @@
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "console/keyboard.h"
 #include "support/scripted_keys.h"
 

@@ -1,4 +1,4 @@
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "console/command_line.h"
 #include "console/text.h"
 

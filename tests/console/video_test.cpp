@@ -1,4 +1,4 @@
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "console/video.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "customizer/customization_state.h"
 #include "customizer/messages.h"
 #include "customizer/setting_lines.h"

@@ -7,8 +7,8 @@
 #include <stdlib.h>
 
 #include "customizer/flow.h"
-#include "host/linux_drive.h"
-#include "host/linux_pc.h"
+#include "host/linux/linux_drive.h"
+#include "host/linux/linux_pc.h"
 #include "support/customizer_head.h"
 #include "support/scripted_keys.h"
 #include "settings/image_builder.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "customizer_fixture.h"
-#include "host/linux_drive.h"
+#include "host/linux/linux_drive.h"
 #include "support/faulty_drive.h"
 
 namespace customizer_test {

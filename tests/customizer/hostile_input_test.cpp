@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "customizer/customization_state.h"
 #include "customizer/pattern_line.h"
 #include "customizer/setting_lines.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "viewer/main/start_up.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "customizer/flow.h"
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_files.h"
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "pc/key_table.h"
 #include "settings/data_image.h"
 #include "settings/image_builder.h"

@@ -1,7 +1,7 @@
 // libFuzzer target for the key decoder: any bytes, fed in pieces at varying
 // times, must decode without a crash, a hang or an out-of-bounds read, and
 // leave nothing pending once the ESC timeout has passed.
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_checks.h"
-#include "host/command_line.h"
+#include "host/linux/command_line.h"
 #include "console/command_line.h"
-#include "host/cp437.h"
-#include "host/linux_pc.h"
+#include "host/terminal/cp437.h"
+#include "host/linux/linux_pc.h"
 #include "viewer/commands/keystroke_parser.h"
 
 namespace {

@@ -20,8 +20,8 @@
 
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/fuzz_files.h"
-#include "host/adapter_choice.h"
-#include "host/linux_pc.h"
+#include "host/terminal/adapter_choice.h"
+#include "host/linux/linux_pc.h"
 #include "pc/key_table.h"
 #include "settings/data_image.h"
 #include "settings/image_builder.h"

@@ -1,4 +1,4 @@
-#include "host/adapter_choice.h"
+#include "host/terminal/adapter_choice.h"
 
 #include <gtest/gtest.h>
 

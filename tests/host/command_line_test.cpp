@@ -1,5 +1,5 @@
-#include "host/linux_pc.h"
-#include "host/command_line.h"
+#include "host/linux/linux_pc.h"
+#include "host/linux/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "host/linux_pc.h"
-#include "host/console.h"
+#include "host/linux/linux_pc.h"
+#include "host/linux/console.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The spool of input that arrives while it is shown: nothing is read from
 // the source until asked, never more than asked, every byte is kept as it
 // came (NUL and invalid UTF-8 too), and a full disk keeps what arrived.
-#include "host/input_spool.h"
-#include "host/linux_drive.h"
+#include "host/linux/input_spool.h"
+#include "host/linux/linux_drive.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

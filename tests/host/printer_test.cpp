@@ -1,4 +1,4 @@
-#include "host/printer.h"
+#include "host/linux/printer.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "host/screen_painter.h"
+#include "host/terminal/screen_painter.h"
 
-#include "host/cp437.h"
+#include "host/terminal/cp437.h"
 #include "vt_screen.h"
 
 #include <gtest/gtest.h>

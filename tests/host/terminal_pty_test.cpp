@@ -1,8 +1,8 @@
 // The Terminal in a real pseudo-terminal: a child process owns the slave side
 // as its controlling terminal, the test drives the master side as a user's
 // terminal would (typing bytes, resizing) and reads what the child draws.
-#include "host/linux_pc.h"
-#include "host/terminal.h"
+#include "host/linux/linux_pc.h"
+#include "host/linux/terminal.h"
 
 #include <gtest/gtest.h>
 

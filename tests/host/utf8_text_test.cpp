@@ -1,9 +1,9 @@
 // UTF-8 text on the Linux host: which files are taken for UTF-8, the screen
 // of a UTF-8 text (each character in one cell, the cells holding its bytes),
 // and typed characters going in as their UTF-8 bytes.
-#include "host/key_decoder.h"
-#include "host/linux_pc.h"
-#include "host/screen_painter.h"
+#include "host/terminal/key_decoder.h"
+#include "host/linux/linux_pc.h"
+#include "host/terminal/screen_painter.h"
 #include "pc/model/utf8_text.h"
 
 #include <gtest/gtest.h>

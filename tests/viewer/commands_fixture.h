@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "pc/key_table.h"
 #include "settings/settings_block.h"
 #include "support/scripted_keys.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "viewer/main/start_up.h"
 #include "viewer_harness.h"
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "host/linux_drive.h"
+#include "host/linux/linux_drive.h"
 #include "support/faulty_drive.h"
 #include "viewer_harness.h"
 

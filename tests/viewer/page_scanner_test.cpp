@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "console/buffered_file.h"
 #include "viewer/core/page_scanner.h"
 #include "viewer/core/page_index.h"

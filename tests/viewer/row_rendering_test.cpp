@@ -2,7 +2,7 @@
 // the start column and the cut at column 79; and how draw_rows colours rows.
 #include <gtest/gtest.h>
 
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "console/buffered_file.h"
 #include "viewer/colour/redraw.h"
 #include "viewer/colour/row_rendering.h"

@@ -1,5 +1,5 @@
-#include "host/linux_drive.h"
-#include "host/linux_pc.h"
+#include "host/linux/linux_drive.h"
+#include "host/linux/linux_pc.h"
 #include "viewer_harness.h"
 
 #include <cstdlib>

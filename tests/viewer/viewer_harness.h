@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "host/linux_pc.h"
+#include "host/linux/linux_pc.h"
 #include "pc/key_table.h"
 #include "settings/settings_block.h"
 #include "support/scripted_keys.h"
