@@ -11,7 +11,7 @@
 #include "host/linux/linux_pc.h"
 #include "console/buffered_file.h"
 #include "console/video.h"
-#include "viewer/colour/redraw.h"
+#include "viewer/drawing/redraw.h"
 #include "viewer/commands/navigation.h"
 #include "viewer/core/page_index.h"
 #include "viewer/core/program_file.h"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an include points upward: between the top-level layers
 # (programs -> viewer, customizer -> settings, console -> pc; host -> pc) or
-# between the viewer's floors (main -> commands -> colour -> core -> matching).
+# between the viewer's floors (main -> commands -> drawing -> core -> matching).
 # A floor may include its own files and those of the floors below it.
 # A relative include ("../x.h") is refused: it would hide which layer it
 # reaches, so every include names its header from the source root.
@@ -17,9 +17,9 @@ declare -A may_include=(
     [settings]="pc"
     [console]="pc"
     [pc]=""
-    [viewer/main]="viewer/commands viewer/colour viewer/core viewer/matching"
-    [viewer/commands]="viewer/colour viewer/core viewer/matching"
-    [viewer/colour]="viewer/core viewer/matching"
+    [viewer/main]="viewer/commands viewer/drawing viewer/core viewer/matching"
+    [viewer/commands]="viewer/drawing viewer/core viewer/matching"
+    [viewer/drawing]="viewer/core viewer/matching"
     # The Viewer record holds the prepared pattern list, so the matcher, pure,
     # is the lowest floor.
     [viewer/core]="viewer/matching"

@@ -4,8 +4,8 @@
 
 #include "host/linux/linux_pc.h"
 #include "console/buffered_file.h"
-#include "viewer/colour/redraw.h"
-#include "viewer/colour/row_rendering.h"
+#include "viewer/drawing/redraw.h"
+#include "viewer/drawing/row_rendering.h"
 #include "viewer/core/text_writer.h"
 #include "viewer/core/page_index.h"
 #include "viewer/core/screen_frame.h"

@@ -3,7 +3,7 @@
 #include "console/keyboard.h"
 #include "console/video.h"
 #include "pc/host_services.h"
-#include "viewer/colour/redraw.h"
+#include "viewer/drawing/redraw.h"
 #include "viewer/core/page_index.h"
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"

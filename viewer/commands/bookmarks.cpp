@@ -3,7 +3,7 @@
 // by the legend's indicator, so the legend and the commands cannot disagree.
 #include <utility>
 
-#include "viewer/colour/redraw.h"
+#include "viewer/drawing/redraw.h"
 #include "viewer/commands/commands.h"
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"

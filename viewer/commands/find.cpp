@@ -1,6 +1,6 @@
 // F, Alt+F, N and P: find a text anywhere in the file, step on to the next
 // hit, and walk back through the hits found so far.
-#include "viewer/colour/redraw.h"
+#include "viewer/drawing/redraw.h"
 #include "viewer/commands/find.h"
 
 #include <algorithm>

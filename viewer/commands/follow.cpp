@@ -2,7 +2,7 @@
 // any key; that key is used up.
 #include "console/keyboard.h"
 #include "pc/host_services.h"
-#include "viewer/colour/redraw.h"
+#include "viewer/drawing/redraw.h"
 #include "viewer/commands/commands.h"
 #include "viewer/commands/navigation.h"
 #include "viewer/core/messages.h"

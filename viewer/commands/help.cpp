@@ -3,7 +3,7 @@
 #include "console/keyboard.h"
 #include "console/video.h"
 #include "settings/settings_block.h"
-#include "viewer/colour/redraw.h"
+#include "viewer/drawing/redraw.h"
 #include "viewer/commands/commands.h"
 #include "viewer/commands/help_page.h"
 #include "viewer/core/screen_frame.h"

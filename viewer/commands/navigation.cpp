@@ -1,7 +1,7 @@
 // Movement: each command changes the ViewPosition and redraws. Up and Down
 // scroll the window by one row and draw only the row that enters; the others
 // redraw the whole window.
-#include "viewer/colour/redraw.h"
+#include "viewer/drawing/redraw.h"
 #include "viewer/commands/navigation.h"
 
 #include "viewer/commands/arriving_input.h"

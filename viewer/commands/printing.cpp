@@ -3,7 +3,7 @@
 // CR LF, whatever line end they had in the file.
 #include "console/buffered_file.h"
 #include "console/keyboard.h"
-#include "viewer/colour/redraw.h"
+#include "viewer/drawing/redraw.h"
 #include "viewer/commands/commands.h"
 #include "viewer/commands/find.h"
 #include "viewer/commands/printing.h"

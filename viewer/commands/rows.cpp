@@ -3,7 +3,7 @@
 // and everything that points into the old pages is dropped.
 #include "console/video.h"
 #include "settings/settings_block.h"
-#include "viewer/colour/redraw.h"
+#include "viewer/drawing/redraw.h"
 #include "viewer/commands/commands.h"
 #include "viewer/commands/find.h"
 #include "viewer/core/page_index.h"

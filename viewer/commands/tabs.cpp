@@ -1,6 +1,6 @@
 // S and T: the tab size, asked for in a two-digit field, and tab expansion
 // on or off. The expansion itself is done by write_text.
-#include "viewer/colour/redraw.h"
+#include "viewer/drawing/redraw.h"
 #include "viewer/commands/commands.h"
 #include "viewer/commands/prompt_editor.h"
 #include "viewer/commands/tab_size.h"

@@ -1,7 +1,7 @@
 #include "viewer/main/command_table.h"
 
 #include "console/keyboard.h"
-#include "viewer/colour/colour_commands.h"
+#include "viewer/drawing/colour_commands.h"
 #include "viewer/commands/commands.h"
 #include "viewer/commands/navigation.h"
 

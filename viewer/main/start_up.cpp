@@ -1,6 +1,6 @@
 // The viewer's life: start-up in its fixed order, one key per main-loop pass,
 // and shutdown.
-#include "viewer/colour/redraw.h"
+#include "viewer/drawing/redraw.h"
 #include "viewer/main/start_up.h"
 
 #include <array>
@@ -12,7 +12,7 @@
 #include "console/video.h"
 #include "pc/bios_data.h"
 #include "pc/host_services.h"
-#include "viewer/colour/colour_commands.h"
+#include "viewer/drawing/colour_commands.h"
 #include "viewer/commands/arriving_input.h"
 #include "viewer/commands/commands.h"
 #include "viewer/main/command_table.h"

@@ -1,6 +1,6 @@
 // H, F1 to F6 and F9: the commands that change the working attributes.
-#include "viewer/colour/redraw.h"
-#include "viewer/colour/colour_commands.h"
+#include "viewer/drawing/redraw.h"
+#include "viewer/drawing/colour_commands.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // Row drawing: which colouring a line takes, and its runs through the text
 // writer.
-#include "viewer/colour/row_rendering.h"
+#include "viewer/drawing/row_rendering.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The text window redrawn: a whole page, or one row entering as the window
 // scrolls by one.
-#include "viewer/colour/redraw.h"
+#include "viewer/drawing/redraw.h"
 
-#include "viewer/colour/row_rendering.h"
+#include "viewer/drawing/row_rendering.h"
 #include "viewer/core/page_index.h"
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"
