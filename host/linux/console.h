@@ -9,8 +9,9 @@
 // Standard output redirected to a file or a pipe receives exactly the
 // program's bytes (code page 437, CR LF), as on DOS. On a terminal the same
 // text is shown readably: CP437 glyphs as UTF-8, CR LF as a new line, the bell
-// rung, and no other control byte reaches the terminal (a file name with an
-// escape byte in it cannot drive the terminal).
+// that starts a message rung, and no other control byte reaches the terminal
+// (a file name or an echoed customization line with an escape, backspace or
+// bell byte in it cannot drive the terminal).
 //
 // Keys come from the terminal in raw mode (no echo), held by a
 // TerminalGuard, which gives the terminal back on every signal that ends or

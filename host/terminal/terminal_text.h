@@ -9,7 +9,9 @@
 namespace host {
 
 // Translates console bytes for a terminal. Keeps a carriage return that ends
-// one write until the next write shows whether a line feed follows.
+// one write until the next write shows whether a line feed follows. Only
+// CR, LF, tab and a bell at the start of a line act on the terminal; every
+// other byte shows as its code page 437 glyph.
 class TerminalText {
   public:
     // Appends the terminal form of `bytes` to `out`.
@@ -19,6 +21,7 @@ class TerminalText {
 
   private:
     bool held_cr_ = false;
+    bool at_line_start_ = true;
 };
 
 }  // namespace host

@@ -104,9 +104,11 @@ TEST(Console, TerminalShowsGlyphsAndReadsKeysWithoutEcho) {
         host::Console console(slave, slave, slave);
         host::LinuxPc machine;
         console.attach(machine);
-        write_dos(machine, "\r\n \x10 Out\x07\r\n");
+        // A bell opening a line rings; one inside a line is its glyph.
+        write_dos(machine, "\r\n\x07 \x10 Out\x07\r\n");
         const std::string shown = drain(master);
-        EXPECT_EQ(shown, "\r\n \xe2\x96\xba Out\a\r\n");  // the line discipline turns \n into CR LF
+        EXPECT_EQ(shown,
+                  "\r\n\a \xe2\x96\xba Out\xe2\x80\xa2\r\n");  // the line discipline turns \n into CR LF
 
         const std::string keys = "y\x03y";
         ASSERT_EQ(write(master, keys.data(), keys.size()), 3);

@@ -30,6 +30,11 @@ TEST(TerminalText, ShowsConsoleBytesReadably) {
         {"escape cannot drive the terminal", "A\x1b[2J", "A\xe2\x86\x90[2J"},
         {"other controls as glyphs", std::string("\x01\x00\x7f", 3), "\xe2\x98\xba \xe2\x8c\x82"},
         {"lone CR returns to the line start", "ab\rc", "ab\rc"},
+        {"bell opening a later line rings", "x\r\n\x07Output", "x\n\aOutput"},
+        {"bells inside a line are glyphs", "ab\x07\x07", "ab\xe2\x80\xa2\xe2\x80\xa2"},
+        {"backspace is a glyph", "ab\x08\x08", "ab\xe2\x97\x98\xe2\x97\x98"},
+        {"echoed line with BS and BEL", " 01\x10 a\x08\x07\r\n",
+         " 01\xe2\x96\xba a\xe2\x97\x98\xe2\x80\xa2\n"},
         {"lone LF is a new line", "a\nb", "a\nb"},
         {"CR at the very end is kept", "a\r", "a\r"},
     };
@@ -40,6 +45,11 @@ TEST(TerminalText, ShowsConsoleBytesReadably) {
 TEST(TerminalText, CrLfSplitAcrossWritesIsStillOneNewLine) {
     EXPECT_EQ(shown({"Continue?\r", "\nY"}), "Continue?\nY");
     EXPECT_EQ(shown({"a\r", "b"}), "a\rb");
+}
+
+TEST(TerminalText, ABellKnowsItsPlaceInTheLineAcrossWrites) {
+    EXPECT_EQ(shown({"Continue?\r\n", "\x07No"}), "Continue?\n\aNo");
+    EXPECT_EQ(shown({" 01\x10 ab", "\x07"}), " 01\xe2\x96\xba ab\xe2\x80\xa2");
 }
 
 }  // namespace
