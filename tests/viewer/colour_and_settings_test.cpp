@@ -285,6 +285,31 @@ TEST_F(ColourQuestion, SavesANoWithColourChangingEnabledAndIsNotAskedAgain) {
     EXPECT_EQ(run.screens()[0].text(24, 49, 1), "!");
 }
 
+// The keystroke parameter does not answer an asked question (it is not
+// run at all then); when the environment answers, nothing is asked and the
+// keys run as on any later start.
+TEST_F(ColourQuestion, TheKeystrokeParameterRunsWhenTheEnvironmentAnswers) {
+    struct Case {
+        std::string environment;
+        std::vector<std::uint16_t> keys;
+        int first_top_line;
+    };
+    const Case cases[] = {
+        {"", {letter('y'), letter('q')}, 1},
+        {"TINTARY_COLOR=Y", {letter('q')}, 24},
+        {"TINTARY_COLOR=n", {letter('q')}, 24},
+    };
+    for (const Case& c : cases) {
+        ViewerRun fresh;
+        fresh.block = run.block;
+        if (!c.environment.empty())
+            fresh.environment.push_back(c.environment);
+        const std::string text = fresh.write_file("t.txt", numbered_lines(100)).string();
+        ASSERT_TRUE(fresh.run({text, "/K3"}, c.keys)) << c.environment;
+        EXPECT_EQ(shown_top_line(fresh.last_screen()), c.first_top_line) << c.environment;
+    }
+}
+
 TEST_F(ColourQuestion, IsSavedEvenWhenTheFileCannotBeOpened) {
     ASSERT_TRUE(run.run({(run.folder() / "missing.txt").string()}, {letter('y'), letter('x')}));
     const std::string message = " File not found, or could not be opened!  Hit any key to exit...";

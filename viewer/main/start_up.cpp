@@ -51,10 +51,12 @@ bool take_colour_answer(settings::SettingsBlock& block, console::KeyCode key) {
     return false;
 }
 
-// TINTARY_COLOR=Y or N in the environment answers the question unasked.
+// TINTARY_COLOR=Y or N in the environment answers the question unasked:
+// 'y' or 'n', else 0.
 console::KeyCode preset_colour_answer(pc::Machine& machine) {
     console::TextSpan value = console::environment_value(machine, machine.psp_segment(), "TINTARY_COLOR");
-    return value.length == 1 ? console::lower_key(value.text[0]) : console::KeyCode{0};
+    const console::KeyCode key = value.length == 1 ? console::lower_key(value.text[0]) : console::KeyCode{0};
+    return key == 'y' || key == 'n' ? key : console::KeyCode{0};
 }
 
 // Asked on the first run of a viewer made with hue_state 2; the answer is
@@ -228,7 +230,9 @@ bool start_viewer(Viewer& viewer, std::vector<std::uint8_t>& image) {
         return false;
     }
     machine.dos_resize(machine.psp_segment(), viewer.settings.keep_paragraphs);
-    if (viewer.settings.hue_state != settings::HUE_ASK) {
+    // The keystroke parameter waits out a colour question, but not one the
+    // environment answers: then nothing is asked and the keys run at once.
+    if (viewer.settings.hue_state != settings::HUE_ASK || preset_colour_answer(machine) != 0) {
         queue_keystrokes(viewer);
     }
     initialise_viewer(viewer);
