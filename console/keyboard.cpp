@@ -3,6 +3,7 @@
 #include "console/keyboard.h"
 
 #include "pc/bios_data.h"
+#include "pc/host_services.h"
 
 namespace console {
 
@@ -12,20 +13,25 @@ constexpr uint16_t ALT_KEYPAD_224 = 0x00E0;
 constexpr int BUFFER_SLOTS = (pc::BDA_KEYBOARD_BUFFER_END - pc::BDA_KEYBOARD_BUFFER) / 2;
 
 // What the last read left: when it was taken, and how many keys still
-// waited behind it. One program, one keyboard: kept here for the next
-// discard_late_keys.
+// waited behind it (held ones too). One program, one keyboard: kept here
+// for the next discard_late_keys.
 struct LastRead {
     uint32_t ticks = 0;
     int keys_behind = 0;
 };
 LastRead last_read;
 
+// Keys waiting: in the buffer, and held by the host behind a full one.
+int keys_in_line(pc::Machine& machine) {
+    return waiting_key_count(machine) + static_cast<int>(pc::held_key_count(machine));
+}
+
 // The next key word, waiting for one; its read is noted for
 // discard_late_keys.
 KeyCode read_next(pc::Machine& machine) {
     KeyFunctions functions = select_key_functions(machine);
     uint16_t word = machine.bios_read_key(functions.read_function);
-    last_read = {machine.bios_tick_count(), waiting_key_count(machine)};
+    last_read = {machine.bios_tick_count(), keys_in_line(machine)};
     if (word == pc::WORD_SCREEN_CHANGED)
         return KEY_SCREEN_CHANGED;
     return key_code_of_word(word, functions.grey_marker);
@@ -46,6 +52,19 @@ uint16_t slot_behind_head(pc::Machine& machine, int count) {
 // Cuts the buffer back behind its first count keys; interrupts are off.
 void keep_first_keys(pc::Machine& machine, int count) {
     machine.set_bios_word(pc::BDA_KEYBOARD_TAIL, slot_behind_head(machine, count));
+}
+
+// Keeps the first count keys in line and drops those behind them.
+void keep_first_in_line(pc::Machine& machine, int count) {
+    int waiting = waiting_key_count(machine);
+    if (count < waiting) {
+        machine.disable_interrupts();
+        keep_first_keys(machine, count);
+        machine.enable_interrupts();
+        pc::drop_held_keys(machine, 0);
+    } else {
+        pc::drop_held_keys(machine, static_cast<uint32_t>(count - waiting));
+    }
 }
 
 uint32_t ticks_since(pc::Machine& machine, uint32_t then) {
@@ -105,12 +124,21 @@ void discard_late_keys(pc::Machine& machine) {
     key_available(machine);  // let keys typed meanwhile in
     if (ticks_since(machine, last_read.ticks) < SLOW_COMMAND_TICKS)
         return;
-    int waiting = waiting_key_count(machine);
-    if (waiting <= last_read.keys_behind)
-        return;
-    machine.disable_interrupts();
-    keep_first_keys(machine, last_read.keys_behind);
-    machine.enable_interrupts();
+    if (keys_in_line(machine) > last_read.keys_behind)
+        keep_first_in_line(machine, last_read.keys_behind);
+}
+
+bool key_typed_since_command(pc::Machine& machine) {
+    key_available(machine);  // let keys typed meanwhile in
+    return keys_in_line(machine) > last_read.keys_behind;
+}
+
+void drop_keys_typed_since_command(pc::Machine& machine) {
+    keep_first_in_line(machine, last_read.keys_behind);
+}
+
+void count_waiting_keys_as_typed_before(pc::Machine& machine) {
+    last_read = {machine.bios_tick_count(), keys_in_line(machine)};
 }
 
 void flush_keys(pc::Machine& machine) {
@@ -133,10 +161,10 @@ bool stop_key_pressed(pc::Machine& machine) {
         stop = code == KEY_ESCAPE || code == KEY_CTRL_C;
         slot = slot_behind(slot, 1);
     }
+    machine.enable_interrupts();
     // The keys typed while the command ran go with the stop key.
     if (stop)
-        keep_first_keys(machine, before);
-    machine.enable_interrupts();
+        keep_first_in_line(machine, before);
     return stop;
 }
 

@@ -83,8 +83,20 @@ int waiting_key_count(pc::Machine& machine);
 // Type-ahead after a command: when the command ran SLOW_COMMAND_TICKS or
 // longer since the last key was read, the keys typed while it ran are
 // discarded; those that were already waiting behind that key (a burst, a
-// paste, a turn of the wheel, the keystroke parameter) stay.
+// paste, a turn of the wheel, the keystroke parameter, keys held behind a
+// full buffer) stay.
 void discard_late_keys(pc::Machine& machine);
+
+// Whether a key was typed since the command's key was read: keys already
+// waiting behind that key (the keystroke parameter, a paste, keys held
+// behind a full buffer) never count, so they never stop a long reading.
+bool key_typed_since_command(pc::Machine& machine);
+// Drops the keys typed since the command's key was read; those that were
+// waiting behind it stay.
+void drop_keys_typed_since_command(pc::Machine& machine);
+// The keys waiting now count as typed before the next command (the
+// keystroke parameter, queued before any key is read).
+void count_waiting_keys_as_typed_before(pc::Machine& machine);
 
 // The KeyCode of a waiting key (removed), or 0 when none waits.
 KeyCode read_key_if_any(pc::Machine& machine);

@@ -22,6 +22,8 @@
 //                   tick count at 0040h:006Ch has advanced by the time
 //                   (18.2 ticks a second)
 //   view_file       nothing: the file is read (3Fh); view_was_whole  true
+//   held_key_count  0: a PC beeps and drops a key its full buffer has no
+//                   room for; drop_held_keys  nothing
 
 #include <cstdint>
 
@@ -122,5 +124,12 @@ bool view_was_whole(Machine& machine);
 // `milliseconds` have passed; true when a key waits. False at once when the
 // keyboard's input has ended.
 bool wait_for_key(Machine& machine, uint32_t milliseconds);
+
+// Keys typed while the BIOS keyboard buffer was full, which a Linux host
+// holds behind it in order (they move in as it empties, so a long paste or
+// script loses none): how many, and dropping all of them after the first
+// `keep`.
+uint32_t held_key_count(Machine& machine);
+void drop_held_keys(Machine& machine, uint32_t keep);
 
 }  // namespace pc

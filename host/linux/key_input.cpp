@@ -101,8 +101,10 @@ void KeyInput::push_backlog(pc::PcModel& machine) {
         }
         return;
     }
-    while (!backlog_.empty() && machine.push_key(backlog_.front()))
-        backlog_.pop_front();
+    // The machine holds in order what its buffer has no room for.
+    for (const std::uint16_t word : backlog_)
+        machine.type_key(word);
+    backlog_.clear();
 }
 
 }  // namespace host

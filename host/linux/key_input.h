@@ -67,7 +67,7 @@ class KeyInput {
 
     int fd_;
     KeyDecoder decoder_;
-    std::deque<std::uint16_t> backlog_;  // keys decoded while the BIOS buffer was full
+    std::deque<std::uint16_t> backlog_;  // keys decoded, not yet typed (or held back)
     bool ended_ = false;
     bool dropping_ = false;  // ended on purpose: no further key counts
     bool interrupt_ends_input_ = false;

@@ -114,6 +114,7 @@ void Terminal::on_wake(pc::PcModel& machine) {
     const TerminalEvents events = guard_.take_events();
     if (events.end) {
         input_.end();
+        machine.drop_held_keys(0);
         return;
     }
     if (events.redraw)

@@ -125,6 +125,10 @@ ReadOnResult read_on(Machine&, std::uint16_t, std::uint32_t, std::uint32_t) { re
 FileView view_file(Machine&, std::uint16_t, std::uint32_t) { return FileView{}; }
 bool view_was_whole(Machine&) { return true; }
 
+// A full buffer drops the key (the BIOS beeps): nothing is held behind it.
+std::uint32_t held_key_count(Machine&) { return 0; }
+void drop_held_keys(Machine&, std::uint32_t) {}
+
 // The PC's own character set is the only one its screen shows.
 void choose_text_encoding(Machine&, std::uint16_t) {}
 

@@ -56,6 +56,22 @@ bool PcModel::push_key(uint16_t word) {
     return true;
 }
 
+void PcModel::type_key(uint16_t word) {
+    move_held_keys_in();
+    if (!held_keys_.empty() || !push_key(word))
+        held_keys_.push_back(word);
+}
+
+void PcModel::move_held_keys_in() {
+    while (!held_keys_.empty() && push_key(held_keys_.front()))
+        held_keys_.pop_front();
+}
+
+void PcModel::drop_held_keys(int keep) {
+    if (keep < keys_held())
+        held_keys_.resize(static_cast<size_t>(keep < 0 ? 0 : keep));
+}
+
 uint32_t PcModel::bios_tick_count() const {
     if (!clock_)
         return 0;
@@ -65,6 +81,9 @@ uint32_t PcModel::bios_tick_count() const {
 }
 
 bool PcModel::fill_from_key_source(bool wait) {
+    move_held_keys_in();
+    if (wait && keys_waiting() > 0)
+        return true;  // held keys came in
     if (!key_source_ || input_ended_)
         return false;
     if (!key_source_(*this, wait)) {

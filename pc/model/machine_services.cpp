@@ -103,6 +103,12 @@ bool may_replace(Machine& machine, const char* name) {
     return drive != nullptr && drive->may_replace(name);
 }
 
+uint32_t held_key_count(Machine& machine) { return static_cast<uint32_t>(model(machine).keys_held()); }
+
+void drop_held_keys(Machine& machine, uint32_t keep) {
+    model(machine).drop_held_keys(static_cast<int>(keep));
+}
+
 bool wait_for_key(Machine& machine, uint32_t milliseconds) {
     return model(machine).wait_for_key(milliseconds);
 }

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -133,6 +134,14 @@ class PcModel : public Machine {
     // every source of keys gets it. False when the buffer is full (the key is
     // lost, as on a PC, and the insert state stays).
     bool push_key(uint16_t word);
+    // As the host's keyboard does with a key typed: pushed, or, while the
+    // buffer is full (or keys are held already), held behind it in order;
+    // held keys move in as the buffer empties, so none is lost.
+    void type_key(uint16_t word);
+    // Keys held behind the full buffer, and dropping all of them after the
+    // first `keep`.
+    int keys_held() const { return static_cast<int>(held_keys_.size()); }
+    void drop_held_keys(int keep);
     // 00h / 10h: wait for a key and remove it. 00h gives an enhanced grey key
     // (low byte E0h) as the 84-key word (low byte 00h).
     uint16_t bios_read_key(uint8_t function);
@@ -289,6 +298,7 @@ class PcModel : public Machine {
     void scroll_window(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
                        uint8_t right);
     bool fill_from_key_source(bool wait);
+    void move_held_keys_in();
     uint16_t ring_next(uint16_t offset) const;
     DriveFile* file_of(uint16_t handle);
     // A new handle for a file of the drive, which it then owns.
@@ -312,6 +322,7 @@ class PcModel : public Machine {
     OutputSink printer_;
     bool interrupts_enabled_ = true;
     bool input_ended_ = false;
+    std::deque<uint16_t> held_keys_;  // typed while the ring buffer was full
 
     int rows_ = 25;
     int columns_ = SCREEN_COLUMNS;

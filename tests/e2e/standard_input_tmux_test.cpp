@@ -177,6 +177,16 @@ TEST_F(StandardInput, AnEndlessPipeIsReadOnlyAsFarAsAskedAndEndStopsAtAKey) {
     EXPECT_FALSE(pane.alive());
 }
 
+// The keystroke parameter's keys wait behind End: they never stop its
+// reading, so End reaches the end of a pipe that pauses, and q then ends
+// the viewer by itself.
+TEST_F(StandardInput, KeysOfTheParameterRunAfterTheReadingTheyFollow) {
+    Pane pane(folder_, 25);
+    pane.start("(seq 1 3000; sleep 1; seq 3001 3010) | " + viewer(" - '/K1\"q\"'"));
+    pane.wait_until_ended();
+    EXPECT_FALSE(pane.alive()) << pane.dump();
+}
+
 TEST_F(StandardInput, ASignalEndsTheViewerWhileItReadsOn) {
     Pane pane(folder_, 25);
     pane.start("yes | " + viewer() + "; echo ended with $?; sleep 10");

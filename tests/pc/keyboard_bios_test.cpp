@@ -28,6 +28,27 @@ TEST(KeyboardBios, HoldsFifteenKeysAndWrapsAround) {
     }
 }
 
+// Keys typed while the buffer is full are held behind it in order and move
+// in as it empties; a key typed behind held ones waits its turn.
+TEST(KeyboardBios, KeysTypedIntoAFullBufferAreHeldInOrder) {
+    PcModel m;
+    for (uint16_t k = 0; k < 20; ++k)
+        m.type_key(static_cast<uint16_t>(0x100 + k));
+    EXPECT_EQ(m.keys_waiting(), 15);
+    EXPECT_EQ(m.keys_held(), 5);
+    EXPECT_EQ(m.bios_read_key(0x10), 0x100);
+    m.type_key(0x200);
+    for (uint16_t k = 1; k < 20; ++k)
+        ASSERT_EQ(m.bios_read_key(0x10), 0x100 + k);
+    EXPECT_EQ(m.bios_read_key(0x10), 0x200);
+    EXPECT_EQ(m.keys_held(), 0);
+    for (uint16_t k = 0; k < 18; ++k)
+        m.type_key(static_cast<uint16_t>(0x300 + k));
+    m.drop_held_keys(1);
+    EXPECT_EQ(m.keys_held(), 1);
+    EXPECT_EQ(m.keys_waiting(), 15);
+}
+
 TEST(KeyboardBios, StandardFunctionsHideTheGreyMarker) {
     PcModel m;
     m.push_key(0x48E0);  // grey Up

@@ -59,6 +59,31 @@ TEST(MainLoop, EveryKeyOfABurstRunsEvenWhenEachCommandIsSlow) {
     EXPECT_EQ(run.waits(), 2);  // the ten Downs ran without a wait between them
 }
 
+// More keys typed at once than the BIOS buffer's fifteen: those held behind
+// it were typed before any slow command ran, so all of them run, in order,
+// before the viewer waits again; a key typed while one of them runs slowly
+// is still dropped.
+TEST(MainLoop, KeysHeldBehindAFullBufferRunInOrderAfterSlowCommands) {
+    for (bool late_key : {false, true}) {
+        SCOPED_TRACE(late_key ? "an End typed during the first Down" : "only the keys typed at once");
+        ViewerRun run;
+        run.write_file("t.txt", numbered_lines(500));
+        // Twenty-three Downs, then the step's own Down behind them.
+        auto typed_at_once = [](pc::PcModel& m) {
+            clock_stepping(m, 200);
+            for (int i = 0; i < 23; ++i)
+                m.type_key(pc::WORD_DOWN);
+        };
+        ScriptStep first{pc::WORD_DOWN, typed_at_once};
+        if (late_key)
+            first.typed_while_running = {pc::WORD_END};
+        ASSERT_TRUE(
+            run.run_steps({(run.folder() / "t.txt").string()}, {first, ScriptStep{letter('q'), nullptr}}));
+        ASSERT_EQ(run.waits(), 2);
+        EXPECT_EQ(shown_top_line(run.last_screen()), 25);
+    }
+}
+
 TEST(MainLoop, TheColourQuestionComesFirstAndTheKeystrokeParameterIsIgnored) {
     ViewerRun run;
     run.block.hue_state = 2;

@@ -109,7 +109,7 @@ bool ViewerRun::run_steps(const std::vector<std::string>& arguments, const std::
     machine.set_key_source([&](pc::PcModel& m, bool wait) {
         if (!wait) {
             for (std::uint16_t word : typed_later) {
-                m.push_key(word);
+                m.type_key(word);
             }
             typed_later.clear();
             return true;
@@ -122,9 +122,9 @@ bool ViewerRun::run_steps(const std::vector<std::string>& arguments, const std::
         if (step.before) {
             step.before(m);
         }
-        m.push_key(step.word);
+        m.type_key(step.word);
         for (std::uint16_t ahead : step.typed_ahead) {
-            m.push_key(ahead);
+            m.type_key(ahead);
         }
         typed_later = step.typed_while_running;
         return true;

@@ -27,6 +27,19 @@ std::uint32_t screen_step(const Viewer& viewer) {
 
 enum class Stop { ENOUGH, ENDED, KEY, PAUSE };
 
+// Which keys stop a reading: any waiting key while the viewer idles, and
+// for a command only one typed since its key was read, so that keys typed
+// ahead (the keystroke parameter, a paste) run after it instead.
+enum class StopKeys { ANY, TYPED_SINCE_COMMAND };
+
+bool stopped_by_key(Viewer& viewer, StopKeys keys) {
+    if (viewer.machine.input_ended()) {
+        return true;
+    }
+    return keys == StopKeys::ANY ? console::key_available(viewer.machine) != 0
+                                 : console::key_typed_since_command(viewer.machine);
+}
+
 // One wait for more input, and the index grown by what came.
 pc::ReadOnResult read_on_once(Viewer& viewer, std::uint32_t step) {
     pc::ReadOnResult result = pc::read_on(viewer.machine, viewer.text_handle, step, WAIT_MS);
@@ -53,7 +66,8 @@ void show_new_lines(Viewer& viewer, std::uint32_t lines_before) {
     viewer.machine.present();
 }
 
-Stop read_on_until(Viewer& viewer, std::uint64_t lines, std::uint32_t step, bool stop_at_pause, bool show) {
+Stop read_on_until(Viewer& viewer, std::uint64_t lines, std::uint32_t step, bool stop_at_pause, bool show,
+                   StopKeys keys = StopKeys::TYPED_SINCE_COMMAND) {
     bool some_came = false;
     for (;;) {
         if (viewer.total_lines >= lines) {
@@ -64,7 +78,7 @@ Stop read_on_until(Viewer& viewer, std::uint64_t lines, std::uint32_t step, bool
         }
         // A key stops the reading; so does the end of the terminal's input
         // (it was closed, or a signal ends the viewer).
-        if (console::key_available(viewer.machine) != 0 || viewer.machine.input_ended()) {
+        if (stopped_by_key(viewer, keys)) {
             return Stop::KEY;
         }
         std::uint32_t lines_before = viewer.total_lines;
@@ -93,7 +107,7 @@ void read_on_first_screen(Viewer& viewer) {
 
 void follow_arriving_input(Viewer& viewer) {
     if (viewer.input_arriving && viewer.total_lines < screen_end(viewer)) {
-        read_on_until(viewer, screen_end(viewer), screen_step(viewer), false, true);
+        read_on_until(viewer, screen_end(viewer), screen_step(viewer), false, true, StopKeys::ANY);
     }
 }
 
@@ -110,7 +124,7 @@ bool read_on_to_end(Viewer& viewer) {
     show_message(viewer, READING_ON_MESSAGE);
     Stop stop = read_on_until(viewer, UINT64_MAX, STEP_TO_END, false, true);
     if (stop == Stop::KEY) {
-        console::read_key(viewer.machine);
+        console::drop_keys_typed_since_command(viewer.machine);
     }
     redraw_frame_lines(viewer);
     return stop != Stop::KEY;

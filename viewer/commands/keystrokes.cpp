@@ -1,6 +1,7 @@
 // queue_keystrokes: the keystroke parameter of the command line, put into
 // the BIOS keyboard buffer so that the main loop reads it like typed keys.
 #include "console/command_line.h"
+#include "console/keyboard.h"
 #include "pc/bios_data.h"
 #include "pc/machine.h"
 #include "viewer/commands/commands.h"
@@ -57,6 +58,9 @@ void queue_keystrokes(Viewer& viewer) {
         viewer.run_state = RUN_BAD_KEYS;
     }
     machine.enable_interrupts();
+    // Typed before any command: they never stop a reading, and are never
+    // dropped as typed during a slow one.
+    console::count_waiting_keys_as_typed_before(machine);
 }
 
 }  // namespace viewer
