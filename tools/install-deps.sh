@@ -2,10 +2,11 @@
 # Installs what building and testing need on Debian 12, where it is missing.
 set -euo pipefail
 # g++-multilib, nasm and dosbox build and test the DOS programs (cmake/dos.cmake);
+# libutf8proc-dev gives the widths and categories of UTF-8 characters;
 # strace shows the file tests that a replaced file is flushed before its rename.
 packages=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev tmux python3 groff-base
           clang libclang-rt-14-dev libfuzzer-14-dev g++-multilib nasm dosbox
-          strace)
+          strace libutf8proc-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

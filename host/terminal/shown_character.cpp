@@ -1,0 +1,32 @@
+#include "host/terminal/shown_character.h"
+
+#include <utf8proc.h>
+
+namespace host {
+
+bool is_control_character(char32_t code) {
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(code))) {
+        case UTF8PROC_CATEGORY_CC:
+        case UTF8PROC_CATEGORY_CF:
+        case UTF8PROC_CATEGORY_ZL:
+        case UTF8PROC_CATEGORY_ZP:
+        case UTF8PROC_CATEGORY_CS:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int character_columns(char32_t code) { return utf8proc_charwidth(static_cast<utf8proc_int32_t>(code)); }
+
+char32_t one_cell_glyph(char32_t code) {
+    if (is_control_character(code) ||
+        utf8proc_category(static_cast<utf8proc_int32_t>(code)) == UTF8PROC_CATEGORY_CN ||
+        character_columns(code) != 1)
+        return REPLACEMENT_GLYPH;
+    return code;
+}
+
+const char* character_data_version() { return utf8proc_unicode_version(); }
+
+}  // namespace host
