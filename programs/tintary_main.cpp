@@ -3,6 +3,7 @@
 #include "console/command_line.h"
 #include "host/linux/command_line.h"
 #include "host/linux/linux_pc.h"
+#include "host/linux/path_kind.h"
 #include "host/linux/terminal.h"
 #include "host/linux/text_encoding.h"
 #include "host/linux/usage.h"
@@ -13,8 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -35,9 +34,8 @@ bool names_several_files(const std::vector<const char*>& arguments) {
     bool names_a_file = false;
     for (uint16_t i = 0; i < tail_reader.argument_count(); ++i) {
         const pc::ArgumentSpan argument = tail_reader.argument(i);
-        struct stat info {};
         const bool in_parameter = argument.offset + argument.length > parameter.offset;
-        names_a_file = names_a_file || (in_parameter && stat(arguments[i + 1u], &info) == 0);
+        names_a_file = names_a_file || (in_parameter && host::path_exists(arguments[i + 1u]));
     }
     const bool readable =
         console::form_of_arguments_from(tail_reader, parameter.offset) == pc::ArgumentForm::AS_GIVEN;
@@ -71,8 +69,7 @@ void choose_text_encoding(host::LinuxPc& machine, const std::vector<const char*>
     if (arguments.size() < 2 || std::strcmp(arguments[1], STANDARD_INPUT_NAME) == 0)
         return;
     const std::string path = machine.files().resolve_name(arguments[1]);
-    struct stat info {};
-    if (!path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    if (host::names_regular_file(path))
         machine.choose_utf8_text(host::regular_file_looks_utf8(path));
 }
 
@@ -105,7 +102,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else if (piped_input >= 0) {
-        ::close(piped_input);
+        host::leave_input_unread(piped_input);
     }
     // The terminal outlives the machine's use of its hooks, and is put
     // back as it was when it goes out of scope.

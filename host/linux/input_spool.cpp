@@ -161,4 +161,6 @@ int move_input_off_terminal() {
     return input;
 }
 
+void leave_input_unread(int descriptor) { ::close(descriptor); }
+
 }  // namespace host

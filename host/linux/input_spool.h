@@ -64,4 +64,8 @@ class SpoolFile : public pc::DriveFile {
 // the terminal already, -2 when there is no terminal to read keys from.
 int move_input_off_terminal();
 
+// Closes the moved input when the program shows a file named instead: the
+// pipe stays unread.
+void leave_input_unread(int descriptor);
+
 }  // namespace host
