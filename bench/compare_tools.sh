@@ -3,7 +3,9 @@
 # start-up to the first screen, open and End, and a find of a text on the
 # last line, against wc -l, grep -F -i, rg -i -F and less, timed by
 # hyperfine with the page cache warm. Prints the medians and the ratios,
-# and the viewer's peak memory at End.
+# and the viewer's peak memory at End; then per key, the time from a key to
+# the last byte of its frame beside less (TINTARAY_COMPARE_ONLY=keys: those
+# alone).
 #
 #     bench/compare_tools.sh [BUILD_DIR]      (default: build)
 #
@@ -159,6 +161,96 @@ label, ours, name, anchor = sys.argv[1], float(sys.argv[2]), sys.argv[3], float(
 print("%-34s %8.3f s   %-22s %8.3f s   %6.2fx" % (label, ours, name, anchor, ours / anchor))' "$@"
 }
 
+# Per key: the time from a key to the last byte of the frame it brings, and
+# the bytes of that frame, for the viewer and for less in pseudo-terminals of
+# 80x25 and 250x70 (key_latency, built here; less -n, so that End does not
+# wait for it to count lines). The two take turns, a round of
+# presses each, and each figure is over all rounds. The limits: 1.0x less at
+# 80x25, 1.5x at 250x70, median and 99th percentile.
+per_key_rows() {
+  cc -O2 -o "$work/key_latency" "$root/bench/key_latency.c" -lutil
+  local rounds="${TINTARAY_KEY_ROUNDS:-3}" presses="${TINTARAY_KEY_PRESSES:-60}"
+  local samples="$work/key-samples"
+  # A page of 4,095-letter lines under 30 patterns of repeated letter classes
+  # that fail only at their last code: the matcher's worst case.
+  local long="$work/long-letters.txt"
+  [ -s "$long" ] || python3 -c 'import random, sys
+rng = random.Random(7)
+with open(sys.argv[1], "w") as f:
+    for _ in range(20000):
+        f.write("".join(rng.choice("abcdefghijklmnopqrstuvwxyz") for _ in range(4095)) + "\r\n")' "$long"
+  local patterned="$work/tintary-30-patterns"
+  python3 -c 'import re, sys
+text = open(sys.argv[1]).read()
+text = re.sub(r"(?m)^>HU: .*$", ">HU: 1", text)
+text = re.sub(r"(?m)^>P\d+:.*\n", "", text)
+codes = "LAN"
+patterns = ["".join(codes[(k + c) % 3] + "239" for c in range(14)) + "\"1\"" for k in range(30)]
+lines = ">P%d: 0 1 0 1 %s NNNNNNNY %s\n" 
+text = re.sub(r"(?m)^>#P: .*$", ">#P: 30\n" + "".join(lines % (k + 1, "W+/B" if k % 2 else "Y+/B", p) for k, p in enumerate(patterns)).rstrip("\n"), text)
+open(sys.argv[2], "w").write(text)' "$build/TINTARY.CUS" "$work/30-patterns.cus"
+  rm -f "$patterned"
+  printf YY | "$build/tintkit" "$work/30-patterns.cus" "$build/TINTARY.SKL" "$patterned" > /dev/null
+  local crlf="$work/crlf.txt"
+  echo
+  printf '%-26s %17s %17s %13s %6s %17s\n' "per key (median / p99)" "tintary ms" "less ms" "ratio" "limit" "bytes ours/less"
+  # case: label | viewer keys | less keys | viewer setup | less setup | file | less options
+  local cases=(
+    "Down|Down|Down|||$crlf|"
+    "Up|Up|Up|\\e[F|G|$crlf|"
+    "PgDn|PgDn|PgDn|||$crlf|"
+    "PgUp|PgUp|PgUp|\\e[F|G|$crlf|"
+    "End, Home|End,Home|End=G,Home=g|\\e[F|G|$crlf|"
+    "n|n|n|fthe\\r|/the\\r|$crlf|"
+    "long lines PgDn|PgDn|PgDn|||$long|-S"
+    "long lines Right|Right|Right|||$long|-S"
+  )
+  local size c label ours_keys less_keys ours_setup less_setup file less_options viewer_program r
+  for size in 25x80 70x250; do
+    for c in "${cases[@]}"; do
+      IFS='|' read -r label ours_keys less_keys ours_setup less_setup file less_options <<< "$c"
+      viewer_program="$viewer"
+      [ "$file" = "$long" ] && viewer_program="$patterned"
+      rm -f "$samples.ours" "$samples.less"
+      for ((r = 0; r < rounds; r++)); do
+        "$work/key_latency" -r "${size%x*}" -c "${size#*x}" -n "$presses" -Q 3000 -s "$ours_setup" \
+          -o "$samples.ours" "$ours_keys" "$viewer_program" "$file" > /dev/null
+        # shellcheck disable=SC2086
+        "$work/key_latency" -r "${size%x*}" -c "${size#*x}" -n "$presses" -Q 3000 -s "$less_setup" \
+          -o "$samples.less" "$less_keys" less -n $less_options "$file" > /dev/null
+      done
+      python3 - "$size" "$label" "$samples.ours" "$samples.less" << 'PY'
+import collections, sys
+size, label, ours_path, less_path = sys.argv[1:5]
+def load(path):
+    keys = collections.OrderedDict()
+    for line in open(path):
+        name, ms, count = line.split()
+        keys.setdefault(name, []).append((float(ms), int(count)))
+    return keys
+def nearest_rank(values, share):
+    values = sorted(values)
+    return values[min(len(values) - 1, max(0, int(share * len(values) + 0.999999) - 1))]
+ours, less = load(ours_path), load(less_path)
+limit = 1.0 if size == "25x80" else 1.5
+for (name, o), l in zip(ours.items(), less.values()):
+    om, op = nearest_rank([t for t, _ in o], 0.5), nearest_rank([t for t, _ in o], 0.99)
+    lm, lp = nearest_rank([t for t, _ in l], 0.5), nearest_rank([t for t, _ in l], 0.99)
+    ob, lb = sum(b for _, b in o) / len(o), sum(b for _, b in l) / len(l)
+    what = ("long lines " if label.startswith("long") else "") + name
+    print("%-26s %8.3f %8.3f %8.3f %8.3f %6.2fx %5.2fx %5.1fx %8.0f/%-8.0f" % (
+        size + " " + what, om, op, lm, lp, om / max(lm, 0.001), op / max(lp, 0.001), limit, ob, lb))
+PY
+    done
+  done
+}
+
+# TINTARAY_COMPARE_ONLY=keys: the per-key rows alone.
+if [ "${TINTARAY_COMPARE_ONLY:-}" = keys ]; then
+  per_key_rows
+  exit 0
+fi
+
 pty_only=$(median "$run '' true")
 echo "pseudo-terminal alone (in_terminal, included in every viewer and less figure): $pty_only s"
 echo
@@ -193,3 +285,4 @@ for f in "${files[@]}"; do
     row "$f F \"$n\" (after start-up)" "$alone" "grep -F -i -m1" "$grep"
   done
 done
+per_key_rows
