@@ -24,6 +24,8 @@
 //   view_file       nothing: the file is read (3Fh); view_was_whole  true
 //   held_key_count  0: a PC beeps and drops a key its full buffer has no
 //                   room for; drop_held_keys  nothing
+//   report_start_failure  nothing: the message on the screen is all a DOS
+//                   user is told, and the exit code stays 0
 
 #include <cstdint>
 
@@ -131,5 +133,12 @@ bool wait_for_key(Machine& machine, uint32_t milliseconds);
 // `keep`.
 uint32_t held_key_count(Machine& machine);
 void drop_held_keys(Machine& machine, uint32_t keep);
+// Start-up could not go on, and the screen said message; file_name is the
+// file that could not be opened (null when no file was tried). The host
+// tells whoever started the program once the screen is given back: on Linux
+// one line on standard error (the file and the system's reason, or else the
+// message) and exit code 1, since a run that showed nothing is no success.
+// The system code itself still ends as it always did.
+void report_start_failure(Machine& machine, const char* message, const char* file_name);
 
 }  // namespace pc

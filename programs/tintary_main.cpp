@@ -73,6 +73,20 @@ void choose_text_encoding(host::LinuxPc& machine, const std::vector<const char*>
         machine.choose_utf8_text(host::regular_file_looks_utf8(path));
 }
 
+// The line standard error gets when start-up could not go on: the file
+// and the system's reason, else the message as the screen showed it.
+std::string start_failure_line(const pc::PcModel& machine) {
+    std::string line = "tintary: ";
+    if (!machine.start_failure_reason().empty())
+        return line + machine.start_failure_file() + ": " + machine.start_failure_reason() + "\n";
+    std::string message = machine.start_failure_message();
+    message.erase(0, message.find_first_not_of(' '));
+    const std::size_t hint = message.find("  Hit any key");
+    if (hint != std::string::npos)
+        message.resize(hint);
+    return line + message + "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,5 +137,12 @@ int main(int argc, char** argv) {
         machine.utf8_text() ? host::LaterArguments::Utf8Keystrokes : host::LaterArguments::Keystrokes);
     terminal.attach(machine);
     viewer::run_viewer(machine);
+    if (machine.start_failed()) {
+        // Said once the user's screen is back, where it stays readable.
+        terminal.restore();
+        const std::string line = start_failure_line(machine);
+        std::fputs(line.c_str(), stderr);
+        return 1;
+    }
     return machine.exited() ? machine.exit_code() : 0;
 }

@@ -8,6 +8,7 @@
 #include "host/linux/terminal_guard.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,13 +20,18 @@ using namespace pc;
 namespace {
 
 // Opens without blocking (a FIFO would wait for a writer) and accepts only
-// regular files: a device or folder has no place in a DOS file read.
-DosError open_regular(const std::string& path, int flags, uint8_t access, std::unique_ptr<DriveFile>& file) {
+// regular files: a device or folder has no place in a DOS file read. A
+// refusal says why in reason.
+DosError open_regular(const std::string& path, int flags, uint8_t access, std::unique_ptr<DriveFile>& file,
+                      std::string& reason) {
     int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0)
+    if (fd < 0) {
+        reason = std::strerror(errno);
         return dos_error_of_errno(errno);
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
         ::close(fd);
         return DOS_ACCESS_DENIED;
     }
@@ -67,6 +73,22 @@ DosError LinuxDrive::open_fifo(const std::string& name, const std::string& path,
 }
 
 DosError LinuxDrive::open(const char* name, uint8_t access_mode, std::unique_ptr<DriveFile>& file) {
+    std::string reason;
+    const DosError error = open_named(name, access_mode, file, reason);
+    if (error != DOS_OK) {
+        refused_name_ = name;
+        refused_reason_ =
+            reason.empty() ? std::strerror(error == DOS_ACCESS_DENIED ? EACCES : ENOENT) : reason;
+    }
+    return error;
+}
+
+std::string LinuxDrive::refusal_reason(const char* name) const {
+    return refused_name_ == name ? refused_reason_ : std::string();
+}
+
+DosError LinuxDrive::open_named(const char* name, uint8_t access_mode, std::unique_ptr<DriveFile>& file,
+                                std::string& reason) {
     int flags = access_mode == DOS_ACCESS_WRITE        ? O_WRONLY
                 : access_mode == DOS_ACCESS_READ_WRITE ? O_RDWR
                                                        : O_RDONLY;
@@ -79,7 +101,7 @@ DosError LinuxDrive::open(const char* name, uint8_t access_mode, std::unique_ptr
     if (spool_fifos_ && access_mode == DOS_ACCESS_READ && ::stat(resolved.path.c_str(), &st) == 0 &&
         S_ISFIFO(st.st_mode))
         return open_fifo(name, resolved.path, file);
-    return open_regular(resolved.path, flags, access_mode, file);
+    return open_regular(resolved.path, flags, access_mode, file, reason);
 }
 
 DosError LinuxDrive::create(const char* name, CreateMode mode, std::unique_ptr<DriveFile>& file) {
@@ -87,7 +109,8 @@ DosError LinuxDrive::create(const char* name, CreateMode mode, std::unique_ptr<D
     if (resolved.error != DOS_OK)
         return resolved.error;
     int how = mode == CreateMode::EXCLUSIVE ? O_EXCL : O_TRUNC;
-    return open_regular(resolved.path, O_RDWR | O_CREAT | how, DOS_ACCESS_READ_WRITE, file);
+    std::string reason;
+    return open_regular(resolved.path, O_RDWR | O_CREAT | how, DOS_ACCESS_READ_WRITE, file, reason);
 }
 
 DosError LinuxDrive::remove(const char* name) {

@@ -28,6 +28,7 @@ class LinuxDrive : public pc::LocalDrive {
     bool same_file(const char* a, const char* b) override;
     bool user_settings_file(const char* program_path, char* name, uint32_t size, bool make_folders) override;
     bool view_was_whole() override;
+    std::string refusal_reason(const char* name) const override;
 
     // The Linux path a DOS name resolves to ("" when it resolves nowhere).
     std::string resolve_name(const char* name) const;
@@ -44,6 +45,12 @@ class LinuxDrive : public pc::LocalDrive {
     pc::DosError open_fifo(const std::string& name, const std::string& path,
                            std::unique_ptr<pc::DriveFile>& file);
 
+    pc::DosError open_named(const char* name, uint8_t access_mode, std::unique_ptr<pc::DriveFile>& file,
+                            std::string& reason);
+
+    // The last open refused, and why, in the system's words.
+    std::string refused_name_;
+    std::string refused_reason_;
     // By the name they were opened with; a spool lives as long as the drive.
     std::map<std::string, std::unique_ptr<InputSpool>> spools_;
     bool spool_fifos_ = false;

@@ -63,6 +63,10 @@ class Terminal : private KeyWaitHooks {
     // fit its size (see choose_machine_config).
     pc::MachineConfig machine_config() const;
 
+    // Gives the user's screen back now (the destructor then has nothing to
+    // restore), so that what is written after it stays readable.
+    void restore() { guard_.restore(); }
+
     // Installs the presenter (draws the screen before each wait for a key),
     // the key source (terminal input decoded into BIOS key words) and the
     // printer (handle 4) on `machine`.

@@ -121,6 +121,9 @@ bool user_settings_file(Machine&, const char*, char*, std::uint32_t, bool) { ret
 // A DOS file is whole when it is opened: nothing arrives later.
 ReadOnResult read_on(Machine&, std::uint16_t, std::uint32_t, std::uint32_t) { return ReadOnResult{}; }
 
+// The message on the screen is all a DOS user is told.
+void report_start_failure(Machine&, const char*, const char*) {}
+
 // No view of a file is kept anywhere but in memory it is read into.
 FileView view_file(Machine&, std::uint16_t, std::uint32_t) { return FileView{}; }
 bool view_was_whole(Machine&) { return true; }

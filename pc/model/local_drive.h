@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace pc {
 
@@ -64,6 +65,12 @@ class LocalDrive {
                                     bool make_folders) = 0;
     // view_was_whole (pc/host_services.h) for the drive's last view.
     virtual bool view_was_whole() { return true; }
+    // Why the last open of name was refused, in the host's words; empty
+    // when the drive's last refusal was of another name, or there was none.
+    virtual std::string refusal_reason(const char* name) const {
+        (void)name;
+        return {};
+    }
 };
 
 }  // namespace pc

@@ -109,6 +109,10 @@ void drop_held_keys(Machine& machine, uint32_t keep) {
     model(machine).drop_held_keys(static_cast<int>(keep));
 }
 
+void report_start_failure(Machine& machine, const char* message, const char* file_name) {
+    model(machine).note_start_failure(message, file_name);
+}
+
 bool wait_for_key(Machine& machine, uint32_t milliseconds) {
     return model(machine).wait_for_key(milliseconds);
 }

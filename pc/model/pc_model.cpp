@@ -146,4 +146,12 @@ void PcModel::dos_exit(uint8_t code) {
     exit_code_ = code;
 }
 
+void PcModel::note_start_failure(const char* message, const char* file_name) {
+    start_failed_ = true;
+    start_failure_message_ = message;
+    start_failure_file_ = file_name != nullptr ? file_name : "";
+    start_failure_reason_ =
+        file_name != nullptr && drive_ != nullptr ? drive_->refusal_reason(file_name) : std::string();
+}
+
 }  // namespace pc

@@ -279,8 +279,21 @@ class PcModel : public Machine {
     bool exited() const { return exited_; }
     uint8_t exit_code() const { return exit_code_; }
 
+    // What report_start_failure said (pc/host_services.h): the message, the
+    // file that could not be opened, and the drive's reason for refusing it,
+    // when start-up could not go on; all empty otherwise.
+    void note_start_failure(const char* message, const char* file_name);
+    bool start_failed() const { return start_failed_; }
+    const std::string& start_failure_message() const { return start_failure_message_; }
+    const std::string& start_failure_file() const { return start_failure_file_; }
+    const std::string& start_failure_reason() const { return start_failure_reason_; }
+
   private:
     bool utf8_text_ = false;
+    bool start_failed_ = false;
+    std::string start_failure_message_;
+    std::string start_failure_file_;
+    std::string start_failure_reason_;
     bool text_encoding_chosen_ = false;
 
     struct MemoryBlock {

@@ -81,5 +81,41 @@ TEST(StartUpFailure, NoWorkMemoryIsReportedWithoutALeadingBlank) {
     EXPECT_EQ(run.exit_code(), 0);
 }
 
+// The host is told of each failure, with the file and the system's reason
+// where a file could not be opened, so that it can say so once the screen
+// is given back; the system code itself still ends with 0. A run that
+// opens its file reports nothing.
+TEST(StartUpFailure, EachFailureIsReportedToTheHostWithTheSystemsReason) {
+    struct Case {
+        std::string file;  // in the run's folder; "" names no file
+        bool opens;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"missing.txt", false, "No such file or directory"},
+        {".", false, "Is a directory"},
+        {"present.txt", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ViewerRun run;
+        run.write_file("present.txt", "here\r\n");
+        const std::string name = (run.folder() / c.file).string();
+        ASSERT_TRUE(run.run({name}, {letter('q')}));
+        EXPECT_EQ(run.exit_code(), 0);
+        EXPECT_EQ(run.start_failure().failed, !c.opens);
+        EXPECT_EQ(run.start_failure().file, c.opens ? "" : name);
+        EXPECT_EQ(run.start_failure().reason, c.reason);
+    }
+    ViewerRun no_memory;
+    no_memory.block.keep_paragraphs = static_cast<std::uint16_t>(no_memory.config.program_paragraphs);
+    no_memory.config.arena_paragraphs = 0x100;
+    no_memory.write_file("t.txt", "x\r\n");
+    ASSERT_TRUE(no_memory.run({(no_memory.folder() / "t.txt").string()}, {letter('q')}));
+    EXPECT_TRUE(no_memory.start_failure().failed);
+    EXPECT_EQ(no_memory.start_failure().message, "Insufficient Memory!");
+    EXPECT_EQ(no_memory.start_failure().file, "");
+}
+
 }  // namespace
 }  // namespace viewer_test

@@ -137,6 +137,8 @@ bool ViewerRun::run_steps(const std::vector<std::string>& arguments, const std::
     }
     final_ = screen_of(machine);
     exit_code_ = machine.exited() ? machine.exit_code() : 0xFF;
+    start_failure_ = StartFailure{machine.start_failed(), machine.start_failure_message(),
+                                  machine.start_failure_file(), machine.start_failure_reason()};
     return ended;
 }
 

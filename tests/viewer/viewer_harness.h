@@ -92,6 +92,15 @@ class ViewerRun {
     const Screen& last_screen() const { return screens_.back(); }
     const Screen& final_screen() const { return final_; }
     std::uint8_t exit_code() const { return exit_code_; }
+    // What the run reported when its start-up could not go on
+    // (pc::report_start_failure): empty texts and false otherwise.
+    struct StartFailure {
+        bool failed = false;
+        std::string message;
+        std::string file;
+        std::string reason;
+    };
+    const StartFailure& start_failure() const { return start_failure_; }
     int waits() const { return static_cast<int>(screens_.size()); }
 
     std::vector<std::uint8_t> program_bytes() const;
@@ -120,6 +129,7 @@ class ViewerRun {
     std::vector<Screen> screens_;
     Screen final_;
     std::uint8_t exit_code_ = 0xFF;
+    StartFailure start_failure_;
 };
 
 // A text of count lines "line 1" .. "line count" (or counted from first,

@@ -90,7 +90,9 @@ void empty_keyboard_buffer(pc::Machine& machine) {
     machine.enable_interrupts();
 }
 
-void fail_start_up(Viewer& viewer, const char* message) {
+// file_name: the file that could not be opened, null when none was tried.
+void fail_start_up(Viewer& viewer, const char* message, const char* file_name = nullptr) {
+    pc::report_start_failure(viewer.machine, message, file_name);
     redraw_frame_lines(viewer);
     empty_keyboard_buffer(viewer.machine);
     show_message(viewer, message);
@@ -172,7 +174,7 @@ void initialise_viewer(Viewer& viewer) {
     console::OpenResult opened = console::open_buffered(
         machine, viewer.file_slots, reinterpret_cast<const char*>(given_name.data()), pc::DOS_ACCESS_READ);
     if (!opened.ok) {
-        fail_start_up(viewer, MESSAGE_NO_FILE);
+        fail_start_up(viewer, MESSAGE_NO_FILE, reinterpret_cast<const char*>(given_name.data()));
         return;
     }
     viewer.text_handle = opened.handle;

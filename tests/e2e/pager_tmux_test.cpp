@@ -1,0 +1,91 @@
+// The viewer where a pager stands in a pipeline, in a real terminal: what a
+// start-up that could not open its file tells the shell, and what it
+// writes to standard error.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "pane.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using e2e::Pane;
+
+std::string file_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class Pager : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
+            GTEST_SKIP() << missing;
+        folder_ = e2e::folder_with_viewer("tintaray-pager");
+        // Others may enter, so that a test can run the viewer as another user.
+        fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!folder_.empty())
+            fs::remove_all(folder_, ignored);
+    }
+    fs::path folder_;
+};
+
+// A file that cannot be opened: the message and a wait for a key as
+// always, then exit code 1 and one line on standard error with the
+// system's reason. The unreadable file is read by another user, since
+// permissions do not bind root.
+TEST_F(Pager, AFileThatCannotBeOpenedEndsWithCodeOneAndSaysWhyOnStandardError) {
+    write_text(folder_ / "secret.txt", "not for you\n");
+    fs::permissions(folder_ / "secret.txt", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directory(folder_ / "notes");
+    const bool root = geteuid() == 0;
+    struct Case {
+        std::string name;
+        std::string as_user;  // a command prefix that runs the viewer as someone else
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"notes.txt", "", "No such file or directory"},
+        {"notes", "", "Is a directory"},
+        {"secret.txt", root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "",
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder_ / "err");
+        fs::remove(folder_ / "rc");
+        Pane pane(folder_, 25);
+        // The first start of a fresh viewer asks no question here.
+        pane.start("export TINTARY_COLOR=Y HOME=" + folder_.string() + " XDG_CONFIG_HOME=" +
+                   folder_.string() + "/cfg; " + c.as_user + "./tintary " + c.name + " 2>err; echo $? > rc");
+        ASSERT_TRUE(pane.wait_for("File not found, or could not be opened!", 24)) << pane.dump();
+        // Nothing is said on standard error while the message waits.
+        EXPECT_EQ(file_text(folder_ / "err"), "");
+        pane.keys({"x"});
+        pane.wait_until_ended();
+        ASSERT_FALSE(pane.alive());
+        EXPECT_EQ(file_text(folder_ / "rc"), "1\n");
+        EXPECT_EQ(file_text(folder_ / "err"), "tintary: " + c.name + ": " + c.reason + "\n");
+    }
+}
+
+}  // namespace
