@@ -114,6 +114,9 @@ pc::ReadOnResult InputSpool::read_on(std::uint32_t max_bytes, std::uint32_t wait
         const ssize_t n = ::read(source_, block_.data(), want);
         if (n < 0 && errno == EINTR)
             continue;
+        // A source read without blocking (a FIFO) may have nothing after all.
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
         if (n <= 0) {
             ended_ = true;
             break;

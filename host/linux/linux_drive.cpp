@@ -57,17 +57,22 @@ DosError LinuxDrive::open_spool(const std::string& name, std::unique_ptr<DriveFi
     return DOS_OK;
 }
 
-// A FIFO is read through a spool of its own, after a writer has come (the
-// open waits for one, as reading a FIFO does, until the program is asked to
-// end).
+// A FIFO is read through a spool of its own. It is opened without waiting
+// for a writer: the spool waits for its bytes as it waits for any input,
+// with the keys and the end signals watched, so a FIFO nobody writes to
+// cannot hold the viewer up.
 DosError LinuxDrive::open_fifo(const std::string& name, const std::string& path,
-                               std::unique_ptr<DriveFile>& file) {
-    const int fd = open_unless_ending(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+                               std::unique_ptr<DriveFile>& file, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        reason = std::strerror(errno);
         return dos_error_of_errno(errno);
+    }
     std::unique_ptr<InputSpool> spool = InputSpool::open(fd);
-    if (!spool)
+    if (!spool) {
+        reason = "no temporary file can be made in $TMPDIR";
         return DOS_ACCESS_DENIED;
+    }
     serve_input(name, std::move(spool));
     return open_spool(name, file);
 }
@@ -100,7 +105,7 @@ DosError LinuxDrive::open_named(const char* name, uint8_t access_mode, std::uniq
     struct stat st {};
     if (spool_fifos_ && access_mode == DOS_ACCESS_READ && ::stat(resolved.path.c_str(), &st) == 0 &&
         S_ISFIFO(st.st_mode))
-        return open_fifo(name, resolved.path, file);
+        return open_fifo(name, resolved.path, file, reason);
     return open_regular(resolved.path, flags, access_mode, file, reason);
 }
 

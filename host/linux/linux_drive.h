@@ -43,7 +43,7 @@ class LinuxDrive : public pc::LocalDrive {
   private:
     pc::DosError open_spool(const std::string& name, std::unique_ptr<pc::DriveFile>& file);
     pc::DosError open_fifo(const std::string& name, const std::string& path,
-                           std::unique_ptr<pc::DriveFile>& file);
+                           std::unique_ptr<pc::DriveFile>& file, std::string& reason);
 
     pc::DosError open_named(const char* name, uint8_t access_mode, std::unique_ptr<pc::DriveFile>& file,
                             std::string& reason);

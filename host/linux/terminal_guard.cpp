@@ -83,12 +83,6 @@ void install(int signal_number, void (*handler)(int), struct sigaction* previous
     sigaction(signal_number, &action, previous);
 }
 
-// The end signals interrupt a waiting call (flags 0) or restart it.
-void set_end_signal_flags(int flags) {
-    install(SIGTERM, on_end_signal, nullptr, flags);
-    install(SIGHUP, on_end_signal, nullptr, flags);
-}
-
 // A stop from outside: the user's terminal back while stopped, the
 // program's terminal again once continued.
 void on_stop(int) {
@@ -201,22 +195,6 @@ TerminalEvents TerminalGuard::take_events() {
     events.end = held.end_requested != 0;
     held.redraw_requested = 0;
     return events;
-}
-
-int open_unless_ending(const char* path, int flags) {
-    const bool asks_end = held.holding && held.modes.end_signals == EndSignals::REQUEST_END;
-    if (!asks_end)
-        return ::open(path, flags);
-    set_end_signal_flags(0);
-    int fd = -1;
-    if (held.end_requested)
-        errno = EINTR;
-    else
-        fd = ::open(path, flags);
-    const int saved_errno = errno;
-    set_end_signal_flags(SA_RESTART);
-    errno = saved_errno;
-    return fd;
 }
 
 void TerminalGuard::restore() {

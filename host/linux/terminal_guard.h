@@ -66,10 +66,4 @@ class TerminalGuard {
     bool ok_ = false;
 };
 
-// open(2) for an open that may wait (a FIFO waits for its other end): while
-// a guard asks for the program's own end, SIGTERM or SIGHUP cuts the wait
-// short and the open fails with EINTR, the end then still asked for. Other
-// signals go on restarting it.
-int open_unless_ending(const char* path, int flags);
-
 }  // namespace host

@@ -88,4 +88,31 @@ TEST_F(Pager, AFileThatCannotBeOpenedEndsWithCodeOneAndSaysWhyOnStandardError) {
     }
 }
 
+// A FIFO that nobody writes to: the viewer says it waits, and q or Esc end
+// it there with exit code 0; a writer that comes later is shown.
+TEST_F(Pager, AFifoWithoutAWriterSaysItWaitsAndQOrEscEnds) {
+    ASSERT_EQ(mkfifo((folder_ / "news").c_str(), 0600), 0);
+    for (const std::string key : {"q", "Escape"}) {
+        SCOPED_TRACE(key);
+        fs::remove(folder_ / "rc");
+        Pane pane(folder_, 25);
+        pane.start("TINTARY_COLOR=Y ./tintary news; echo $? > rc");
+        ASSERT_TRUE(pane.wait_for("Waiting for the input to arrive...  Q or Esc quits", 24)) << pane.dump();
+        EXPECT_TRUE(pane.wait_for("NEWS", 0)) << pane.dump();
+        pane.keys({key});
+        pane.wait_until_ended();
+        ASSERT_FALSE(pane.alive());
+        EXPECT_EQ(file_text(folder_ / "rc"), "0\n");
+    }
+    Pane pane(folder_, 25);
+    pane.start("TINTARY_COLOR=Y ./tintary news");
+    ASSERT_TRUE(pane.wait_for("Waiting for the input to arrive", 24)) << pane.dump();
+    write_text(folder_ / "news", "late news\n");
+    ASSERT_TRUE(pane.wait_for("late news", 1)) << pane.dump();
+    EXPECT_TRUE(pane.wait_for("B(ookmark) Q(uit) ?=Help", 24)) << pane.dump();
+    pane.keys({"q"});
+    pane.wait_until_ended();
+    EXPECT_FALSE(pane.alive());
+}
+
 }  // namespace

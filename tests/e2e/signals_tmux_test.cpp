@@ -5,7 +5,6 @@
 // at exit the terminal is given back before the print spooler is waited for.
 #include <csignal>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -67,17 +66,6 @@ pid_t child_of(pid_t shell) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return -1;
-}
-
-// Polls until the process waits in an openat(2) call.
-bool wait_in_open(pid_t pid) {
-    const fs::path syscall = "/proc/" + std::to_string(pid) + "/syscall";
-    for (int waited = 0; waited < 5000; waited += 20) {
-        if (std::atoi(read_text(syscall).c_str()) == SYS_openat)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
 }
 
 class SignalsInTerminal : public ::testing::Test {
@@ -238,7 +226,7 @@ TEST_F(SignalsInTerminal, CtrlCAtTintkitsQuestionsBreaksTheRunOff) {
     }
 }
 
-// A FIFO given as the file waits in its open for a writer; SIGTERM or
+// A FIFO given as the file waits for a writer, saying so; SIGTERM or
 // SIGHUP ends the viewer from there through its shutdown, which saves the
 // colour question's answer (given in the first run; the second, ended by
 // SIGHUP, finds it).
@@ -255,7 +243,8 @@ TEST_F(SignalsInTerminal, AnEndSignalEndsAViewerWaitingForAFifosWriter) {
             pane.keys({"y"});
         }
         const pid_t viewer = program_in(pane);
-        ASSERT_TRUE(viewer > 0 && wait_in_open(viewer)) << pane.dump();
+        ASSERT_TRUE(pane.wait_for("Waiting for the input to arrive", 24)) << pane.dump();
+        ASSERT_GT(viewer, 0);
         kill(viewer, signal_number);
         EXPECT_TRUE(pane.wait_for("ENDED 0")) << signal_number << "\n" << pane.dump();
         EXPECT_TRUE(read_text(folder_ / "tintary") != before) << "the answer was not saved";

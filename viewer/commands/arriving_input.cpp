@@ -14,6 +14,7 @@ namespace {
 
 constexpr char READING_ON_MESSAGE[] = " Reading the input to its end... (any key stops)";
 constexpr char STORE_FAILED_MESSAGE[] = " The input could not be kept (disk full?): it ends here.";
+constexpr char WAITING_MESSAGE[] = " Waiting for the input to arrive...  Q or Esc quits";
 
 // How long one wait for the input lasts before the keyboard is looked at.
 constexpr std::uint32_t WAIT_MS = 100;
@@ -66,9 +67,10 @@ void show_new_lines(Viewer& viewer, std::uint32_t lines_before) {
     viewer.machine.present();
 }
 
+// some_came: input came already, so a pause in it ends a read that stops
+// at a pause.
 Stop read_on_until(Viewer& viewer, std::uint64_t lines, std::uint32_t step, bool stop_at_pause, bool show,
-                   StopKeys keys = StopKeys::TYPED_SINCE_COMMAND) {
-    bool some_came = false;
+                   StopKeys keys = StopKeys::TYPED_SINCE_COMMAND, bool some_came = false) {
     for (;;) {
         if (viewer.total_lines >= lines) {
             return Stop::ENOUGH;
@@ -102,7 +104,21 @@ std::uint64_t screen_end(const Viewer& viewer) {
 void read_on_first_screen(Viewer& viewer) {
     // Asking for nothing tells a file on disk (ended at once) from input.
     viewer.input_arriving = !pc::read_on(viewer.machine, viewer.text_handle, 0, 0).ended;
-    read_on_until(viewer, screen_end(viewer), screen_step(viewer), true, false);
+    if (!viewer.input_arriving) {
+        return;
+    }
+    // A writer that is there gives its first bytes within one wait; one
+    // that is not (a FIFO nobody opened yet, a command still thinking) is
+    // waited for with the frame and a note on the screen, and the keys
+    // work meanwhile.
+    const pc::ReadOnResult first = read_on_once(viewer, screen_step(viewer));
+    if (first.added == 0 && viewer.input_arriving && !stopped_by_key(viewer, StopKeys::TYPED_SINCE_COMMAND)) {
+        redraw_frame_lines(viewer);
+        show_message(viewer, WAITING_MESSAGE);
+        viewer.machine.present();
+    }
+    read_on_until(viewer, screen_end(viewer), screen_step(viewer), true, false, StopKeys::TYPED_SINCE_COMMAND,
+                  first.added > 0);
 }
 
 void follow_arriving_input(Viewer& viewer) {
