@@ -21,6 +21,7 @@ TSS     equ 30h
 
 start:
         mov  sp, stack_top
+        mov  word [kept], 0             ; .bss is whatever the last program left
         mov  bx, 1000h                  ; keep 64 KB, the rest for the program
         mov  ah, 4Ah
         int  21h
