@@ -8,8 +8,11 @@
 ;   struct Regs { u16 ax, bx, cx, dx, si, di, ds, es, flags; }, on the
 ;   caller's stack (so below 64 KB of DS = SS), its address in EAX. The
 ;   registers go in as given and come back as the interrupt left them.
+;   A BIOS or a driver may have switched to protected mode and back on the
+;   way, leaving 64 KB segment limits: unreal mode is entered again.
         bits 16
         cpu 386
+        extern enter_unreal_mode
 
 %macro REAL_INTERRUPT 1
         global real_int%1
@@ -49,6 +52,7 @@ real_int%1:
         mov  [si+14], es
         pushf
         pop  word [si+16]
+        call enter_unreal_mode
         pop  es
         pop  ds
         pop  edi

@@ -11,6 +11,12 @@
 ; back in real mode, where loading a segment register changes only its base.
 ; That switch is impossible under a virtual-8086 monitor (EMM386, QEMM, a
 ; Windows DOS box): there the program refuses to start, with exit code 1.
+; Anything else that switches to protected mode and back (a BIOS block move,
+; int 15h function 87h, as disk caches and RAM drives without XMS do it)
+; comes back with 64 KB limits, so unreal mode is entered again after every
+; BIOS and DOS call (real_calls.asm), and for the program's lifetime an
+; int 0Dh handler mends a limit fault of the program's own code that a
+; driver caused in between, from a hardware interrupt.
 ; Far pointers were the other way, but g++ has no far data, and rewriting the
 ; system code for them would split it from the Linux build.
 ;
@@ -22,7 +28,7 @@
         bits 16
         cpu 386
         section .text.start progbits alloc exec nowrite align=1
-        global _start
+        global _start, enter_unreal_mode
         extern main, __bss_start, __bss_end, __stack_top, __program_paragraphs, __text_paragraphs
         extern dos_psp_segment, dos_program_paragraphs
 
@@ -55,6 +61,7 @@ _start:
         mov  es, [dos_psp_segment]
         mov  ah, 4Ah
         int  21h
+        call install_fault_handler
         mov  ax, ds
         mov  es, ax
         xor  ebp, ebp
@@ -140,6 +147,128 @@ enter_unreal_mode:
         pop  es
         pop  ds
         ret
+
+; The limit fault handler takes vector 0Dh for as long as the program runs.
+; DOS leaves every program, whether it returns, is stopped by Ctrl-Break or
+; aborted after a critical error, through the terminate address in its PSP;
+; that address now leads to restore_on_exit first.
+install_fault_handler:
+        push es
+        mov  ax, 350Dh
+        int  21h
+        mov  [cs:old_0d], bx
+        mov  [cs:old_0d+2], es
+        mov  es, [dos_psp_segment]
+        mov  eax, [es:0Ah]
+        mov  [cs:old_terminate], eax
+        mov  word [es:0Ah], restore_on_exit
+        mov  [es:0Ch], cs
+        push ds
+        push cs
+        pop  ds
+        mov  dx, limit_fault
+        mov  ax, 250Dh
+        int  21h
+        pop  ds
+        pop  es
+        ret
+
+; Runs once the program has ended, on the parent's stack; the program's
+; memory is free but not yet reused. Every register and flag goes on as DOS
+; left it.
+restore_on_exit:
+        pushf
+        push eax
+        push es
+        xor  ax, ax
+        mov  es, ax
+        mov  eax, [cs:old_0d]
+        cli
+        mov  [es:0Dh*4], eax
+        pop  es
+        pop  eax
+        popf
+        jmp  far [cs:old_terminate]
+
+; Interrupt 0Dh is IRQ 5 and, in real mode, #GP: an offset past a segment's
+; limit, with CS:IP at the faulting instruction. A fault of this program's
+; code, where DS or ES is found to have a 64 KB limit again and unreal mode
+; mends that, is retried. Everything else goes to the handler that was there
+; before: so does a fault that 4 GB limits do not explain, which would
+; otherwise be retried for ever.
+limit_fault:
+        push ax
+        mov  al, 0Bh                    ; OCW3: read the in-service register
+        out  20h, al
+        in   al, 20h
+        test al, 20h                    ; IRQ 5 in service
+        jnz  .chain
+        cmp  byte [cs:probing], 0
+        jne  .probe_faulted
+        push bp
+        mov  bp, sp                     ; BP, AX, then IP, CS, FLAGS
+        mov  ax, cs
+        cmp  [ss:bp+6], ax
+        jne  .not_mended
+        call small_limits
+        jnc  .not_mended
+        pushad
+        push fs
+        push gs
+        call enter_unreal_mode
+        pop  gs
+        pop  fs
+        popad
+        call small_limits
+        jc   .not_mended                ; unreal mode could not be entered
+        pop  bp
+        pop  ax
+        iret
+.not_mended:
+        pop  bp
+.chain: pop  ax
+        jmp  far [cs:old_0d]
+.probe_faulted:                         ; the probe's read is skipped
+        push bp
+        mov  bp, sp
+        mov  byte [cs:probing], 2
+        add  word [ss:bp+4], PROBE_BYTES
+        pop  bp
+        pop  ax
+        iret
+
+; Carry set when a read through DS or ES just past 64 KB faults.
+small_limits:
+        push esi
+        push ax
+        mov  esi, 10000h
+        mov  byte [cs:probing], 1
+.ds:    mov  al, [ds:esi]
+.ds_end:
+        cmp  byte [cs:probing], 1
+        jne  .small
+.es:    mov  al, [es:esi]
+.es_end:
+        cmp  byte [cs:probing], 1
+        jne  .small
+        mov  byte [cs:probing], 0
+        pop  ax
+        pop  esi
+        clc
+        ret
+.small: mov  byte [cs:probing], 0
+        pop  ax
+        pop  esi
+        stc
+        ret
+PROBE_BYTES equ .ds_end - .ds
+%if .es_end - .es != PROBE_BYTES
+%error "both probes must be as long"
+%endif
+
+probing:        db 0
+old_0d:         dd 0
+old_terminate:  dd 0
 
         align 8
 gdt:    dq 0
