@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""compare_screens.py DOS MODEL: compares two screen captures (records of
-"S", rows, cursor row, column, start and end line, then rows x 80 cells of
-character and attribute) screen by screen. Exit code 0 when they are the
-same; else the first screen that differs is shown, rows that differ first."""
+"""compare_screens.py [--cursor-shape-apart] DOS MODEL: compares two screen
+captures (records of "S", rows, cursor row, column, start and end line, then
+rows x 80 cells of character and attribute) screen by screen. Exit code 0
+when they are the same; else the first screen that differs is shown, rows
+that differ first. --cursor-shape-apart leaves the cursor's start and end
+line out of the comparison and reports how they differ: a video BIOS may
+keep the cursor type it was given in another form."""
+import collections
 import sys
 
 
@@ -23,8 +27,13 @@ def show(label, screen):
     print(f"{label}: {rows} rows, cursor {screen[2]},{screen[3]}, shape {screen[4]:02X}{screen[5]:02X}")
 
 
-dos, model = screens(sys.argv[1]), screens(sys.argv[2])
+shape_apart = sys.argv[1] == "--cursor-shape-apart"
+dos, model = screens(sys.argv[-2]), screens(sys.argv[-1])
+shapes = collections.Counter()
 for number, (a, b) in enumerate(zip(dos, model)):
+    if shape_apart and a[4:6] != b[4:6]:
+        shapes[(a[4:6].hex().upper(), b[4:6].hex().upper())] += 1
+        a, b = a[:4] + b[4:6] + a[6:], b
     if a == b:
         continue
     print(f"screen {number} differs")
@@ -41,4 +50,8 @@ for number, (a, b) in enumerate(zip(dos, model)):
 if len(dos) != len(model):
     print(f"DOS showed {len(dos)} screens, the model {len(model)}")
     sys.exit(1)
-print(f"{len(dos)} screens the same")
+rows = collections.Counter(screen[1] for screen in dos)
+print(f"{len(dos)} screens the same ({', '.join(f'{n} of {r} rows' for r, n in sorted(rows.items()))})"
+      + (f"; cursor shape apart, it differs in " + ", ".join(f"{n} ({x} here, {y} in the model)"
+                                                           for (x, y), n in shapes.items())
+         if shapes else ""))
