@@ -55,6 +55,7 @@ void KeyInput::read_keys(pc::PcModel& machine, int timeout_ms, KeyWaitHooks& hoo
             hooks.on_wake(machine);
         if (ready > 0 && !ended_ && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             read_bytes(monotonic_ms());
+            read_rest_of_sequence();
             if (holding_)
                 hooks.on_held_input(machine);
         }
@@ -72,6 +73,22 @@ void KeyInput::read_bytes(std::uint64_t now_ms) {
         decoder_.feed(std::span(buffer, static_cast<std::size_t>(n)), now_ms);
     else if (n == 0 || (errno != EINTR && errno != EAGAIN))
         ended_ = true;
+}
+
+// A read that ends inside a sequence (ESC [ 6 ~ ESC, the next key's
+// ESC [ B still on its way) waits for the rest now, while the time since its
+// ESC still tells a key from a sequence: a slow command run before the next
+// read would make every such ESC an Escape.
+void KeyInput::read_rest_of_sequence() {
+    for (;;) {
+        const int wait = decoder_.timeout_ms(monotonic_ms());
+        if (ended_ || wait <= 0)
+            return;
+        pollfd input{fd_, POLLIN, 0};
+        if (poll(&input, 1, wait) <= 0)
+            return;
+        read_bytes(monotonic_ms());
+    }
 }
 
 void KeyInput::take_decoded(std::uint64_t now_ms) {

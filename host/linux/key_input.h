@@ -62,6 +62,7 @@ class KeyInput {
   private:
     void read_keys(pc::PcModel& machine, int timeout_ms, KeyWaitHooks& hooks);
     void read_bytes(std::uint64_t now_ms);
+    void read_rest_of_sequence();
     void take_decoded(std::uint64_t now_ms);
     void push_backlog(pc::PcModel& machine);
 
