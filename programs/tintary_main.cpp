@@ -44,6 +44,11 @@ bool names_several_files(const std::vector<const char*>& arguments) {
 
 constexpr char STANDARD_INPUT_NAME[] = "(STDIN)";
 
+bool is_folder(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // Standard input is shown when no file is named, or when the name is "-";
 // then it takes that place on the command line under its own name. A file
 // named with a pipe on standard input leaves the pipe unread.
@@ -103,13 +108,28 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Input from a pipe is the file to show; keys come from the terminal.
-    const int piped_input = host::move_input_off_terminal();
-    if (piped_input == -2 || !host::stdio_is_terminal()) {
+    if (::isatty(STDOUT_FILENO) != 1) {
         host::refuse_without_terminal("tintary");
         return 1;
     }
+    const int piped_input = host::move_input_off_terminal();
+    if (piped_input == host::NO_STANDARD_INPUT || piped_input == host::NO_TERMINAL_FOR_KEYS) {
+        host::refuse_without_terminal("tintary", piped_input == host::NO_STANDARD_INPUT
+                                                     ? host::MissingTerminal::INPUT_CLOSED
+                                                     : host::MissingTerminal::NO_CONTROLLING_TERMINAL);
+        return 1;
+    }
+    if (!host::stdio_is_terminal()) {
+        host::refuse_without_terminal("tintary");
+        return 1;
+    }
+    const bool shows_input = piped_input >= 0 && names_standard_input(arguments);
+    if (shows_input && is_folder(piped_input)) {
+        std::fprintf(stderr, "tintary: standard input is a folder, not a file to show.\n");
+        return 1;
+    }
     std::unique_ptr<host::InputSpool> spool;
-    if (piped_input >= 0 && names_standard_input(arguments)) {
+    if (shows_input) {
         spool = host::InputSpool::open(piped_input);
         if (!spool) {
             std::fprintf(stderr, "tintary: standard input can not be kept: no temporary file in $TMPDIR\n");

@@ -150,15 +150,17 @@ pc::SeekResult SpoolFile::seek(std::uint8_t method, std::int64_t distance) {
 }
 
 int move_input_off_terminal() {
+    if (::fcntl(STDIN_FILENO, F_GETFD) < 0)
+        return NO_STANDARD_INPUT;
     if (::isatty(STDIN_FILENO) == 1)
-        return -1;
+        return INPUT_IS_TERMINAL;
     const int terminal = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (terminal < 0)
-        return -2;
+        return NO_TERMINAL_FOR_KEYS;
     const int input = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
     if (input < 0 || ::dup2(terminal, STDIN_FILENO) < 0) {
         ::close(terminal);
-        return -2;
+        return NO_TERMINAL_FOR_KEYS;
     }
     ::close(terminal);
     return input;

@@ -60,8 +60,10 @@ class SpoolFile : public pc::DriveFile {
 
 // When standard input is not the terminal: moves it to a descriptor of its
 // own and puts the terminal (/dev/tty) in its place, so keys come from the
-// terminal. Gives the moved input's descriptor; -1 when standard input is
-// the terminal already, -2 when there is no terminal to read keys from.
+// terminal. Gives the moved input's descriptor, or one of these.
+constexpr int INPUT_IS_TERMINAL = -1;
+constexpr int NO_TERMINAL_FOR_KEYS = -2;  // no terminal to read keys from
+constexpr int NO_STANDARD_INPUT = -3;     // no standard input at all
 int move_input_off_terminal();
 
 // Closes the moved input when the program shows a file named instead: the

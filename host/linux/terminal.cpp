@@ -49,16 +49,31 @@ TerminalSize query_size() {
 
 bool stdio_is_terminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
-std::string not_a_terminal_message(const char* program) {
+std::string not_a_terminal_message(const char* program, MissingTerminal missing) {
     std::string text = program;
-    text +=
-        ": this full-screen viewer needs a terminal; run it with standard input and standard output "
-        "connected to a terminal, not redirected to a file or a pipe.\n";
+    switch (missing) {
+        case MissingTerminal::INPUT_CLOSED:
+            text +=
+                ": this full-screen viewer needs a terminal, and its standard input is closed; run it with "
+                "standard input open (the terminal, a file or a pipe).\n";
+            break;
+        case MissingTerminal::NO_CONTROLLING_TERMINAL:
+            text +=
+                ": this full-screen viewer needs a terminal for its keys, and it has no controlling terminal "
+                "(/dev/tty could not be opened: started by setsid, a service or cron?); run it from a "
+                "terminal.\n";
+            break;
+        case MissingTerminal::REDIRECTED:
+            text +=
+                ": this full-screen viewer needs a terminal; run it with standard input and standard output "
+                "connected to a terminal, not redirected to a file or a pipe.\n";
+            break;
+    }
     return text;
 }
 
-void refuse_without_terminal(const char* program) {
-    const std::string text = not_a_terminal_message(program);
+void refuse_without_terminal(const char* program, MissingTerminal missing) {
+    const std::string text = not_a_terminal_message(program, missing);
     write_all(STDERR_FILENO, text.data(), text.size());
 }
 

@@ -29,11 +29,19 @@ namespace host {
 // full-screen viewer needs.
 bool stdio_is_terminal();
 
+// What the full-screen viewer lacks when it cannot have its terminal.
+enum class MissingTerminal {
+    REDIRECTED,               // standard input or output is no terminal
+    INPUT_CLOSED,             // there is no standard input
+    NO_CONTROLLING_TERMINAL,  // keys could not come from /dev/tty
+};
+
 // Writes to standard error why `program` does not start without a terminal.
-void refuse_without_terminal(const char* program);
+void refuse_without_terminal(const char* program, MissingTerminal missing = MissingTerminal::REDIRECTED);
 
 // The text of that refusal, for tests and callers with their own output.
-std::string not_a_terminal_message(const char* program);
+std::string not_a_terminal_message(const char* program,
+                                   MissingTerminal missing = MissingTerminal::REDIRECTED);
 
 // Owns the terminal while the viewer runs: raw input and the alternate
 // screen with autowrap off, held by a TerminalGuard. SIGTERM and SIGHUP end

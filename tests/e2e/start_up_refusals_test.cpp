@@ -1,0 +1,53 @@
+// The viewer started where it cannot have its terminal says what is
+// missing: a closed standard input, no controlling terminal, standard
+// output redirected; and a folder on standard input is refused, not shown
+// as an empty input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "pane.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartUpRefusals : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
+            GTEST_SKIP() << missing;
+        folder_ = e2e::folder_with_viewer("tintary-refusals");
+        std::ofstream(folder_ / "s.txt") << "some text\n";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!folder_.empty())
+            fs::remove_all(folder_, ignored);
+    }
+    fs::path folder_;
+};
+
+TEST_F(StartUpRefusals, EachSaysWhatIsMissingAndEndsWithExitCodeOne) {
+    struct Case {
+        std::string command;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"./tintary s.txt <&-", "and its standard input is closed"},
+        {"seq 1 9 | setsid -w ./tintary", "it has no controlling terminal"},
+        {"./tintary < .", "tintary: standard input is a folder, not a file to show."},
+        {"./tintary s.txt > out.txt", "not redirected to a file or a pipe"},
+    };
+    for (const Case& c : cases) {
+        e2e::Pane pane(folder_, 25, 200);
+        pane.start("TINTARY_COLOR=Y " + c.command + "; echo \"rc=$?\"; sleep 60");
+        EXPECT_TRUE(pane.wait_for("rc=")) << c.command << "\n" << pane.dump();
+        EXPECT_TRUE(pane.wait_for(c.said, -1, 100)) << c.command << "\n" << pane.dump();
+        EXPECT_TRUE(pane.wait_for("rc=1", -1, 100)) << c.command << "\n" << pane.dump();
+    }
+}
+
+}  // namespace
