@@ -44,11 +44,6 @@ bool names_several_files(const std::vector<const char*>& arguments) {
 
 constexpr char STANDARD_INPUT_NAME[] = "(STDIN)";
 
-bool is_folder(int fd) {
-    struct stat info {};
-    return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // Standard input is shown when no file is named, or when the name is "-";
 // then it takes that place on the command line under its own name. A file
 // named with a pipe on standard input leaves the pipe unread.
@@ -108,7 +103,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Input from a pipe is the file to show; keys come from the terminal.
-    if (::isatty(STDOUT_FILENO) != 1) {
+    if (!host::output_is_terminal()) {
         host::refuse_without_terminal("tintary");
         return 1;
     }
@@ -124,7 +119,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool shows_input = piped_input >= 0 && names_standard_input(arguments);
-    if (shows_input && is_folder(piped_input)) {
+    if (shows_input && host::descriptor_is_folder(piped_input)) {
         std::fprintf(stderr, "tintary: standard input is a folder, not a file to show.\n");
         return 1;
     }

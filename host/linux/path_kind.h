@@ -19,4 +19,10 @@ inline bool names_regular_file(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// Whether the open descriptor is a folder (standard input given as `< /tmp`).
+inline bool descriptor_is_folder(int descriptor) {
+    struct stat info {};
+    return ::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace host

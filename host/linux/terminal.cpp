@@ -49,6 +49,8 @@ TerminalSize query_size() {
 
 bool stdio_is_terminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
+bool output_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
+
 std::string not_a_terminal_message(const char* program, MissingTerminal missing) {
     std::string text = program;
     switch (missing) {

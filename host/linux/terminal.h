@@ -28,6 +28,8 @@ namespace host {
 // True when standard input and standard output are both terminals, as the
 // full-screen viewer needs.
 bool stdio_is_terminal();
+// True when standard output is a terminal.
+bool output_is_terminal();
 
 // What the full-screen viewer lacks when it cannot have its terminal.
 enum class MissingTerminal {
