@@ -77,48 +77,51 @@ int PcModel::open_file_count() const {
     return count;
 }
 
-HandleResult PcModel::dos_open(const char* path, uint8_t access_mode) {
+// Names are the drive's to resolve.
+HandleResult Machine::dos_open(const char* path, uint8_t access_mode) {
+    PcModel& model = model_of(*this);
     uint8_t access = access_mode & 0x07;  // sharing bits have no meaning here
     if (access != DOS_ACCESS_READ && access != DOS_ACCESS_WRITE && access != DOS_ACCESS_READ_WRITE)
         return {0, DOS_INVALID_ACCESS};
-    if (drive_ == nullptr)
+    if (model.drive_ == nullptr)
         return {0, DOS_FILE_NOT_FOUND};
     std::unique_ptr<DriveFile> file;
-    DosError error = drive_->open(path, access, file);
+    DosError error = model.drive_->open(path, access, file);
     if (error != DOS_OK)
         return {0, error};
-    return install_file(std::move(file));
+    return model.install_file(std::move(file));
 }
 
-HandleResult PcModel::dos_create(const char* path, uint16_t /*attributes*/) {
-    if (drive_ == nullptr)
+HandleResult Machine::dos_create(const char* path, uint16_t /*attributes*/) {
+    PcModel& model = model_of(*this);
+    if (model.drive_ == nullptr)
         return {0, DOS_PATH_NOT_FOUND};
-    for (auto& f : files_)
-        if (f)
-            f->forget_ahead();  // the truncation may hit a file open elsewhere
+    model.forget_all_ahead();  // the truncation may hit a file open elsewhere
     std::unique_ptr<DriveFile> file;
-    DosError error = drive_->create(path, CreateMode::TRUNCATE, file);
+    DosError error = model.drive_->create(path, CreateMode::TRUNCATE, file);
     if (error != DOS_OK)
         return {0, error};
-    return install_file(std::move(file));
+    return model.install_file(std::move(file));
 }
 
-HandleResult PcModel::dos_create_new(const char* path, uint16_t /*attributes*/) {
-    if (drive_ == nullptr)
+HandleResult Machine::dos_create_new(const char* path, uint16_t /*attributes*/) {
+    PcModel& model = model_of(*this);
+    if (model.drive_ == nullptr)
         return {0, DOS_PATH_NOT_FOUND};
     std::unique_ptr<DriveFile> file;
-    DosError error = drive_->create(path, CreateMode::EXCLUSIVE, file);
+    DosError error = model.drive_->create(path, CreateMode::EXCLUSIVE, file);
     if (error != DOS_OK)
         return {0, error};
-    return install_file(std::move(file));
+    return model.install_file(std::move(file));
 }
 
-DosError PcModel::dos_close(uint16_t handle) {
+DosError Machine::dos_close(uint16_t handle) {
+    PcModel& model = model_of(*this);
     if (handle <= DOS_STANDARD_PRINTER)
         return DOS_OK;
-    if (file_of(handle) == nullptr)
+    if (model.file_of(handle) == nullptr)
         return DOS_INVALID_HANDLE;
-    files_[handle].reset();
+    model.files_[handle].reset();
     return DOS_OK;
 }
 
@@ -130,59 +133,65 @@ CountResult PcModel::write_to_sink(const OutputSink& sink, const void* source, u
     return {count, DOS_OK};
 }
 
-CountResult PcModel::dos_read(uint16_t handle, void* destination, uint32_t count) {
+void PcModel::forget_all_ahead() {
+    for (auto& f : files_)
+        if (f)
+            f->forget_ahead();
+}
+
+CountResult Machine::dos_read(uint16_t handle, void* destination, uint32_t count) {
     if (handle <= DOS_STANDARD_PRINTER)
         return {0, DOS_OK};  // no character input on the model's devices
-    DriveFile* file = file_of(handle);
+    DriveFile* file = model_of(*this).file_of(handle);
     if (file == nullptr)
         return {0, DOS_INVALID_HANDLE};
     return file->read(destination, count);
 }
 
-CountResult PcModel::dos_write(uint16_t handle, const void* source, uint32_t count) {
+CountResult Machine::dos_write(uint16_t handle, const void* source, uint32_t count) {
+    PcModel& model = model_of(*this);
     switch (handle) {
         case DOS_STANDARD_INPUT:
             return {0, DOS_ACCESS_DENIED};
         case DOS_STANDARD_OUTPUT:
-            return write_to_sink(standard_output_, source, count);
+            return model.write_to_sink(model.standard_output_, source, count);
         case DOS_STANDARD_ERROR:
-            return write_to_sink(standard_error_, source, count);
+            return model.write_to_sink(model.standard_error_, source, count);
         case DOS_STANDARD_AUX:
             return {count, DOS_OK};
         case DOS_STANDARD_PRINTER:
-            return write_to_sink(printer_, source, count);
+            return model.write_to_sink(model.printer_, source, count);
         default:
             break;
     }
-    DriveFile* file = file_of(handle);
+    DriveFile* file = model.file_of(handle);
     if (file == nullptr)
         return {0, DOS_INVALID_HANDLE};
-    // Another handle on the same file must not read stale bytes.
-    for (auto& f : files_)
-        if (f)
-            f->forget_ahead();
+    model.forget_all_ahead();  // another handle on the same file must not read stale bytes
     return file->write(source, count);
 }
 
-SeekResult PcModel::dos_seek(uint16_t handle, uint8_t method, int64_t distance) {
+SeekResult Machine::dos_seek(uint16_t handle, uint8_t method, int64_t distance) {
     if (handle <= DOS_STANDARD_PRINTER)
         return {0, method <= DOS_SEEK_FROM_END ? DOS_OK : DOS_INVALID_FUNCTION};
-    DriveFile* file = file_of(handle);
+    DriveFile* file = model_of(*this).file_of(handle);
     if (file == nullptr)
         return {0, DOS_INVALID_HANDLE};
     return file->seek(method, distance);
 }
 
-DosError PcModel::dos_delete(const char* path) {
-    if (drive_ == nullptr)
+DosError Machine::dos_delete(const char* path) {
+    LocalDrive* drive = model_of(*this).drive_;
+    if (drive == nullptr)
         return DOS_FILE_NOT_FOUND;
-    return drive_->remove(path);
+    return drive->remove(path);
 }
 
-DosError PcModel::dos_rename(const char* from, const char* to) {
-    if (drive_ == nullptr)
+DosError Machine::dos_rename(const char* from, const char* to) {
+    LocalDrive* drive = model_of(*this).drive_;
+    if (drive == nullptr)
         return DOS_FILE_NOT_FOUND;
-    return drive_->rename(from, to);
+    return drive->rename(from, to);
 }
 
 }  // namespace pc

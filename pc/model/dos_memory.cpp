@@ -4,6 +4,7 @@
 #include "pc/model/pc_model.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace pc {
 
@@ -45,47 +46,52 @@ uint32_t PcModel::largest_free_paragraphs() const {
     return std::min(largest, MAX_REQUEST);
 }
 
-MemoryResult PcModel::dos_allocate(uint32_t paragraphs) {
+MemoryResult Machine::dos_allocate(uint32_t paragraphs) {
+    PcModel& model = model_of(*this);
     if (paragraphs > MAX_REQUEST)
-        return {0, DOS_NOT_ENOUGH_MEMORY, largest_free_paragraphs()};
-    uint32_t cursor = arena_floor();
-    for (size_t i = 0; i <= blocks_.size(); ++i) {
-        uint32_t gap_end = i < blocks_.size() ? blocks_[i].segment : arena_top_;
-        if (gap_end >= cursor && gap_end - cursor >= paragraphs && cursor + paragraphs <= arena_top_) {
-            MemoryBlock block{static_cast<uint16_t>(cursor), paragraphs};
-            blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(i), block);
+        return {0, DOS_NOT_ENOUGH_MEMORY, model.largest_free_paragraphs()};
+    std::vector<PcModel::MemoryBlock>& blocks = model.blocks_;
+    const uint32_t top = model.arena_top_;
+    uint32_t cursor = model.arena_floor();
+    for (size_t i = 0; i <= blocks.size(); ++i) {
+        uint32_t gap_end = i < blocks.size() ? blocks[i].segment : top;
+        if (gap_end >= cursor && gap_end - cursor >= paragraphs && cursor + paragraphs <= top) {
+            PcModel::MemoryBlock block{static_cast<uint16_t>(cursor), paragraphs};
+            blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(i), block);
             return {block.segment, DOS_OK, 0};
         }
-        if (i < blocks_.size())
-            cursor = std::max(cursor, blocks_[i].segment + blocks_[i].paragraphs);
+        if (i < blocks.size())
+            cursor = std::max(cursor, blocks[i].segment + blocks[i].paragraphs);
     }
-    return {0, DOS_NOT_ENOUGH_MEMORY, largest_free_paragraphs()};
+    return {0, DOS_NOT_ENOUGH_MEMORY, model.largest_free_paragraphs()};
 }
 
-DosError PcModel::dos_free(uint16_t segment) {
-    for (size_t i = 0; i < blocks_.size(); ++i) {
-        if (blocks_[i].segment == segment) {
-            blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(i));
+DosError Machine::dos_free(uint16_t segment) {
+    std::vector<PcModel::MemoryBlock>& blocks = model_of(*this).blocks_;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i].segment == segment) {
+            blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(i));
             return DOS_OK;
         }
     }
     return DOS_INVALID_BLOCK;
 }
 
-MemoryResult PcModel::dos_resize(uint16_t segment, uint32_t paragraphs) {
-    for (MemoryBlock& b : blocks_) {
+MemoryResult Machine::dos_resize(uint16_t segment, uint32_t paragraphs) {
+    PcModel& model = model_of(*this);
+    for (PcModel::MemoryBlock& b : model.blocks_) {
         if (b.segment != segment)
             continue;
         if (paragraphs > MAX_REQUEST)
             return {segment, DOS_NOT_ENOUGH_MEMORY, 0};
         if (paragraphs <= b.paragraphs ||
-            block_range_free(b.segment + b.paragraphs, uint32_t{b.segment} + paragraphs, &b)) {
+            model.block_range_free(b.segment + b.paragraphs, uint32_t{b.segment} + paragraphs, &b)) {
             b.paragraphs = paragraphs;
             return {segment, DOS_OK, 0};
         }
         // The most this block could grow to, as DOS reports it in BX.
-        uint32_t end = arena_top_;
-        for (const MemoryBlock& other : blocks_)
+        uint32_t end = model.arena_top_;
+        for (const PcModel::MemoryBlock& other : model.blocks_)
             if (other.segment > b.segment)
                 end = std::min<uint32_t>(end, other.segment);
         return {segment, DOS_NOT_ENOUGH_MEMORY, std::min(end - b.segment, MAX_REQUEST)};

@@ -72,13 +72,21 @@ void PcModel::drop_held_keys(int keep) {
         held_keys_.resize(static_cast<size_t>(keep < 0 ? 0 : keep));
 }
 
-uint32_t PcModel::bios_tick_count() const {
-    if (!clock_)
+uint32_t Machine::bios_tick_count() const {
+    const Clock& clock = model_of(*this).clock_;
+    if (!clock)
         return 0;
     // 1,193,180 Hz divided by 65,536: a tick is about 54.9 ms.
-    const uint64_t ticks = clock_() * 1193180u / 65536u / 1000u;
+    const uint64_t ticks = clock() * 1193180u / 65536u / 1000u;
     return static_cast<uint32_t>(ticks % TICKS_PER_DAY);
 }
+
+// The key source is not asked while interrupts are off.
+void Machine::disable_interrupts() { model_of(*this).interrupts_enabled_ = false; }
+void Machine::enable_interrupts() { model_of(*this).interrupts_enabled_ = true; }
+
+// Once the key source has said so.
+bool Machine::input_ended() const { return model_of(*this).input_ended_; }
 
 bool PcModel::fill_from_key_source(bool wait) {
     move_held_keys_in();
@@ -93,29 +101,31 @@ bool PcModel::fill_from_key_source(bool wait) {
     return true;
 }
 
-uint16_t PcModel::bios_read_key(uint8_t function) {
+uint16_t Machine::bios_read_key(uint8_t function) {
+    PcModel& model = model_of(*this);
     // The BIOS enables interrupts while it waits.
-    interrupts_enabled_ = true;
-    if (keys_waiting() == 0)
+    model.interrupts_enabled_ = true;
+    if (model.keys_waiting() == 0)
         present();
-    while (keys_waiting() == 0) {
-        if (!fill_from_key_source(true))
+    while (model.keys_waiting() == 0) {
+        if (!model.fill_from_key_source(true))
             return WORD_ESCAPE;
-        if (keys_waiting() == 0)
+        if (model.keys_waiting() == 0)
             present();  // woken without a key (a resize): show the screen again
     }
     uint16_t head = bios_word(BDA_KEYBOARD_HEAD);
     uint16_t word = bios_word(head);
-    set_bios_word(BDA_KEYBOARD_HEAD, ring_next(head));
+    set_bios_word(BDA_KEYBOARD_HEAD, model.ring_next(head));
     return function == 0x10 ? word : as_standard_word(word);
 }
 
-int32_t PcModel::bios_check_key(uint8_t function) {
+int32_t Machine::bios_check_key(uint8_t function) {
+    PcModel& model = model_of(*this);
     // Keys typed meanwhile come in as the keyboard interrupt would have put
     // them there, behind those already waiting.
-    if (interrupts_enabled_)
-        fill_from_key_source(false);
-    if (keys_waiting() == 0)
+    if (model.interrupts_enabled_)
+        model.fill_from_key_source(false);
+    if (model.keys_waiting() == 0)
         return -1;
     uint16_t word = bios_word(bios_word(BDA_KEYBOARD_HEAD));
     return function == 0x11 ? word : as_standard_word(word);
@@ -137,6 +147,6 @@ bool PcModel::wait_for_key(uint32_t milliseconds) {
     }
 }
 
-uint8_t PcModel::bios_shift_flags() const { return bios_byte(BDA_KEYBOARD_FLAGS); }
+uint8_t Machine::bios_shift_flags() const { return bios_byte(BDA_KEYBOARD_FLAGS); }
 
 }  // namespace pc

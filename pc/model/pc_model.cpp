@@ -58,9 +58,33 @@ PcModel::PcModel(const MachineConfig& config, LocalDrive* drive)
 
 PcModel::~PcModel() = default;
 
-void PcModel::present() {
-    if (presenter_)
-        presenter_(*this);
+uint8_t* Machine::memory(uint16_t segment) { return model_of(*this).bytes_at(segment); }
+const uint8_t* Machine::memory(uint16_t segment) const { return model_of(*this).bytes_at(segment); }
+
+uint8_t Machine::bios_byte(uint16_t offset) const {
+    return model_of(*this).bytes_at(BIOS_DATA_SEGMENT)[offset];
+}
+
+uint16_t Machine::bios_word(uint16_t offset) const {
+    const uint8_t* p = model_of(*this).bytes_at(BIOS_DATA_SEGMENT) + offset;
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+void Machine::set_bios_byte(uint16_t offset, uint8_t value) {
+    model_of(*this).bytes_at(BIOS_DATA_SEGMENT)[offset] = value;
+}
+
+void Machine::set_bios_word(uint16_t offset, uint16_t value) {
+    uint8_t* p = model_of(*this).bytes_at(BIOS_DATA_SEGMENT) + offset;
+    p[0] = static_cast<uint8_t>(value & 0xFF);
+    p[1] = static_cast<uint8_t>(value >> 8);
+}
+
+// Through the presenter, if one is set.
+void Machine::present() {
+    PcModel& model = model_of(*this);
+    if (model.presenter_)
+        model.presenter_(model);
 }
 
 void PcModel::lay_out_bios_data() {
@@ -141,9 +165,21 @@ void PcModel::set_environment(const std::vector<std::string>& strings, const std
     env[at + path_room] = 0;
 }
 
-void PcModel::dos_exit(uint8_t code) {
-    exited_ = true;
-    exit_code_ = code;
+uint16_t Machine::psp_segment() const { return model_of(*this).psp_segment_; }
+
+uint32_t Machine::program_paragraphs() const { return model_of(*this).config_.program_paragraphs; }
+
+uint16_t Machine::argument_count() const { return static_cast<uint16_t>(model_of(*this).arguments_.size()); }
+
+ArgumentSpan Machine::argument(uint16_t index) const {
+    const std::vector<ArgumentSpan>& arguments = model_of(*this).arguments_;
+    return index < arguments.size() ? arguments[index] : ArgumentSpan{};
+}
+
+void Machine::dos_exit(uint8_t code) {
+    PcModel& model = model_of(*this);
+    model.exited_ = true;
+    model.exit_code_ = code;
 }
 
 void PcModel::note_start_failure(const char* message, const char* file_name) {

@@ -7,10 +7,11 @@
 // presenter; handles 1, 2 (standard output and error) and 4 (printer) write
 // to sinks.
 //
-// It provides every call of the contract (pc/machine.h) under the same name,
-// and adds what only the host and the tests use: the hooks, the screen as a
-// presenter reads it, the command line and environment to start with.
-// Nothing here throws; failures come back as DOS codes.
+// The calls of the contract (pc/machine.h) are defined on this model in
+// pc/model/*.cpp, beside the state they use. This class adds what only the
+// host and the tests use: the hooks, the screen as a presenter reads it, the
+// command line and environment to start with. Nothing here throws; failures
+// come back as DOS codes.
 
 #include "pc/machine.h"
 #include "pc/model/local_drive.h"
@@ -101,32 +102,12 @@ class PcModel : public Machine {
 
     const MachineConfig& config() const { return config_; }
 
-    // ---- Real-mode memory ------------------------------------------------
-    // The bytes at segment:0000. Any 16-bit offset from there is in bounds.
-    uint8_t* memory(uint16_t segment) { return ram_.get() + uint32_t{segment} * 16; }
-    const uint8_t* memory(uint16_t segment) const { return ram_.get() + uint32_t{segment} * 16; }
-    // The BIOS data area's bytes and little-endian words, here in the class
-    // because every character drawn reads and sets the cursor through them.
-    uint8_t bios_byte(uint16_t offset) const { return memory(BIOS_DATA_SEGMENT)[offset]; }
-    uint16_t bios_word(uint16_t offset) const {
-        const uint8_t* p = memory(BIOS_DATA_SEGMENT) + offset;
-        return static_cast<uint16_t>(p[0] | (p[1] << 8));
-    }
-    void set_bios_byte(uint16_t offset, uint8_t value) { memory(BIOS_DATA_SEGMENT)[offset] = value; }
-    void set_bios_word(uint16_t offset, uint16_t value) {
-        uint8_t* p = memory(BIOS_DATA_SEGMENT) + offset;
-        p[0] = static_cast<uint8_t>(value & 0xFF);
-        p[1] = static_cast<uint8_t>(value >> 8);
-    }
-
     // ---- Hooks --------------------------------------------------------------
     void set_key_source(KeySource source) { key_source_ = std::move(source); }
     void set_presenter(Presenter presenter) { presenter_ = std::move(presenter); }
     void set_standard_output(OutputSink sink) { standard_output_ = std::move(sink); }
     void set_standard_error(OutputSink sink) { standard_error_ = std::move(sink); }
     void set_printer(OutputSink sink) { printer_ = std::move(sink); }
-    // Shows the screen through the presenter, if one is set.
-    void present();
 
     // ---- Keyboard (interrupt 16h and the keyboard interrupt) ---------------
     // As the keyboard interrupt does: append a key word to the ring buffer,
@@ -142,18 +123,8 @@ class PcModel : public Machine {
     // first `keep`.
     int keys_held() const { return static_cast<int>(held_keys_.size()); }
     void drop_held_keys(int keep);
-    // 00h / 10h: wait for a key and remove it. 00h gives an enhanced grey key
-    // (low byte E0h) as the 84-key word (low byte 00h).
-    uint16_t bios_read_key(uint8_t function);
-    // 01h / 11h: the waiting key word without removing it, or -1 when none.
-    int32_t bios_check_key(uint8_t function);
-    // 02h: the keyboard flags byte (0040h:0017h).
-    uint8_t bios_shift_flags() const;
     // Keys waiting in the ring buffer.
     int keys_waiting() const;
-    // True once the key source has said that input has ended for good: every
-    // waiting read gives Escape from then on.
-    bool input_ended() const { return input_ended_; }
 
     // ---- Clock (interrupt 1Ah) ---------------------------------------------
     // The clock stands still at midnight until one is set: the host sets the
@@ -163,38 +134,6 @@ class PcModel : public Machine {
     // Shows the screen and waits until a key waits or `milliseconds` have
     // passed; true when a key waits (the host extension wait_for_key).
     bool wait_for_key(uint32_t milliseconds);
-    uint32_t bios_tick_count() const;
-
-    // Hardware interrupts: the system disables them around direct writes to
-    // the keyboard buffer. The key source is not asked while they are off.
-    void disable_interrupts() { interrupts_enabled_ = false; }
-    void enable_interrupts() { interrupts_enabled_ = true; }
-    bool interrupts_enabled() const { return interrupts_enabled_; }
-
-    // ---- Video (interrupt 10h) ----------------------------------------------
-    void bios_set_mode(uint8_t mode);                                          // 00h
-    void bios_set_cursor_type(uint8_t start, uint8_t end);                     // 01h
-    void bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column);  // 02h
-    // 06h / 07h: scroll the window up or down by lines (0 blanks it),
-    // filling with blanks in attribute.
-    void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
-                        uint8_t right);
-    void bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
-                          uint8_t right);
-    // 09h: character and attribute count times from the cursor of page, the
-    // cursor staying where it is; cells past the screen's end are dropped.
-    void bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_t count, uint8_t page = 0);
-    VideoModeInfo bios_get_mode() const;        // 0Fh
-    void bios_set_blink(bool on);               // 10h/03h (EGA, VGA)
-    void bios_load_8x8_font();                  // 11h/12h, BL = 0
-    EgaInfo bios_ega_info() const;              // 12h/10h
-    void bios_select_alternate_print_screen();  // 12h/20h
-
-    // ---- Adapter ports -----------------------------------------------------
-    // CRTC index/data ports answer only where the adapter has them; other
-    // ports read FFh and ignore writes.
-    uint8_t port_in(uint16_t port);
-    void port_out(uint16_t port, uint8_t value);
 
     // ---- Screen, as the presenter and tests see it -------------------------
     int screen_rows() const { return rows_; }
@@ -226,19 +165,7 @@ class PcModel : public Machine {
     void choose_text_encoding_of(uint16_t handle);
     bool alternate_print_screen() const { return alternate_print_screen_; }
 
-    // ---- DOS files (interrupt 21h) -----------------------------------------
-    // Names are the drive's to resolve.
-    HandleResult dos_create(const char* path, uint16_t attributes = 0);        // 3Ch
-    HandleResult dos_open(const char* path, uint8_t access_mode);              // 3Dh
-    DosError dos_close(uint16_t handle);                                       // 3Eh
-    CountResult dos_read(uint16_t handle, void* destination, uint32_t count);  // 3Fh
-    // 40h; a count of 0 cuts or extends the file at its position, as on DOS.
-    CountResult dos_write(uint16_t handle, const void* source, uint32_t count);
-    SeekResult dos_seek(uint16_t handle, uint8_t method, int64_t distance);  // 42h
-    DosError dos_delete(const char* path);                                   // 41h
-    DosError dos_rename(const char* from, const char* to);                   // 56h
-    // 5Bh: like 3Ch but fails with 80 when the file exists.
-    HandleResult dos_create_new(const char* path, uint16_t attributes = 0);
+    // ---- DOS files ----------------------------------------------------------
     // Handles open on the model (not counting the predefined 0 to 4).
     int open_file_count() const;
     LocalDrive* drive() const { return drive_; }
@@ -248,14 +175,10 @@ class PcModel : public Machine {
     FileView view_file(uint16_t handle, uint32_t count);
 
     // ---- DOS memory ----------------------------------------------------------
-    MemoryResult dos_allocate(uint32_t paragraphs);                  // 48h
-    DosError dos_free(uint16_t segment);                             // 49h
-    MemoryResult dos_resize(uint16_t segment, uint32_t paragraphs);  // 4Ah
     // Paragraphs of the largest free block.
     uint32_t largest_free_paragraphs() const;
 
     // ---- Program: PSP, environment, exit -----------------------------------
-    uint16_t psp_segment() const { return psp_segment_; }
     uint16_t environment_segment() const;
     // The host's argv without the program name. The tail at PSP 81h is the
     // arguments joined by blanks, led by a blank and ended by CR; its length
@@ -267,15 +190,9 @@ class PcModel : public Machine {
     // Where each shell argument lies in the tail, so that one argument with
     // blanks in it can be taken whole.
     const std::vector<ArgumentSpan>& arguments() const { return arguments_; }
-    uint16_t argument_count() const { return static_cast<uint16_t>(arguments_.size()); }
-    ArgumentSpan argument(uint16_t index) const {
-        return index < arguments_.size() ? arguments_[index] : ArgumentSpan{};
-    }
-    uint32_t program_paragraphs() const { return config_.program_paragraphs; }
     // Rewrites the environment block: the strings, then the count word 1 and
     // the program's full path.
     void set_environment(const std::vector<std::string>& strings, const std::string& program_path);
-    void dos_exit(uint8_t code);  // 4Ch
     bool exited() const { return exited_; }
     uint8_t exit_code() const { return exit_code_; }
 
@@ -289,6 +206,13 @@ class PcModel : public Machine {
     const std::string& start_failure_reason() const { return start_failure_reason_; }
 
   private:
+    // The contract's calls are the model's own: they use its state.
+    friend class Machine;
+
+    // The bytes at segment:0000, for the model's own code without a call.
+    uint8_t* bytes_at(uint16_t segment) { return ram_.get() + uint32_t{segment} * 16; }
+    const uint8_t* bytes_at(uint16_t segment) const { return ram_.get() + uint32_t{segment} * 16; }
+
     bool utf8_text_ = false;
     bool start_failed_ = false;
     std::string start_failure_message_;
@@ -317,6 +241,8 @@ class PcModel : public Machine {
     // A new handle for a file of the drive, which it then owns.
     HandleResult install_file(std::unique_ptr<DriveFile> file);
     CountResult write_to_sink(const OutputSink& sink, const void* source, uint32_t count);
+    // A write or a truncation may change a file open on another handle too.
+    void forget_all_ahead();
     uint16_t arena_floor() const;
     bool block_range_free(uint32_t start, uint32_t end, const MemoryBlock* ignore) const;
 
@@ -357,5 +283,9 @@ class PcModel : public Machine {
     bool exited_ = false;
     uint8_t exit_code_ = 0;
 };
+
+// The model behind a Machine: on Linux and in the tests every Machine is one.
+inline PcModel& model_of(Machine& machine) { return static_cast<PcModel&>(machine); }
+inline const PcModel& model_of(const Machine& machine) { return static_cast<const PcModel&>(machine); }
 
 }  // namespace pc

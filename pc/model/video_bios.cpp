@@ -43,11 +43,11 @@ uint16_t PcModel::video_segment() const {
 }
 
 uint8_t* PcModel::video_cell(int row, int column) {
-    return memory(video_segment()) + (row * columns_ + column) * 2;
+    return bytes_at(video_segment()) + (row * columns_ + column) * 2;
 }
 
 const uint8_t* PcModel::video_cell(int row, int column) const {
-    return memory(video_segment()) + (row * columns_ + column) * 2;
+    return bytes_at(video_segment()) + (row * columns_ + column) * 2;
 }
 
 int PcModel::tall_rows() const {
@@ -90,7 +90,8 @@ void PcModel::resize_display(int columns, int rows) {
     const bool tall = rows_ == tall_rows();
     const int old_rows = rows_;
     const int old_columns = columns_;
-    std::vector<uint8_t> old(memory(video_segment()), memory(video_segment()) + old_rows * old_columns * 2);
+    std::vector<uint8_t> old(bytes_at(video_segment()),
+                             bytes_at(video_segment()) + old_rows * old_columns * 2);
     config_.screen_columns = static_cast<uint8_t>(columns);
     config_.tall_rows = static_cast<uint8_t>(rows);
     set_screen_geometry(tall ? tall_rows() : standard_rows());
@@ -117,31 +118,33 @@ uint16_t PcModel::crtc_index_port() const {
     }
 }
 
-void PcModel::bios_set_mode(uint8_t mode) {
+void Machine::bios_set_mode(uint8_t mode) {
+    PcModel& model = model_of(*this);
+    const Adapter adapter = model.config_.adapter;
     // An MDA knows only mode 7 and a CGA has no mode 7; other modes are not
     // modelled and leave the screen as it is.
     if (mode != VIDEO_MODE_COLOUR_TEXT && mode != VIDEO_MODE_MONOCHROME_TEXT)
         return;
-    if (config_.adapter == Adapter::MDA)
+    if (adapter == Adapter::MDA)
         mode = VIDEO_MODE_MONOCHROME_TEXT;
-    if (config_.adapter == Adapter::CGA)
+    if (adapter == Adapter::CGA)
         mode = VIDEO_MODE_COLOUR_TEXT;
     bool mono = mode == VIDEO_MODE_MONOCHROME_TEXT;
-    character_height_ = standard_character_height(config_.adapter);
+    model.character_height_ = standard_character_height(adapter);
     set_bios_byte(BDA_VIDEO_MODE, mode);
-    set_screen_geometry(standard_rows());
+    model.set_screen_geometry(model.standard_rows());
     set_bios_word(BDA_PAGE_START, 0);
     for (int page = 0; page < 8; ++page)
         set_bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * page), 0);
     set_bios_byte(BDA_ACTIVE_PAGE, 0);
     set_bios_word(BDA_CRTC_PORT, mono ? PORT_CRTC_MONOCHROME : PORT_CRTC_COLOUR);
-    mode_control_ = MODE_CONTROL_TEXT_80;
-    set_bios_byte(BDA_MODE_CONTROL, mode_control_);
-    if (has_ega_bios(config_.adapter))
-        set_bios_word(BDA_CHARACTER_HEIGHT, character_height_);
-    attribute_blink_ = true;
-    std::memset(crtc_registers_, 0, sizeof crtc_registers_);
-    uint8_t* video = memory(video_segment());
+    model.mode_control_ = MODE_CONTROL_TEXT_80;
+    set_bios_byte(BDA_MODE_CONTROL, model.mode_control_);
+    if (has_ega_bios(adapter))
+        set_bios_word(BDA_CHARACTER_HEIGHT, model.character_height_);
+    model.attribute_blink_ = true;
+    std::memset(model.crtc_registers_, 0, sizeof model.crtc_registers_);
+    uint8_t* video = memory(model.video_segment());
     for (int i = 0; i < VIDEO_BYTES / 2; ++i) {
         video[2 * i] = BLANK;
         video[2 * i + 1] = NORMAL_ATTRIBUTE;
@@ -152,31 +155,23 @@ void PcModel::bios_set_mode(uint8_t mode) {
         bios_set_cursor_type(6, 7);
 }
 
-void PcModel::bios_set_cursor_type(uint8_t start, uint8_t end) {
+void Machine::bios_set_cursor_type(uint8_t start, uint8_t end) {
+    uint8_t* crtc = model_of(*this).crtc_registers_;
     set_bios_word(BDA_CURSOR_TYPE, static_cast<uint16_t>((start << 8) | end));
-    crtc_registers_[CRTC_CURSOR_START] = start;
-    crtc_registers_[CRTC_CURSOR_END] = end;
+    crtc[CRTC_CURSOR_START] = start;
+    crtc[CRTC_CURSOR_END] = end;
 }
 
-// The contract's two calls made for every character drawn are kept beside
-// the model's own, so that they reach it without a further call.
 void Machine::bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column) {
-    static_cast<PcModel&>(*this).bios_set_cursor_position(page, row, column);
-}
-
-void Machine::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_t count, uint8_t page) {
-    static_cast<PcModel&>(*this).bios_write_char_attr(character, attribute, count, page);
-}
-
-void PcModel::bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column) {
     if (page > 7)
         return;
+    PcModel& model = model_of(*this);
     set_bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * page),
                   static_cast<uint16_t>((row << 8) | column));
     if (page == bios_byte(BDA_ACTIVE_PAGE)) {
-        uint16_t location = static_cast<uint16_t>(row * columns_ + column);
-        crtc_registers_[CRTC_CURSOR_LOCATION_HIGH] = static_cast<uint8_t>(location >> 8);
-        crtc_registers_[CRTC_CURSOR_LOCATION_LOW] = static_cast<uint8_t>(location & 0xFF);
+        uint16_t location = static_cast<uint16_t>(row * model.columns_ + column);
+        model.crtc_registers_[CRTC_CURSOR_LOCATION_HIGH] = static_cast<uint8_t>(location >> 8);
+        model.crtc_registers_[CRTC_CURSOR_LOCATION_LOW] = static_cast<uint8_t>(location & 0xFF);
     }
 }
 
@@ -204,81 +199,91 @@ void PcModel::scroll_window(bool up, uint8_t lines, uint8_t attribute, uint8_t t
     }
 }
 
-void PcModel::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+void Machine::bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
                              uint8_t right) {
-    scroll_window(true, lines, attribute, top, left, bottom, right);
+    model_of(*this).scroll_window(true, lines, attribute, top, left, bottom, right);
 }
 
-void PcModel::bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+void Machine::bios_scroll_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
                                uint8_t right) {
-    scroll_window(false, lines, attribute, top, left, bottom, right);
+    model_of(*this).scroll_window(false, lines, attribute, top, left, bottom, right);
 }
 
-void PcModel::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_t count, uint8_t page) {
+void Machine::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_t count, uint8_t page) {
     if (page != 0)
         return;  // only page 0 is modelled
+    PcModel& model = model_of(*this);
+    const int rows = model.rows_;
+    const int columns = model.columns_;
     uint16_t position = bios_word(BDA_CURSOR_POSITIONS);
     int row = position >> 8;
     int column = position & 0xFF;
-    if (row >= rows_ || column >= columns_)
+    if (row >= rows || column >= columns)
         return;
-    int first = row * columns_ + column;
-    int last = std::min(first + int{count}, rows_ * columns_);
-    uint8_t* video = memory(video_segment());
+    int first = row * columns + column;
+    int last = std::min(first + int{count}, rows * columns);
+    uint8_t* video = model.bytes_at(model.video_segment());
     for (int i = first; i < last; ++i) {
         video[2 * i] = character;
         video[2 * i + 1] = attribute;
     }
 }
 
-VideoModeInfo PcModel::bios_get_mode() const {
+VideoModeInfo Machine::bios_get_mode() const {
     return {bios_byte(BDA_VIDEO_MODE), static_cast<uint8_t>(bios_word(BDA_COLUMNS)),
             bios_byte(BDA_ACTIVE_PAGE)};
 }
 
-void PcModel::bios_set_blink(bool on) {
-    if (has_ega_bios(config_.adapter))
-        attribute_blink_ = on;
+void Machine::bios_set_blink(bool on) {
+    PcModel& model = model_of(*this);
+    if (has_ega_bios(model.config_.adapter))
+        model.attribute_blink_ = on;
 }
 
-void PcModel::bios_load_8x8_font() {
-    if (!has_ega_bios(config_.adapter))
+void Machine::bios_load_8x8_font() {
+    PcModel& model = model_of(*this);
+    if (!has_ega_bios(model.config_.adapter))
         return;
-    character_height_ = 8;
-    set_screen_geometry(tall_rows());
-    set_bios_word(BDA_CHARACTER_HEIGHT, character_height_);
+    model.character_height_ = 8;
+    model.set_screen_geometry(model.tall_rows());
+    set_bios_word(BDA_CHARACTER_HEIGHT, model.character_height_);
 }
 
-EgaInfo PcModel::bios_ega_info() const {
-    if (!has_ega_bios(config_.adapter))
+EgaInfo Machine::bios_ega_info() const {
+    const PcModel& model = model_of(*this);
+    if (!has_ega_bios(model.config_.adapter))
         return {};  // BL comes back 10h: no EGA BIOS answered
     EgaInfo info;
-    info.bh = crtc_index_port() == PORT_CRTC_MONOCHROME ? 1 : 0;
+    info.bh = model.crtc_index_port() == PORT_CRTC_MONOCHROME ? 1 : 0;
     info.bl = 3;  // 256 KB
     info.ch = 0;
-    info.cl = static_cast<uint8_t>(config_.ega_switch_setting & 0x0F);
+    info.cl = static_cast<uint8_t>(model.config_.ega_switch_setting & 0x0F);
     return info;
 }
 
-void PcModel::bios_select_alternate_print_screen() { alternate_print_screen_ = true; }
+void Machine::bios_select_alternate_print_screen() { model_of(*this).alternate_print_screen_ = true; }
 
-uint8_t PcModel::port_in(uint16_t port) {
-    uint16_t index_port = crtc_index_port();
+// The CRTC index and data ports answer only where the adapter has them;
+// other ports read FFh and ignore writes.
+uint8_t Machine::port_in(uint16_t port) {
+    const PcModel& model = model_of(*this);
+    uint16_t index_port = model.crtc_index_port();
     if (port == index_port + 1)
-        return crtc_registers_[crtc_index_ & 0x1F];
+        return model.crtc_registers_[model.crtc_index_ & 0x1F];
     if (port == index_port)
-        return crtc_index_;
+        return model.crtc_index_;
     return 0xFF;  // nothing on the bus there
 }
 
-void PcModel::port_out(uint16_t port, uint8_t value) {
-    uint16_t index_port = crtc_index_port();
+void Machine::port_out(uint16_t port, uint8_t value) {
+    PcModel& model = model_of(*this);
+    uint16_t index_port = model.crtc_index_port();
     if (port == index_port) {
-        crtc_index_ = value & 0x1F;
+        model.crtc_index_ = value & 0x1F;
     } else if (port == index_port + 1) {
-        crtc_registers_[crtc_index_ & 0x1F] = value;
-    } else if (port == index_port + 4 && !has_ega_bios(config_.adapter)) {
-        mode_control_ = value;  // the CGA and MDA mode-control register
+        model.crtc_registers_[model.crtc_index_ & 0x1F] = value;
+    } else if (port == index_port + 4 && !has_ega_bios(model.config_.adapter)) {
+        model.mode_control_ = value;  // the CGA and MDA mode-control register
     }
 }
 
