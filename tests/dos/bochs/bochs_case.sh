@@ -14,6 +14,7 @@
 # program with exit code 13 instead of looping, and ends with both programs
 # refusing to run under V86RUN.COM, in memory the programs have used.
 # Exit code 77 when the FreeDOS floppy or the emulator is missing.
+# BOCHS_IPS sets the emulated instructions per second (bochs_run.sh).
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 case_name=$1 boot=$2 image=$3
@@ -231,7 +232,7 @@ BAT
 crlf < "$work/RUN.BAT" > "$in/RUN.BAT"
 
 "$here/make_boot.sh" "$image" "$tools" "$boot" "$work/boot.img" || { echo "FAILED: no boot floppy made"; exit 1; }
-"$here/bochs_run.sh" "$work/boot.img" "$in" "$work/run" "${BOCHS_IPS:-4000000}" || bad "the boot did not power off"
+"$here/bochs_run.sh" "$work/boot.img" "$in" "$work/run" ${BOCHS_IPS:+"$BOCHS_IPS"} || bad "the boot did not power off"
 tr -d '\r' < "$out/RESULT.TXT" 2> /dev/null | sed 's/^/  /'
 grep -h GPCATCH "$out"/*.TXT "$out"/*/*.TXT 2> /dev/null | tr -d '\r' | grep -v 'ends the program' | sed 's/^/  /'
 grep -q '^end of run' <(tr -d '\r' < "$out/RESULT.TXT" 2> /dev/null) || bad "RUN.BAT did not reach its end"

@@ -12,7 +12,9 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 boot="$(realpath "$1")" folder="$(realpath "$2")" run="$(realpath -m "$3")"
-ips=${4:-4000000}
+# The fewest instructions per emulated second the emulator takes: the
+# BIOS's and DOS's waits end soonest, and the screens stay the same.
+ips=${4:-1000000}
 limit=${BOCHS_LIMIT:-240}
 rm -rf "$run"
 mkdir -p "$run/out"
@@ -56,11 +58,11 @@ except OSError:
   drain_pid=$!
 fi
 # Stopped by a signal only when over time: the run itself powers off.
-powered_off=1
+powered_off=1 why="it stopped"
 deadline=$((start + limit * 1000000000))
 while kill -0 "$bochs_pid" 2> /dev/null; do
   if [ "$(date +%s%N)" -gt "$deadline" ]; then
-    powered_off=0
+    powered_off=0 why="not within $limit s"
     kill -TERM "$bochs_pid" 2> /dev/null || true
     sleep 2
     break
@@ -80,5 +82,6 @@ fi
 rm -f "$run/boot.img" "$run/data.img"
 grep -q 'Shutdown port: shutdown requested' "$run/bochs.log" 2> /dev/null || powered_off=0
 printf 'boot of %s: %d.%03d s, %s\n' "$(basename "$boot")" $((took / 1000)) $((took % 1000)) \
-  "$([ "$powered_off" = 1 ] && echo 'powered off' || echo "no power-off within $limit s")"
+  "$([ "$powered_off" = 1 ] && echo 'powered off' || echo "no power-off: $why")"
+[ "$powered_off" = 1 ] || tail -n 5 "$run/bochs.err" 2> /dev/null
 [ "$powered_off" = 1 ]
