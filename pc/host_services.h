@@ -17,7 +17,8 @@
 //   user_settings_file   false: a DOS viewer always rewrites its own file
 //   read_on         nothing: a DOS file is whole, so the result is `ended`
 //   choose_text_encoding  nothing; text_is_utf8  false: the PC's own
-//                   character set is the only one its screen shows
+//                   character set is the only one its screen shows;
+//                   text_has_escapes  false: escapes show as their glyphs
 //   wait_for_key    int 16h 01h, polled until it reports a key or the BIOS
 //                   tick count at 0040h:006Ch has advanced by the time
 //                   (18.2 ticks a second)
@@ -104,6 +105,12 @@ void choose_text_encoding(Machine& machine, uint16_t handle);
 // Whether the screen shows the text as UTF-8: each character in one cell,
 // though its bytes take several cells, which still hold the file's bytes.
 bool text_is_utf8(Machine& machine);
+
+// Whether the text's escape sequences and overstrike are shown as the looks
+// they ask for rather than as glyphs: chosen by the user, on for standard
+// input, else on when the text's start (as choose_text_encoding reads it)
+// holds an SGR sequence or overstrike.
+bool text_has_escapes(Machine& machine);
 
 // A view of the open file's next count bytes where the host keeps them,
 // read without a copy; DOS's position moves past them as a read would. The

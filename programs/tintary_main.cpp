@@ -94,9 +94,18 @@ int main(int argc, char** argv) {
         return *answered;
     std::vector<const char*> arguments(argv, argv + argc);
     host::TextEncoding encoding = host::TextEncoding::CHOSEN_BY_FILE;
-    if (!host::take_encoding_option(arguments, encoding)) {
-        std::fprintf(stderr, "tintary: --encoding takes utf8 or cp437, before the file name\n");
-        return 1;
+    host::EscapesChoice escapes = host::EscapesChoice::CHOSEN_BY_FILE;
+    // The two options come before the file name, in either order.
+    for (std::size_t before = 0; before != arguments.size();) {
+        before = arguments.size();
+        if (!host::take_encoding_option(arguments, encoding)) {
+            std::fprintf(stderr, "tintary: --encoding takes utf8 or cp437, before the file name\n");
+            return 1;
+        }
+        if (!host::take_escapes_option(arguments, escapes)) {
+            std::fprintf(stderr, "tintary: --escapes takes on or off, before the file name\n");
+            return 1;
+        }
     }
     if (names_several_files(arguments)) {
         std::fprintf(stderr, "%s\n", host::several_files_note().c_str());
@@ -145,6 +154,11 @@ int main(int argc, char** argv) {
     if (spool)
         machine.files().serve_input(STANDARD_INPUT_NAME, std::move(spool));
     choose_text_encoding(machine, arguments, encoding);
+    // Input from a pipe is mostly a program's output, coloured for a pager.
+    if (escapes != host::EscapesChoice::CHOSEN_BY_FILE)
+        machine.choose_escapes_shown(escapes == host::EscapesChoice::ON);
+    else if (std::strcmp(arguments.size() > 1 ? arguments[1] : "", STANDARD_INPUT_NAME) == 0)
+        machine.choose_escapes_shown(true);
     // After the file name come keys to type, which the shell passes as UTF-8:
     // into a UTF-8 text they go as they are, else as code page 437.
     host::set_command_line(

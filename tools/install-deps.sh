@@ -2,13 +2,15 @@
 # Installs what building and testing need on Debian 12, where it is missing.
 set -euo pipefail
 # g++-multilib, nasm and dosbox build and test the DOS programs (cmake/dos.cmake);
-# libutf8proc-dev gives the widths and categories of UTF-8 characters;
+# libutf8proc-dev gives the widths and categories of UTF-8 characters; git
+# and man-db run the pager tests (git log, a manual page through MANPAGER);
 # strace shows the file tests that a replaced file is flushed before its rename.
 # bochs (its BIOS and VGA BIOS images, its text display), mtools and dosfstools
 # run the DOS programs on a strict PC, from floppy images (tests/dos/bochs/).
 packages=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev tmux python3 groff-base
           clang libclang-rt-14-dev libfuzzer-14-dev g++-multilib nasm dosbox
-          strace libutf8proc-dev bochs bochsbios vgabios bochs-term mtools dosfstools)
+          strace libutf8proc-dev bochs bochsbios vgabios bochs-term mtools dosfstools
+          git man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

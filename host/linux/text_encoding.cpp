@@ -24,6 +24,21 @@ bool take_encoding_option(std::vector<const char*>& arguments, TextEncoding& enc
     return true;
 }
 
+bool take_escapes_option(std::vector<const char*>& arguments, EscapesChoice& choice) {
+    constexpr char OPTION[] = "--escapes=";
+    if (arguments.size() < 2 || std::strncmp(arguments[1], OPTION, sizeof OPTION - 1) != 0)
+        return true;
+    const char* value = arguments[1] + sizeof OPTION - 1;
+    if (std::strcmp(value, "on") == 0)
+        choice = EscapesChoice::ON;
+    else if (std::strcmp(value, "off") == 0)
+        choice = EscapesChoice::OFF;
+    else
+        return false;
+    arguments.erase(arguments.begin() + 1);
+    return true;
+}
+
 bool regular_file_looks_utf8(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)

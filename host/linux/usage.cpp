@@ -10,7 +10,7 @@ namespace host {
 namespace {
 
 constexpr char VIEWER_USAGE[] =
-    "Usage: tintary [--encoding=utf8|cp437] [FILE [KEYSTROKES...]]\n"
+    "Usage: tintary [--encoding=utf8|cp437] [--escapes=on|off] [FILE [KEYSTROKES...]]\n"
     "       COMMAND | tintary [- [KEYSTROKES...]]\n"
     "Shows a text file a page at a time in colour: FILE, or without it the\n"
     "default file of the viewer's settings (TINTARY.DOC, looked for in the\n"
@@ -28,6 +28,9 @@ constexpr char VIEWER_USAGE[] =
     "\n"
     "  --encoding=utf8|cp437  before FILE: show it as UTF-8 or in the PC's\n"
     "             character set (otherwise UTF-8 when its start is UTF-8)\n"
+    "  --escapes=on|off  before FILE: show colour sequences and overstrike\n"
+    "             as colours, bold and underline, or as characters (otherwise\n"
+    "             on for a pipe, and for a file whose start holds them)\n"
     "  --help     show this text and end\n"
     "  --version  show the version and end\n"
     "A file named --help opens as ./--help.\n"

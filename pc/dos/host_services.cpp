@@ -137,6 +137,8 @@ void choose_text_encoding(Machine&, std::uint16_t) {}
 
 bool text_is_utf8(Machine&) { return false; }
 
+bool text_has_escapes(Machine&) { return false; }
+
 // Polls int 16h 01h until a key waits or the BIOS clock (18.2 ticks a
 // second) says the time is up. A key script types its next key here, as a
 // waiting read would.

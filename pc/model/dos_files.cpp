@@ -3,6 +3,7 @@
 // further handles on files of the local drive.
 
 #include "pc/model/pc_model.h"
+#include "pc/model/text_looks.h"
 #include "pc/model/utf8_text.h"
 
 #include <vector>
@@ -34,7 +35,7 @@ FileView PcModel::view_file(uint16_t handle, uint32_t count) {
 
 void PcModel::choose_text_encoding_of(uint16_t handle) {
     DriveFile* file = file_of(handle);
-    if (text_encoding_chosen_ || file == nullptr)
+    if ((text_encoding_chosen_ && escapes_chosen_) || file == nullptr)
         return;
     // The file's position is the reader's: it is put back.
     const SeekResult here = file->seek(DOS_SEEK_FROM_CURRENT, 0);
@@ -54,7 +55,10 @@ void PcModel::choose_text_encoding_of(uint16_t handle) {
     // The sample may end inside a character: more of the file lies behind
     // it, or is still arriving.
     const bool cut = (end.ok() && end.position > got) || !file->read_on(0, 0).ended;
-    choose_utf8_text(looks_utf8(sample.data(), got, cut));
+    if (!text_encoding_chosen_)
+        choose_utf8_text(looks_utf8(sample.data(), got, cut));
+    if (!escapes_chosen_)
+        choose_escapes_shown(carries_own_looks(sample.data(), got));
 }
 
 HandleResult PcModel::install_file(std::unique_ptr<DriveFile> file) {

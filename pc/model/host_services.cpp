@@ -74,4 +74,6 @@ void choose_text_encoding(Machine& machine, uint16_t handle) {
 
 bool text_is_utf8(Machine& machine) { return model_of(machine).utf8_text(); }
 
+bool text_has_escapes(Machine& machine) { return model_of(machine).escapes_shown(); }
+
 }  // namespace pc

@@ -162,6 +162,13 @@ class PcModel : public Machine {
         utf8_text_ = utf8;
         text_encoding_chosen_ = true;
     }
+    // Whether the text's escapes and overstrike are shown as their looks
+    // (pc/host_services.h); chosen like the encoding.
+    bool escapes_shown() const { return escapes_shown_; }
+    void choose_escapes_shown(bool shown) {
+        escapes_shown_ = shown;
+        escapes_chosen_ = true;
+    }
     void choose_text_encoding_of(uint16_t handle);
     bool alternate_print_screen() const { return alternate_print_screen_; }
 
@@ -219,6 +226,8 @@ class PcModel : public Machine {
     std::string start_failure_file_;
     std::string start_failure_reason_;
     bool text_encoding_chosen_ = false;
+    bool escapes_shown_ = false;
+    bool escapes_chosen_ = false;
 
     struct MemoryBlock {
         uint16_t segment;

@@ -71,7 +71,7 @@ TEST_F(CommandLineHabits, HelpAndVersionAnswerOnStandardOutputWithExitCodeZero) 
         std::string begins;
     };
     const std::vector<Case> cases = {
-        {"tintary", "--help", "Usage: tintary [--encoding=utf8|cp437] [FILE [KEYSTROKES...]]\n"},
+        {"tintary", "--help", "Usage: tintary [--encoding=utf8|cp437] [--escapes=on|off] [FILE [KEYSTROKES...]]\n"},
         {"tintary", "--version", "tintary (Tintaray) 2.0\n"},
         {"tintkit", "--help", "Usage: tintkit CUSTOMIZATION-FILE SKELETON NEW-VIEWER\n"},
         {"tintkit", "--version", "tintkit (Tintaray) 2.0\n"},

@@ -149,6 +149,23 @@ TEST_F(DrawRows, ColoursByThePatternsOnlyWhileHuesAreOn) {
     EXPECT_EQ(screen.attr(1, 79), v_.settings.text_attr);
 }
 
+TEST_F(DrawRows, PatternsMatchTheVisibleTextAndColourWhatHasNoColourOfItsOwn) {
+    run_.pattern_bytes = {0x08, 0x00, settings::PF_WHOLE_LINE | settings::PF_ANCHORED, 0x00, 0x00, 0x01,
+                          0x4E, '#'};
+    v_.set_patterns(settings::PatternList{std::span<const std::uint8_t>(run_.pattern_bytes), 1});
+    open("\x1b[1m#\x1b[0m heading \x1b[32mgreen\x1b[m\r\nplain\r\n");
+    v_.text_escapes = true;
+    v_.settings.pattern_count = 1;
+    v_.settings.hue_state = 1;
+    Screen screen = page();
+    EXPECT_EQ(screen.text(1, 0, 18), " # heading green  ");
+    EXPECT_EQ(screen.attr(1, 1), 0x4E);   // bold over the pattern's colour, already bright
+    EXPECT_EQ(screen.attr(1, 3), 0x4E);   // the pattern's colour
+    EXPECT_EQ(screen.attr(1, 11), 0x42);  // green over the pattern's red
+    EXPECT_EQ(screen.attr(1, 79), 0x4E);
+    EXPECT_EQ(screen.attr(2, 3), v_.settings.text_attr);
+}
+
 TEST_F(DrawRows, PageOfOffsetFindsThePageHoldingAnOffset) {
     // 50 lines of 10 bytes ("line NN\r\n" is 9; pad to 10).
     std::string text;

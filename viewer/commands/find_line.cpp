@@ -18,7 +18,7 @@ namespace viewer {
 void find_line_command(Viewer& viewer) {
     CommandsState& find = viewer.commands;
     seek_top_line(viewer);
-    Line line = read_line(viewer);
+    Line line = read_shown_line(viewer);
     if (line.end_of_file) {
         return;
     }

@@ -28,7 +28,8 @@ void report_printer_failure(Viewer& viewer) {
 }  // namespace
 
 PrintResult print_line(Viewer& viewer, std::uint64_t& room) {
-    Line line = read_line(viewer);
+    // The printer gets the text as it is seen, without its escapes.
+    Line line = read_shown_line(viewer);
     if (line.end_of_file || room == 0) {
         return PrintResult::END_OF_FILE;
     }

@@ -2,7 +2,14 @@
 
 #include "console/buffered_file.h"
 #include "console/file_search.h"
+#include "console/folded_search.h"
+#include "console/keyboard.h"
+#include "console/text.h"
+#include "viewer/core/page_index.h"
 #include "viewer/core/viewer_state.h"
+
+#include <algorithm>
+#include <array>
 
 namespace viewer {
 
@@ -19,7 +26,45 @@ std::uint64_t text_file_position(Viewer& viewer) {
     return result.position;
 }
 
+namespace {
+
+// Lines searched between two looks at the keyboard for Escape or Ctrl-C.
+constexpr std::uint32_t STOP_POLL_LINES = 4096;
+
+// The search through the text as it is seen: line by line, each made
+// visible, so that a word in colours or in overstrike is found as it
+// reads; the hit's place is the file's offset of its first visible byte.
+SearchResult search_shown_lines(Viewer& viewer, const std::uint8_t* text) {
+    std::array<std::uint8_t, FIND_TEXT_SIZE> capitals{};
+    const std::uint32_t length = std::min<std::uint32_t>(console::measure_text(text), FIND_TEXT_SIZE - 1);
+    console::copy_text(text, capitals.data(), length);
+    console::upper_case_bytes(capitals.data(), length);
+    const std::uint64_t start = text_file_position(viewer);
+    std::uint64_t line_start = start;
+    for (std::uint32_t lines = 1;; ++lines) {
+        Line line = read_shown_line(viewer);
+        if (line.end_of_file) {
+            return {};
+        }
+        if (line.length >= length) {
+            console::WindowHit hit = console::find_folded(capitals.data(), length, line.text, line.length);
+            if (hit.found) {
+                return {true, line_start - start + viewer.visible_line.source[hit.position], false};
+            }
+        }
+        line_start += line.consumed;
+        if (lines % STOP_POLL_LINES == 0 && console::stop_key_pressed(viewer.machine)) {
+            return {false, 0, true};
+        }
+    }
+}
+
+}  // namespace
+
 SearchResult search_text_file(Viewer& viewer, const std::uint8_t* text) {
+    if (viewer.text_escapes) {
+        return search_shown_lines(viewer, text);
+    }
     console::SearchResult result =
         console::search_file(viewer.machine, viewer.text_handle, reinterpret_cast<const char*>(text),
                              console::SearchStop::ON_STOP_KEY);

@@ -10,6 +10,7 @@
 #include "pc/platform_limits.h"
 #include "viewer/core/page_scanner.h"
 #include "viewer/core/viewer_state.h"
+#include "viewer/core/visible_line.h"
 
 namespace viewer {
 
@@ -23,6 +24,19 @@ Line read_line(Viewer& viewer) {
         line.length = result.length;
         line.consumed = result.consumed;
     }
+    return line;
+}
+
+Line read_shown_line(Viewer& viewer) {
+    Line line = read_line(viewer);
+    if (!viewer.text_escapes || line.end_of_file) {
+        return line;
+    }
+    make_visible(line.text, line.length, viewer.text_utf8, viewer.visible_line);
+    viewer.visible_line.text.push_back(0);
+    line.text = viewer.visible_line.text.data();
+    line.length = static_cast<std::uint32_t>(viewer.visible_line.text.size() - 1);
+    line.looks = viewer.visible_line.looks.data();
     return line;
 }
 

@@ -7,16 +7,25 @@
 namespace viewer {
 
 struct Viewer;
+struct Look;
 
 struct Line {
     bool end_of_file = true;
     const std::uint8_t* text = nullptr;  // zero-ended; valid until the next read
     std::uint32_t length = 0;            // characters, line end not included
     std::uint32_t consumed = 0;          // bytes the read took from the file
+    // The looks of the characters of a line shown with its escapes
+    // (visible_line.h), one for each byte of text; null when it has none.
+    const Look* looks = nullptr;
 };
 
 // The next line of the open text file.
 Line read_line(Viewer& viewer);
+
+// The next line as the person sees it: where the text's escapes are shown,
+// its visible text (valid until the next such read) with their looks; else
+// the line as read_line gives it.
+Line read_shown_line(Viewer& viewer);
 
 // Reads the whole file from its start and makes page_index, total_lines,
 // last_page and indexed_length (the bytes indexed) anew from it, whatever they

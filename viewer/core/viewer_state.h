@@ -22,6 +22,7 @@
 #include "viewer/core/title_layout.h"
 #include "viewer/core/page_entries.h"
 #include "viewer/core/view_position.h"
+#include "viewer/core/visible_line.h"
 
 namespace viewer {
 
@@ -110,6 +111,11 @@ struct Viewer {
     // The screen shows the text as UTF-8 (pc/host_services.h): the graphics
     // attribute then leaves letters and other text characters alone.
     bool text_utf8 = false;
+    // The text's escape sequences and overstrike are shown as the looks they
+    // ask for (visible_line.h), not as glyphs; visible_line holds the line
+    // last read so.
+    bool text_escapes = false;
+    VisibleLine visible_line;
 
     TextWriter writer;
 

@@ -11,6 +11,7 @@
 #include "viewer/core/screen_cells.h"
 #include "viewer/core/text_writer.h"
 #include "viewer/core/viewer_state.h"
+#include "viewer/core/visible_line.h"
 
 namespace viewer {
 
@@ -25,10 +26,13 @@ RowColouring plain_colouring(std::uint32_t length, std::uint8_t attr) {
     return colouring;
 }
 
+bool is_find_hit_line(const Viewer& viewer, std::uint32_t line_number) {
+    return viewer.commands.find_highlight == 1 && line_number == viewer.commands.find_hit_line;
+}
+
 RowColouring colour_line(const Viewer& viewer, const Line& line, std::uint32_t line_number) {
     const settings::SettingsBlock& block = viewer.settings;
-    const CommandsState& commands = viewer.commands;
-    if (commands.find_highlight == 1 && line_number == commands.find_hit_line) {
+    if (is_find_hit_line(viewer, line_number)) {
         return plain_colouring(line.length, block.find_attr);
     }
     if (line.length != 0 && block.pattern_count != 0 && block.hue_state == settings::HUE_ON) {
@@ -44,9 +48,20 @@ void draw_runs(Viewer& viewer, const Line& line, const RowColouring& colouring, 
     for (unsigned i = 0; i < colouring.runs.count && screen_column < viewer.writer.right_edge; ++i) {
         const ColourRun& run = colouring.runs.runs[i];
         std::uint32_t end = std::min<std::uint32_t>(run.end, line.length);
-        if (end > begin) {
-            screen_column = write_text(viewer, line.text + begin, end - begin, run.attr, row, screen_column);
-            begin = end;
+        // Characters with looks of their own are written a look at a time,
+        // over the run's colour.
+        while (begin < end && screen_column < viewer.writer.right_edge) {
+            std::uint32_t part_end = end;
+            std::uint8_t attr = run.attr;
+            if (line.looks != nullptr) {
+                part_end = begin + 1;
+                while (part_end < end && line.looks[part_end] == line.looks[begin]) {
+                    ++part_end;
+                }
+                attr = attribute_of_look(line.looks[begin], run.attr);
+            }
+            screen_column = write_text(viewer, line.text + begin, part_end - begin, attr, row, screen_column);
+            begin = part_end;
         }
     }
 }
@@ -56,9 +71,13 @@ void draw_runs(Viewer& viewer, const Line& line, const RowColouring& colouring, 
 void draw_rows(Viewer& viewer, unsigned first_screen_row, unsigned count) {
     std::uint32_t line_number = viewer.view.top_line;
     for (unsigned row = first_screen_row; row < first_screen_row + count; ++row, ++line_number) {
-        Line line = read_line(viewer);
+        Line line = read_shown_line(viewer);
         if (line.end_of_file) {
             break;
+        }
+        // The find highlight covers the hit's line in its one colour.
+        if (is_find_hit_line(viewer, line_number)) {
+            line.looks = nullptr;
         }
         RowColouring colouring = colour_line(viewer, line, line_number);
         start_row_text(viewer, colouring.has_graphics_attr, colouring.graphics_attr);

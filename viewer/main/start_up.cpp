@@ -188,6 +188,7 @@ void initialise_viewer(Viewer& viewer) {
     read_on_first_screen(viewer);
     pc::choose_text_encoding(machine, viewer.text_handle);
     viewer.text_utf8 = pc::text_is_utf8(machine);
+    viewer.text_escapes = pc::text_has_escapes(machine);
     redraw_page(viewer);
 }
 
