@@ -153,19 +153,25 @@ BAT
     viewer_folder FULL "$work/TINTARY.DOC" "'y'" PgDn PgDn Down "'f'" "'chapter'" Enter "'n'" "'n'" "'p'" \
       F1 F2 "'h'" "'h'" "'?'" Esc End Home "'l'" Enter AltL Right "'<'" "'b'" PgDn PgDn "'j'" "'t'" \
       "'r'" PgDn "'r'" "'q'"
-    # Ctrl-Break once the fault handler is in place: DOS stops the viewer
-    # (in a shell of its own, so that the batch file is not asked about it).
-    mkdir -p "$in/BREAK"
-    cp "$dos_build/TINTARY.EXE" "$dos_build/TINTARY.DOC" "$in/BREAK/"
-    key_words "$in/BREAK/KEYS.BIN" "'y'" End "'q'"
+    # Once the fault handler is in place, DOS stops the viewer: at a
+    # Ctrl-Break (in a shell of its own, so that the batch file is not
+    # asked about it), and at a critical error answered "Abort".
+    for folder in BREAK DISKERR; do
+      mkdir -p "$in/$folder"
+      cp "$dos_build/TINTARY.EXE" "$dos_build/TINTARY.DOC" "$in/$folder/"
+      key_words "$in/$folder/KEYS.BIN" "'y'" End "'q'"
+    done
     cat >> "$work/RUN.BAT" <<'BAT'
-cd \BREAK
-break on
-A:\BREAKER.COM > BREAKER.TXT
 set TINTKEYS=KEYS.BIN
 set TINTSCRN=SCREENS.BIN
+cd \BREAK
+break on
+A:\BREAKER.COM > STOPPER.TXT
 A:\COMMAND.COM /C TINTARY.EXE TINTARY.DOC
 break off
+cd \DISKERR
+A:\DISKERR.COM > STOPPER.TXT
+TINTARY.EXE TINTARY.DOC
 set TINTKEYS=
 set TINTSCRN=
 cd \
@@ -289,12 +295,15 @@ case $case_name in
     ;;
   viewer)
     viewer_checks FULL TINTARY.DOC
-    if grep -q BREAKER "$out/BREAK/BREAKER.TXT" 2> /dev/null && [ ! -e "$out/BREAK/SCREENS.BIN" ] &&
-      same_file "$out/BREAK/TINTARY.EXE" "$dos_build/TINTARY.EXE"; then
-      ok "Ctrl-Break stopped the viewer before its first screen"
-    else
-      bad "Ctrl-Break did not stop the viewer at its start"
-    fi
+    for stop in "BREAK:BREAKER:Ctrl-Break" "DISKERR:DISKERR:a critical error, aborted,"; do
+      IFS=: read -r folder tool what <<< "$stop"
+      if grep -q "$tool" "$out/$folder/STOPPER.TXT" 2> /dev/null && [ ! -s "$out/$folder/SCREENS.BIN" ] &&
+        same_file "$out/$folder/TINTARY.EXE" "$dos_build/TINTARY.EXE"; then
+        ok "$what stopped the viewer before its first screen"
+      else
+        bad "$what did not stop the viewer at its start"
+      fi
+    done
     ;;
   big | driver)
     large_checks

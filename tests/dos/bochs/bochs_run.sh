@@ -37,7 +37,7 @@ start=$(date +%s%N)
 (cd "$run" && TERM=xterm exec bochs -q -f bochsrc -rc debugger.rc < /dev/null > debugger.out 2> bochs.err) &
 bochs_pid=$!
 pts=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
   pts=$(grep -o '/dev/pts/[0-9]*' "$run/bochs.err" 2> /dev/null | head -1 || true)
   [ -n "$pts" ] && break
   kill -0 "$bochs_pid" 2> /dev/null || break

@@ -4,11 +4,11 @@
 #   tests/dos/bochs/make_boot.sh FREEDOS_IMAGE TOOLS himem|nohimem OUT
 #
 # The copy loses its games, demos and editor for room, and gains the test
-# tools of TOOLS (OFF.COM, GPCATCH.COM, I15TSR.COM, LIMITS.COM, BREAKER.COM),
-# RC.BAT and an AUTOEXEC.BAT that runs B:\RUN.BAT and powers off. "himem" keeps the
-# floppy's CONFIG.SYS, which loads HIMEM (DOS=HIGH); "nohimem" loads no
-# driver at all, so that every segment limit is still 64 KB when a program
-# starts.
+# tools of TOOLS (OFF.COM, GPCATCH.COM, I15TSR.COM, LIMITS.COM, BREAKER.COM,
+# DISKERR.COM), RC.BAT and an AUTOEXEC.BAT that runs B:\RUN.BAT and powers
+# off. "himem" keeps the floppy's CONFIG.SYS, which loads HIMEM (DOS=HIGH);
+# "nohimem" loads no driver at all, so that every segment limit is still
+# 64 KB when a program starts.
 set -euo pipefail
 image=$1 tools=$2 kind=$3 out=$4
 crlf() { sed 's/$/\r/'; }
@@ -45,6 +45,6 @@ SYS
   mcopy -o -i "$out" "$scratch/CONFIG.SYS" ::CONFIG.SYS
 fi
 for f in "$scratch/AUTOEXEC.BAT" "$scratch/RC.BAT" "$tools"/OFF.COM "$tools"/GPCATCH.COM \
-         "$tools"/I15TSR.COM "$tools"/LIMITS.COM "$tools"/BREAKER.COM; do
+         "$tools"/I15TSR.COM "$tools"/LIMITS.COM "$tools"/BREAKER.COM "$tools"/DISKERR.COM; do
   mcopy -o -i "$out" "$f" "::$(basename "$f")"
 done
