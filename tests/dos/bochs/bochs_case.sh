@@ -260,7 +260,8 @@ for step in kit:KIT viewer:VIEW; do
   if same_file "$out/V86/${step##*:}.TXT" "$work/V86.TXT"; then
     ok "${step%%:*} under V86RUN: the refusal message, once"
   else
-    bad "${step%%:*} under V86RUN said: $(tr -d '\r' < "$out/V86/${step##*:}.TXT" 2> /dev/null)"
+    bad "${step%%:*} under V86RUN said $(stat -c %s "$out/V86/${step##*:}.TXT" 2> /dev/null || echo no) bytes:" \
+      "$(head -c 160 "$out/V86/${step##*:}.TXT" 2> /dev/null | tr -c '[:print:]' '.')"
   fi
 done
 
