@@ -74,7 +74,9 @@ constexpr uint32_t USER_SETTINGS_NAME_SIZE = 4096;
 // $XDG_CONFIG_HOME/tintaray/<program name>.settings, ~/.config when
 // XDG_CONFIG_HOME is unset or not an absolute path. The name goes to name
 // (size bytes at most, with its zero); make_folders creates the folders that
-// are missing. False when there is no such place.
+// are missing. False when there is no such place, or when the tintaray
+// folder is not the user's own or others may write to it. The file is then
+// read and replaced only as a regular file of that very name.
 bool user_settings_file(Machine& machine, const char* program_path, char* name, uint32_t size,
                         bool make_folders);
 

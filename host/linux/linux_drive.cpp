@@ -99,6 +99,8 @@ DosError LinuxDrive::open_named(const char* name, uint8_t access_mode, std::uniq
                                                        : O_RDONLY;
     if (spools_.count(name) != 0)
         return access_mode == DOS_ACCESS_READ ? open_spool(name, file) : DOS_ACCESS_DENIED;
+    if (private_files_.count(name) != 0)
+        return open_regular(name, flags | O_NOFOLLOW, access_mode, file, reason);
     ResolvedName resolved = resolve_existing(name);
     if (resolved.error != DOS_OK)
         return resolved.error;

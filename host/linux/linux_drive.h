@@ -9,6 +9,7 @@
 #include "pc/model/local_drive.h"
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,10 @@ class LinuxDrive : public pc::LocalDrive {
     // The last open refused, and why, in the system's words.
     std::string refused_name_;
     std::string refused_reason_;
+    // The user settings files named so far (user_settings_file): read and
+    // replaced only as regular files under their own name, never through a
+    // link, a FIFO or a name of another case.
+    std::set<std::string> private_files_;
     // By the name they were opened with; a spool lives as long as the drive.
     std::map<std::string, std::unique_ptr<InputSpool>> spools_;
     bool spool_fifos_ = false;

@@ -143,14 +143,17 @@ bool LinuxDrive::same_file(const char* a, const char* b) {
 
 bool LinuxDrive::replace_file(const char* name, const uint8_t* bytes, uint32_t count,
                               uint32_t new_file_mode) {
-    ResolvedName target = resolve_for_create(name);
+    // A user settings file is replaced only as itself: a link there is not
+    // followed to a file it would overwrite.
+    const bool private_file = private_files_.count(name) != 0;
+    ResolvedName target = private_file ? ResolvedName{name, pc::DOS_OK} : resolve_for_create(name);
     if (target.error != pc::DOS_OK)
         return false;
-    const std::string path = real_target(target.path);
+    const std::string path = private_file ? target.path : real_target(target.path);
     if (path.empty())
         return false;
     struct stat old {};
-    const bool existing = ::stat(path.c_str(), &old) == 0;
+    const bool existing = (private_file ? ::lstat(path.c_str(), &old) : ::stat(path.c_str(), &old)) == 0;
     if (existing && !S_ISREG(old.st_mode))
         return false;
 

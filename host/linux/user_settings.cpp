@@ -42,6 +42,15 @@ bool make_folders_of(const std::string& path) {
     }
 }
 
+// A folder of the user's own that no one else may write to (a shared
+// XDG_CONFIG_HOME may hold one planted by another user), itself and not a
+// link to one.
+bool users_own_folder(const std::string& folder) {
+    struct stat st {};
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 }  // namespace
 
 bool LinuxDrive::user_settings_file(const char* program_path, char* name, uint32_t size, bool make_folders) {
@@ -56,6 +65,9 @@ bool LinuxDrive::user_settings_file(const char* program_path, char* name, uint32
         return false;
     if (make_folders && !make_folders_of(folder))
         return false;
+    if (!users_own_folder(folder))
+        return false;
+    private_files_.insert(path);
     std::memcpy(name, path.c_str(), path.size() + 1);
     return true;
 }

@@ -1,13 +1,15 @@
 // A viewer that may not rewrite its own program file keeps its 13 saved
 // bytes in the user's configuration folder, and reads them from there at
-// start; one that may rewrite it ignores that file. TINTARY_COLOR answers the
-// colour question unasked.
+// start; one that may rewrite it ignores that file. Only a regular file in
+// a folder of the user's own serves. TINTARY_COLOR answers the colour
+// question unasked.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "settings/data_image.h"
 #include "viewer_harness.h"
@@ -119,6 +121,73 @@ TEST(UserSettings, AConfigurationFolderThatIsMissingIsMadeOneThatCannotBeIsLeftA
     EXPECT_EQ(blocked.run.program_bytes(), blocked.before);
     ASSERT_TRUE(blocked.go({letter('n'), letter('q')}));
     EXPECT_TRUE(asked(blocked.run));
+}
+
+// The user's settings file is read and written only as a regular file of
+// its own in a folder that is the user's alone: a link is not followed (its
+// target is never replaced), a FIFO does not hold the start, and a folder
+// that others may write to, or that is another user's, is not used.
+TEST(UserSettings, OnlyARegularFileInTheUsersOwnFolderIsReadOrWritten) {
+    ReadOnlyViewer probe;
+    ASSERT_TRUE(probe.go({letter('n'), letter('q')}));
+    const std::string sound = file_text(probe.run.user_settings());
+    ASSERT_EQ(sound.size(), 13u);
+    struct Case {
+        const char* name;
+        std::function<void(const ViewerRun&)> plant;
+    };
+    const std::string notes = "notes of the user's own\n";
+    const Case cases[] = {
+        {"a link to another file",
+         [&](const ViewerRun& run) {
+             put_file(run.folder() / "notes.txt", notes);
+             std::filesystem::create_directories(run.user_settings().parent_path());
+             std::filesystem::create_symlink(run.folder() / "notes.txt", run.user_settings());
+         }},
+        {"a link to a sound settings file",
+         [&](const ViewerRun& run) {
+             put_file(run.folder() / "notes.txt", sound);
+             std::filesystem::create_directories(run.user_settings().parent_path());
+             std::filesystem::create_symlink(run.folder() / "notes.txt", run.user_settings());
+         }},
+        {"a FIFO",
+         [&](const ViewerRun& run) {
+             std::filesystem::create_directories(run.user_settings().parent_path());
+             ASSERT_EQ(mkfifo(run.user_settings().c_str(), 0600), 0);
+         }},
+        {"a folder anyone may write to",
+         [&](const ViewerRun& run) {
+             put_file(run.user_settings(), sound);
+             std::filesystem::permissions(run.user_settings().parent_path(), std::filesystem::perms(0777));
+         }},
+        {"another user's folder",
+         [&](const ViewerRun& run) {
+             put_file(run.user_settings(), sound);
+             ASSERT_EQ(chown(run.user_settings().parent_path().c_str(), 12345, 12345), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.name) == "another user's folder" && geteuid() != 0)
+            continue;  // only root can give a folder away
+        ReadOnlyViewer viewer;
+        host::LinuxDrive drive;
+        drive.spool_fifos(true);  // as the viewer's own drive does
+        viewer.run.drive = &drive;
+        c.plant(viewer.run);
+        struct stat planted {};
+        ASSERT_EQ(lstat(viewer.run.user_settings().c_str(), &planted), 0) << c.name;
+        const std::string planted_text =
+            S_ISFIFO(planted.st_mode) ? "" : file_text(viewer.run.user_settings());
+        ASSERT_TRUE(viewer.go({letter('y'), letter('q')})) << c.name;
+        EXPECT_TRUE(asked(viewer.run)) << c.name;
+        EXPECT_EQ(viewer.run.program_bytes(), viewer.before) << c.name;
+        struct stat after {};
+        ASSERT_EQ(lstat(viewer.run.user_settings().c_str(), &after), 0) << c.name;
+        EXPECT_EQ(after.st_ino, planted.st_ino) << c.name << ": replaced";
+        if (!S_ISFIFO(planted.st_mode)) {
+            EXPECT_EQ(file_text(viewer.run.user_settings()), planted_text) << c.name;
+        }
+    }
 }
 
 TEST(UserSettings, TintaryColorAnswersTheQuestionUnasked) {
