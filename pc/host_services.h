@@ -38,9 +38,10 @@ class Machine;
 // bytes go to a new file beside the old one (beside a symbolic link's target,
 // which is what is replaced), flushed to the disk, which then takes its
 // place in one step, its folder flushed too. An existing file keeps its owner,
-// group and permission bits (where its owner and group cannot be kept, it is
-// not replaced); a new one gets new_file_mode. An existing name must be a
-// regular file. Terminating signals wait until the replacement is done.
+// group, extended attributes and permission bits (where one of them cannot
+// be kept, it is not replaced); a new one gets new_file_mode. An existing
+// name must be a regular file. Terminating signals wait until the
+// replacement is done.
 // False when any part fails; the old file is then as it was and nothing is
 // left behind.
 bool replace_file(Machine& machine, const char* name, const uint8_t* bytes, uint32_t count,
@@ -55,9 +56,11 @@ bool update_file(Machine& machine, const char* name, const uint8_t* bytes, uint3
                  uint32_t changed_at, uint32_t changed_count);
 
 // Whether this user may replace the existing file name: it has a write
-// permission bit, this user may write both it and its folder, and it has no
-// second name (a hard link would keep the old bytes). A file without write
-// bits is left alone even by a user whom permissions do not bind.
+// permission bit, this user may write both it and its folder, it has no
+// second name (a hard link would keep the old bytes), and a copy made by
+// this user could keep its owner, group and extended attributes (access
+// lists, file capabilities). A file without write bits is left alone even
+// by a user whom permissions do not bind.
 bool may_replace(Machine& machine, const char* name);
 
 // Whether anything stands under the name, readable or not.

@@ -5,6 +5,7 @@
 #include "host/linux/linux_drive.h"
 
 #include "host/linux/dos_names.h"
+#include "host/linux/file_attributes.h"
 
 #include <cerrno>
 #include <climits>
@@ -78,10 +79,12 @@ std::string real_target(const std::string& path) {
     return target;
 }
 
-// The new copy takes the existing file's owner and group, then its mode
-// (a change of owner clears the set-user and set-group bits, so the mode
-// comes after it). Where the owner cannot be kept, nothing is replaced.
-bool take_attributes(int fd, bool existing, const struct stat& old, uint32_t new_file_mode) {
+// The new copy takes the existing file's owner and group, then its extended
+// attributes (a change of owner drops file capabilities), then its mode (a
+// change of owner clears the set-user and set-group bits too). Where any of
+// them cannot be kept, nothing is replaced.
+bool take_attributes(int fd, const std::string& path, bool existing, const struct stat& old,
+                     uint32_t new_file_mode) {
     if (!existing)
         return ::fchmod(fd, new_file_mode & PERMISSION_BITS) == 0;
     struct stat now {};
@@ -89,7 +92,7 @@ bool take_attributes(int fd, bool existing, const struct stat& old, uint32_t new
         return false;
     if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
         return false;
-    return ::fchmod(fd, old.st_mode & PERMISSION_BITS) == 0;
+    return copy_attributes(path, fd) && ::fchmod(fd, old.st_mode & PERMISSION_BITS) == 0;
 }
 
 void sync_folder(const std::string& folder) {
@@ -128,8 +131,11 @@ bool LinuxDrive::may_replace(const char* name) {
     struct stat st {};
     // A second name for the file would keep the old bytes: the rename would
     // part the two names.
+    // A copy that could not keep the owner, the group or an extended
+    // attribute (file capabilities, an access list) would lose them.
     return ::stat(resolved.path.c_str(), &st) == 0 && st.st_nlink == 1 && writable(resolved.path, st) &&
-           writable(folder_of(resolved.path));
+           writable(folder_of(resolved.path)) && owner_can_be_kept(st) &&
+           attributes_can_be_copied(resolved.path);
 }
 
 bool LinuxDrive::same_file(const char* a, const char* b) {
@@ -164,7 +170,7 @@ bool LinuxDrive::replace_file(const char* name, const uint8_t* bytes, uint32_t c
     if (temporary.empty())
         return false;
     bool ok = write_all_bytes(fd, bytes, count);
-    ok = ok && take_attributes(fd, existing, old, new_file_mode);
+    ok = ok && take_attributes(fd, path, existing, old, new_file_mode);
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;

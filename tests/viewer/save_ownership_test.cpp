@@ -2,13 +2,19 @@
 // write the program file itself may do that; a folder open to everyone is not
 // enough.
 #include <grp.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "viewer_harness.h"
@@ -100,8 +106,10 @@ TEST(SaveOwnership, ASaveKeepsTheOwnerGroupAndSetIdBitsOfTheProgramFile) {
 }
 
 // A member of the file's group may write it, but may not give a copy to its
-// owner: the save is not made, silently, and no copy is left.
-TEST(SaveOwnership, ASaveThatCannotKeepTheOwnerIsNotMade) {
+// owner: the program file is left alone, silently, and no copy is left; the
+// settings go to the user's settings file, as for a file that may not be
+// written at all.
+TEST(SaveOwnership, ASaveThatCannotKeepTheOwnerGoesToTheUsersFile) {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to run the viewer as another user";
     ViewerRun run;
@@ -123,6 +131,10 @@ TEST(SaveOwnership, ASaveThatCannotKeepTheOwnerIsNotMade) {
     EXPECT_EQ(after.st_uid, OTHER_USER);
     EXPECT_EQ(run.program_bytes(), before);
     EXPECT_EQ(copies_beside(run.folder()), 0u);
+    struct stat settings {};
+    ASSERT_EQ(stat(run.user_settings().c_str(), &settings), 0);
+    EXPECT_EQ(settings.st_size, 13);
+    EXPECT_EQ(settings.st_uid, NOBODY);
 }
 
 // A program file with a second name would lose it to the rename: the saved
@@ -142,6 +154,107 @@ TEST(SaveOwnership, AHardLinkedProgramFileKeepsItsLinkAndTheSettingsGoToTheUsers
     ASSERT_EQ(stat(other.c_str(), &b), 0);
     EXPECT_EQ(a.st_ino, b.st_ino);
     EXPECT_EQ(a.st_nlink, 2u);
+    EXPECT_EQ(std::filesystem::file_size(run.user_settings()), 13u);
+}
+
+// Extended attributes a program file may carry, as the kernel keeps them:
+// a user's note, file capabilities (cap_net_bind_service+ep) and an access
+// list that lets user 4242 read and run the file.
+std::map<std::string, std::string> carried_attributes() {
+    vfs_cap_data capabilities{};
+    capabilities.magic_etc = VFS_CAP_REVISION_2 | VFS_CAP_FLAGS_EFFECTIVE;
+    capabilities.data[0].permitted = 1u << CAP_NET_BIND_SERVICE;
+    struct AclEntry {
+        std::uint16_t tag, permissions;
+        std::uint32_t id;
+    };
+    const std::uint32_t version = 2;
+    const AclEntry entries[] = {
+        {0x01, 7, 0xFFFFFFFF},  // the owner: rwx
+        {0x02, 5, 4242},        // user 4242: r-x
+        {0x04, 5, 0xFFFFFFFF},  // the group: r-x
+        {0x10, 5, 0xFFFFFFFF},  // the mask: r-x
+        {0x20, 5, 0xFFFFFFFF},  // others: r-x
+    };
+    std::string acl(reinterpret_cast<const char*>(&version), sizeof version);
+    acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    return {
+        {"user.origin", "downloaded from the mirror"},
+        {"security.capability",
+         std::string(reinterpret_cast<const char*>(&capabilities), sizeof capabilities)},
+        {"system.posix_acl_access", acl},
+    };
+}
+
+// Gives the file the attributes; false when the file system keeps none.
+bool give_attributes(const std::filesystem::path& file,
+                     const std::map<std::string, std::string>& attributes) {
+    for (const auto& [name, value] : attributes)
+        if (setxattr(file.c_str(), name.c_str(), value.data(), value.size(), 0) != 0)
+            return false;
+    return true;
+}
+
+std::string attribute(const std::filesystem::path& file, const std::string& name) {
+    char value[256];
+    const ssize_t size = getxattr(file.c_str(), name.c_str(), value, sizeof value);
+    return size < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(size));
+}
+
+// Root saves into a program file with capabilities, a note and an access
+// list: the copy that replaces it carries every one of them.
+TEST(SaveOwnership, ASaveKeepsTheExtendedAttributesAccessListAndCapabilities) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file capabilities";
+    ViewerRun run;
+    run.write_file("t.txt", numbered_lines(5));
+    run.write_program();
+    const std::vector<std::uint8_t> before = run.program_bytes();
+    const std::map<std::string, std::string> attributes = carried_attributes();
+    if (!give_attributes(run.program(), attributes))
+        GTEST_SKIP() << "the file system keeps no extended attributes here";
+    ASSERT_TRUE(change_a_setting_and_quit(run));
+    EXPECT_TRUE(saved_in_place(before, run.program_bytes()));
+    for (const auto& [name, value] : attributes)
+        EXPECT_EQ(attribute(run.program(), name), value) << name;
+    EXPECT_FALSE(std::filesystem::exists(run.user_settings()));
+}
+
+// Without CAP_SETFCAP the capabilities could not be given to a copy: the
+// program file stays as it is, capabilities and all, and the settings go to
+// the user's settings file.
+TEST(SaveOwnership, CapabilitiesThatCannotBeCopiedSendTheSettingsToTheUsersFile) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file capabilities";
+    ViewerRun run;
+    run.write_file("t.txt", numbered_lines(5));
+    run.write_program();
+    const std::vector<std::uint8_t> before = run.program_bytes();
+    const std::map<std::string, std::string> attributes = carried_attributes();
+    if (!give_attributes(run.program(), attributes))
+        GTEST_SKIP() << "the file system keeps no extended attributes here";
+    const pid_t child = fork();
+    if (child == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+        if (syscall(SYS_capget, &header, data) != 0)
+            _exit(2);
+        data[CAP_SETFCAP / 32].effective &= ~(1u << (CAP_SETFCAP % 32));
+        data[CAP_SETFCAP / 32].permitted &= ~(1u << (CAP_SETFCAP % 32));
+        if (syscall(SYS_capset, &header, data) != 0)
+            _exit(2);
+        _exit(change_a_setting_and_quit(run) && run.exit_code() == 0 ? 0 : 3);
+    }
+    ASSERT_GE(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(run.program_bytes(), before);
+    for (const auto& [name, value] : attributes)
+        EXPECT_EQ(attribute(run.program(), name), value) << name;
+    EXPECT_EQ(copies_beside(run.folder()), 0u);
+    ASSERT_TRUE(std::filesystem::exists(run.user_settings()));
     EXPECT_EQ(std::filesystem::file_size(run.user_settings()), 13u);
 }
 
