@@ -75,12 +75,14 @@ TEST(FileView, ASearchThroughViewsFindsWhatReadsFind) {
         const char* text;
         const char* typed;
     };
+    // The search starts at `from`, so slices and views are counted from there.
+    const std::uint64_t from = 10;
     const Case cases[] = {
-        {1000, "Needle", "NEEDLE"},            // in the first slice
-        {(1u << 20) - 3, "needle", "NEEDLE"},  // across two slices
-        {view - 2, "needle", "NEEDLE"},        // across two views
-        {view + 5000, "x", "X"},               // in the second view
-        {2 * view + 100, "tail!", "TAIL!"},    // in the tail, which is read
+        {1000, "Needle", "NEEDLE"},                   // in the first slice
+        {from + (1u << 20) - 3, "needle", "NEEDLE"},  // across two slices
+        {from + view - 2, "needle", "NEEDLE"},        // across two views
+        {view + 5000, "x", "X"},                      // in the second view
+        {2 * view + 100, "tail!", "TAIL!"},           // in the tail, which is read
     };
     for (const Case& c : cases) {
         { std::ofstream out(path, std::ios::binary | std::ios::trunc); }
@@ -93,10 +95,10 @@ TEST(FileView, ASearchThroughViewsFindsWhatReadsFind) {
         host::LinuxPc m;
         HandleResult h = m.dos_open(path.c_str(), DOS_ACCESS_READ);
         ASSERT_TRUE(h.ok());
-        m.dos_seek(h.handle, DOS_SEEK_FROM_START, 10);
+        m.dos_seek(h.handle, DOS_SEEK_FROM_START, static_cast<std::int64_t>(from));
         console::SearchResult found = console::search_file(m, h.handle, c.typed);
         EXPECT_TRUE(found.found) << c.at;
-        EXPECT_EQ(found.distance, c.at - 10) << c.at;
+        EXPECT_EQ(found.distance, c.at - from) << c.at;
         m.dos_close(h.handle);
     }
 }

@@ -12,8 +12,8 @@ namespace {
 
 // A clock for the model that moves on by step_ms each time it is read, so
 // that every command seems to take that long.
-void clock_stepping(pc::PcModel& machine, std::uint64_t step_ms) {
-    auto now = std::make_shared<std::uint64_t>(0);
+void clock_stepping(pc::PcModel& machine, std::uint64_t step_ms, std::uint64_t start_ms = 0) {
+    auto now = std::make_shared<std::uint64_t>(start_ms);
     machine.set_clock([now, step_ms] { return *now += step_ms; });
 }
 
@@ -41,6 +41,30 @@ TEST(MainLoop, KeysTypedDuringASlowCommandAreDroppedAndOnlyThen) {
     EXPECT_TRUE(end_typed_during_down_runs(40, 0));
     EXPECT_FALSE(end_typed_during_down_runs(40, 200));
     EXPECT_FALSE(end_typed_during_down_runs(256, 200));
+}
+
+// The clock of the PC counts ticks from midnight and starts again at 0; a
+// command that runs across midnight is as long as it was. Its clock is set as
+// Down comes, so that Down's key is read just before midnight.
+TEST(MainLoop, ACommandAcrossMidnightTakesItsOwnLength) {
+    // The first millisecond whose tick count is a whole day.
+    constexpr std::uint64_t MIDNIGHT_MS = 86399998;
+    const auto end_ran = [](std::uint64_t command_ms) {
+        ViewerRun run;
+        run.write_file("t.txt", numbered_lines(500));
+        const std::uint64_t start = MIDNIGHT_MS - 1 - command_ms;
+        std::vector<ScriptStep> keys;
+        keys.push_back(
+            ScriptStep{pc::WORD_DOWN,
+                       [command_ms, start](pc::PcModel& m) { clock_stepping(m, command_ms, start); },
+                       {},
+                       {pc::WORD_END}});
+        keys.push_back(ScriptStep{letter('q'), nullptr});
+        EXPECT_TRUE(run.run_steps({(run.folder() / "t.txt").string()}, keys));
+        return shown_top_line(run.last_screen()) != 2;
+    };
+    EXPECT_TRUE(end_ran(10));    // quick: the keys typed meanwhile stay
+    EXPECT_FALSE(end_ran(400));  // slow: they are dropped
 }
 
 // A burst (a paste, a key repeat, a turn of the wheel) is all waiting when

@@ -35,6 +35,7 @@ struct PercentCase {
 TEST(Title, ShowsTheShareOfLinesAtOrAboveTheBottomRow) {
     const PercentCase cases[] = {
         {100, 0, "     1", "  23"},  {100, 76, "    77", "  99"}, {100, 77, "    78", " 100"},
+        {100, 78, "    79", " 100"},  // the bottom row one past the last line
         {100, 90, "    91", " 100"}, {46, 0, "     1", "  50"},   {10, 5, "     6", " 100"},
     };
     for (const PercentCase& c : cases) {
