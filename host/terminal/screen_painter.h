@@ -9,15 +9,24 @@
 // force (see terminal_traits.h), where a row's blank tail is erased; the
 // blank area outside the model is erased in the terminal's own colours.
 //
-// A frame may be drawn several ways, each from the same shadow, and the
-// shortest is sent: with short runs in another look (a line's number) drawn
-// in the look in force and mended afterwards, or look by look; after
-// scrolling a band whose rows are much like rows shown elsewhere; on a band
-// of rows cleared first (a new page, where erases work), so that only what
-// is not blank is written; with a tab stop of the frame's own at the column
-// most rows begin at, cleared again before the frame ends. Cursor moves use
-// tabs and line feeds where they are shorter. One frame is one string,
-// written in one write.
+// A frame's plan is chosen from estimates of what each way costs, made
+// without painting it: whether to scroll a band whose rows are much like
+// rows shown elsewhere first; whether to clear a band of rows first (a new
+// page, where erases work), so that only what is not blank is written;
+// whether to set a tab stop of the frame's own at the column most rows
+// begin at, cleared again before the frame ends. The changed rows are then
+// painted in each order that may pay, from the same shadow, and the shortest
+// is sent: with short runs in another look (a line's number) drawn in the
+// look in force and mended afterwards, without, or look by look. Cursor
+// moves use tabs and line feeds where they are shorter. One frame is one
+// string, written in one write.
+//
+// The work is shared by files named after their jobs: screen_painter.cpp
+// (a frame from start to end), painter_bands.cpp (the bands scrolled or
+// cleared first), painter_plan.cpp (the estimates and the shortest order),
+// painter_rows.cpp (the changed cells of a row), painter_moves.cpp (cursor
+// moves), painter_looks.cpp (colour changes) and small_terminal.cpp (the
+// notice of a terminal too small).
 #pragma once
 
 #include "host/terminal/row_shift.h"
@@ -110,79 +119,144 @@ class ScreenPainter {
 
   private:
     // A cell as the shadow keeps it: a glyph and a look (a PC attribute, or
-    // OUTSIDE for the terminal's own colours).
+    // OUTSIDE for the terminal's own colours). Eight bytes with no padding,
+    // so that rows compare and hash as bytes.
     struct Shown {
         char32_t glyph;
         std::uint16_t look;
+        std::uint16_t unused = 0;
         bool operator==(const Shown&) const = default;
     };
 
-    void prepare_looks(const ScreenImage& image);
+    // A frame from start to end (screen_painter.cpp).
+    bool start_frame(const ScreenImage& image, TerminalSize size);
     void lay_out_wanted(const ScreenImage& image, int first_row);
     void paint_moved_and_changed(std::string& out);
-    // The band of rows that only moved, and the one whose rows are most
-    // like rows elsewhere; and the scroll that moves a band.
-    RowShift moved_rows() const;
-    RowShift similar_rows() const;
-    void scroll_rows(const RowShift& shift, std::string& out);
-    void paint_row(int row, std::string& out);
-    void paint_segment(int row, int begin, int end, std::string& out);
-    void paint_notice(TerminalSize size, std::string& out);
-    void hide_cursor_for_changes(std::string& out);
-    void move_to(int row, int column, std::string& out);
-    // The shortest bytes that take the cursor from where it is to `row`,
-    // `column`; and along a row from column `from` (-1 unknown) to `to`.
-    std::string cursor_move(int row, int column) const;
-    std::string column_move(int from, int to) const;
-    static std::string relative_column_move(int from, int to);
-    // Tabs from `from` towards `to`, then a step forward or back; empty
-    // where no tab helps.
-    std::string tab_move(int from, int to) const;
-    std::size_t move_cost(int row, int column) const;
-    void set_look(std::uint16_t look, std::string& out);
-    void rewrite_short_gap(int row, int column, std::string& out);
-    // Where a run of cells from `column` that is cheaper mended afterwards
-    // ends (`column` when there is none), and the next cell to change after it.
-    int island_after(int row, int column, int end, int& next_change) const;
-    void mend_islands(std::string& out);
-    void paint_cells(std::string& out);
-    int common_start_column() const;
-    void paint_cells_on_bands(std::string& out);
-    // Paints the frame both ways from the same state and keeps the shorter.
-    template <typename First, typename Second>
-    void keep_shorter(std::string& out, First first, Second second);
-    void paint_changes(std::string& out);
-    enum class Order { ROWS_MENDING_RUNS, ROWS, LOOKS };
-    // Whether runs were left to be mended.
-    bool paint_in_order(Order order, std::string& out);
-    std::vector<std::uint16_t> looks_to_draw() const;
-    // Whether a cell is drawn in this turn: always, except while the cells
-    // are drawn look by look.
-    bool in_turn(const Shown& cell) const {
-        return look_filter_ < 0 || sgr_[cell.look] == sgr_[static_cast<std::size_t>(look_filter_)];
+    void place_cursor(const ScreenImage& image, int first_row, std::string& out);
+    bool row_changed(int row) const;
+    Shown& shadow_at(int row, int column) { return shadow_[cell_index(row, column)]; }
+    const Shown& shadow_at(int row, int column) const { return shadow_[cell_index(row, column)]; }
+    const Shown& wanted_at(int row, int column) const { return wanted_[cell_index(row, column)]; }
+    std::size_t cell_index(int row, int column) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(size_.columns) +
+               static_cast<std::size_t>(column);
     }
-    // Rows to clear to blanks in one look before the cells are drawn; none
-    // when bottom < top.
+
+    // The bands scrolled or cleared first (painter_bands.cpp): the band of
+    // rows that only moved, the one whose rows are most like rows elsewhere,
+    // and the scroll that moves a band; the band of rows to clear to blanks
+    // in one look before the cells are drawn (none when bottom < top).
     struct ClearBand {
         int top = 0, bottom = -1;
         std::uint16_t look = 0;
+        bool sure = true;  // the estimate is far from what the clear costs
     };
+    RowShift moved_rows() const;
+    RowShift similar_rows() const;
+    void scroll_rows(const RowShift& shift, std::string& out);
     ClearBand band_to_clear() const;
     void clear_band(const ClearBand& band, std::string& out);
     void set_scroll_region(int top, int bottom, std::string& out);
     void reset_scroll_region(std::string& out);
-    // What drawing the cells changes, kept to try them another way.
+
+    // The estimates and the shortest order (painter_plan.cpp). The bytes a
+    // row would cost painted from the shadow, or from blanks in `cleared`.
+    // An estimate's choice (-1 none), and whether it is far enough from
+    // what the choice costs to decide without painting both ways.
+    struct Estimate {
+        int choice = -1;
+        bool sure = true;
+    };
+    static Estimate weigh(int choice, std::size_t gain, std::size_t cost);
+    // A plan of a frame: a band cleared first, a tab stop (-1 none).
+    struct Plan {
+        ClearBand band;
+        int stop = -1;
+    };
+    std::size_t estimated_row_cost(int row, const Shown* cleared) const;
+    int common_start_column() const;
+    void paint_cells(std::string& out);
+    void paint_shortest(const std::vector<Plan>& plans, std::string& out);
+    void paint_plan(const Plan& plan, std::string& out);
+    void paint_changes(std::string& out);
+    enum class Order { ROWS_MENDING_RUNS, ROWS, LOOKS };
+    // Whether runs were left to be mended.
+    bool paint_in_order(Order order, std::string& out);
+    bool looks_may_pay() const;
+    std::vector<std::uint16_t> looks_to_draw() const;
+    // What drawing the changed rows alters, kept to try them another way.
     struct DrawState {
-        std::vector<Shown> shadow;
+        std::vector<Shown> rows;  // the changed rows, as shown
         int at_row, at_column, look, cursor_visible;
         bool changing;
     };
-    DrawState saved() const;
+    void save(DrawState& state) const;
     void restore(const DrawState& state);
-    void place_cursor(const ScreenImage& image, int first_row, std::string& out);
-    Shown& shadow_at(int row, int column);
-    const Shown& shadow_at(int row, int column) const;
-    const Shown& wanted_at(int row, int column) const;
+
+    // The changed cells of a row (painter_rows.cpp). A segment's blank
+    // tail: where it begins, its first cell to change and how many change.
+    struct Tail {
+        int begin, first_change, changes;
+    };
+    void paint_row(int row, std::string& out);
+    void paint_segment(int row, int begin, int end, std::string& out);
+    Tail blank_tail(int row, int begin, int end) const;
+    void write_changed_cells(int row, int begin, int end, std::string& out);
+    // Gives the column after the run.
+    int paint_island(int row, int begin, int end, int next_change, std::string& out);
+    void erase_tail(int row, const Tail& tail, std::string& out);
+    // Where a run of cells from `column` that is cheaper mended afterwards
+    // ends (`column` when there is none), and the next cell to change after it.
+    int island_after(int row, int column, int end, int& next_change) const;
+    void mend_islands(std::string& out);
+    void rewrite_short_gap(int row, int column, std::string& out);
+    // Whether a cell is drawn in this turn: always, except while the cells
+    // are drawn look by look.
+    bool in_turn(const Shown& cell) const {
+        return look_filter_ < 0 ||
+               rendition_[cell.look] == rendition_[static_cast<std::size_t>(look_filter_)];
+    }
+
+    // Cursor moves (painter_moves.cpp), each way's length counted before
+    // the shortest is written: tabs from a column towards another, then a
+    // step forward or back (no tabs: no plan); a move along the row from
+    // column `from` (-1 unknown) to `to`; and one from where the cursor is.
+    struct TabPlan {
+        int tabs = 0, landing = 0;
+        std::size_t length = 0;
+    };
+    struct ColumnPlan {
+        enum Kind { NONE, RETURN, ABSOLUTE, RELATIVE, TABS, RETURN_TABS } kind;
+        int from, to;
+        TabPlan tabs;
+        std::size_t length;
+    };
+    struct CursorPlan {
+        bool absolute;
+        int row, column, down;
+        ColumnPlan columns;
+        std::size_t length;
+    };
+    void hide_cursor_for_changes(std::string& out);
+    void move_to(int row, int column, std::string& out);
+    TabPlan tab_plan(int from, int to) const;
+    ColumnPlan column_plan(int from, int to) const;
+    static void append_column_move(const ColumnPlan& plan, std::string& out);
+    CursorPlan cursor_plan(int row, int column) const;
+    std::size_t move_cost(int row, int column) const;
+
+    // Colour changes (painter_looks.cpp).
+    void prepare_looks(const ScreenImage& image);
+    void set_look(std::uint16_t look, std::string& out);
+    // The bytes of the change from look `from` (-1 unknown) to `to`.
+    std::size_t look_change_cost(int from, std::uint16_t to) const;
+    bool same_rendition(int a, int b) const {
+        return a >= 0 && b >= 0 &&
+               rendition_[static_cast<std::size_t>(a)] == rendition_[static_cast<std::size_t>(b)];
+    }
+
+    // The notice of a terminal too small (small_terminal.cpp).
+    void paint_notice(TerminalSize size, std::string& out);
 
     TerminalTraits traits_;
     bool valid_ = false;
@@ -193,11 +267,16 @@ class ScreenPainter {
     std::vector<Shown> shadow_;  // size_.rows x size_.columns, as shown
     std::vector<Shown> wanted_;  // the same, as it should be
     // The SGR sequence of each look, and whether a blank tail in it may be
-    // erased, for the blink and colour state of the frame.
+    // erased, for the blink and colour state of the frame; the first look
+    // with the same SGR sequence (equal renditions, equal numbers).
     std::array<std::string, 257> sgr_{};
     std::array<bool, 257> erasable_{};
     std::array<std::vector<std::string>, 257> sgr_parts_{};
+    std::array<std::uint16_t, 257> rendition_{};
     int looks_state_ = -1;
+    // The rows that differ from the shadow when the cells are painted: the
+    // only ones an order of painting alters.
+    std::vector<int> painted_rows_;
     // Where the terminal's cursor is while drawing; -1 when unknown.
     int at_row_ = -1, at_column_ = -1;
     int look_ = -1;  // the look sent last; -1 unknown
