@@ -25,6 +25,8 @@
 //   view_file       nothing: the file is read (3Fh); view_was_whole  true
 //   held_key_count  0: a PC beeps and drops a key its full buffer has no
 //                   room for; drop_held_keys  nothing
+//   start_place     the top: a DOS command line holds the file name and
+//                   the keystrokes only
 //   report_start_failure  nothing: the message on the screen is all a DOS
 //                   user is told, and the exit code stays 0
 
@@ -152,5 +154,16 @@ void drop_held_keys(Machine& machine, uint32_t keep);
 // message) and exit code 1, since a run that showed nothing is no success.
 // The system code itself still ends as it always did.
 void report_start_failure(Machine& machine, const char* message, const char* file_name);
+
+// Where the view starts when the command line asks for a place (on Linux
+// `+NUMBER`, `+G` or `+/TEXT` before the file name); the top otherwise.
+struct StartPlace {
+    enum Kind : uint8_t { TOP, LINE, END, TEXT };
+    Kind kind = TOP;
+    uint64_t line = 0;              // LINE: counted from 1
+    const uint8_t* text = nullptr;  // TEXT: its bytes, kept as long as the machine
+    uint32_t length = 0;
+};
+StartPlace start_place(Machine& machine);
 
 }  // namespace pc

@@ -4,6 +4,8 @@
 #include "host/linux/command_line.h"
 #include "host/linux/linux_pc.h"
 #include "host/linux/path_kind.h"
+#include "host/linux/pager_options.h"
+#include "host/linux/pass_through.h"
 #include "host/linux/terminal.h"
 #include "host/linux/text_encoding.h"
 #include "host/linux/usage.h"
@@ -87,6 +89,65 @@ std::string start_failure_line(const pc::PcModel& machine) {
     return line + message + "\n";
 }
 
+// The options before the file name, in any order. False, with the reason
+// on standard error, for one the viewer does not take.
+bool take_options(std::vector<const char*>& arguments, host::PagerOptions& options,
+                  host::TextEncoding& encoding, host::EscapesChoice& escapes) {
+    for (;;) {
+        const std::size_t before = arguments.size();
+        const host::OptionTaken taken = host::take_pager_option(arguments, options);
+        if (taken == host::OptionTaken::BAD) {
+            std::fprintf(stderr, "tintary: %s: a place to start is +NUMBER, +G or +/TEXT\n", arguments[1]);
+            return false;
+        }
+        if (taken == host::OptionTaken::TAKEN)
+            continue;
+        if (!host::take_encoding_option(arguments, encoding)) {
+            std::fprintf(stderr, "tintary: --encoding takes utf8 or cp437, before the file name\n");
+            return false;
+        }
+        if (!host::take_escapes_option(arguments, escapes)) {
+            std::fprintf(stderr, "tintary: --escapes takes on or off, before the file name\n");
+            return false;
+        }
+        if (arguments.size() == before)
+            return true;
+    }
+}
+
+bool names_a_file(const std::vector<const char*>& arguments) {
+    return arguments.size() > 1 && std::strcmp(arguments[1], "-") != 0;
+}
+
+// Standard output is no terminal (`tintary f | grep x`, a pager's output
+// redirected): the input goes there as it is, as other pagers do.
+int copy_to_output(const std::vector<const char*>& arguments) {
+    if (names_a_file(arguments))
+        return host::copy_file_to_output(arguments[1]);
+    if (!host::stdin_is_terminal())
+        return host::copy_input_to_output(0);
+    std::fprintf(stderr, "tintary: standard output is not a terminal: name a file, or pipe the text in\n");
+    return 1;
+}
+
+// -F: a text that fits on the first screen is printed on the terminal
+// below the prompt, and the viewer ends. What was read of a pipe to learn
+// that is kept for the viewer in first; piped_input is -1 when the file
+// named is shown.
+bool printed_as_one_screen(const std::vector<const char*>& arguments, int piped_input, std::string& first) {
+    const host::OutputSize size = host::output_size();
+    if (size.rows == 0)
+        return false;
+    host::FirstScreen screen = piped_input >= 0
+                                   ? host::read_first_screen(piped_input, size.rows, size.columns)
+                                   : host::read_first_screen_of_file(arguments.size() > 1 ? arguments[1] : "",
+                                                                     size.rows, size.columns);
+    if (screen.fits)
+        return host::print_on_terminal(screen.bytes);
+    first = std::move(screen.bytes);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,27 +156,16 @@ int main(int argc, char** argv) {
     std::vector<const char*> arguments(argv, argv + argc);
     host::TextEncoding encoding = host::TextEncoding::CHOSEN_BY_FILE;
     host::EscapesChoice escapes = host::EscapesChoice::CHOSEN_BY_FILE;
-    // The two options come before the file name, in either order.
-    for (std::size_t before = 0; before != arguments.size();) {
-        before = arguments.size();
-        if (!host::take_encoding_option(arguments, encoding)) {
-            std::fprintf(stderr, "tintary: --encoding takes utf8 or cp437, before the file name\n");
-            return 1;
-        }
-        if (!host::take_escapes_option(arguments, escapes)) {
-            std::fprintf(stderr, "tintary: --escapes takes on or off, before the file name\n");
-            return 1;
-        }
-    }
+    host::PagerOptions options;
+    if (!take_options(arguments, options, encoding, escapes))
+        return 1;
     if (names_several_files(arguments)) {
         std::fprintf(stderr, "%s\n", host::several_files_note().c_str());
         return 1;
     }
+    if (!host::output_is_terminal())
+        return copy_to_output(arguments);
     // Input from a pipe is the file to show; keys come from the terminal.
-    if (!host::output_is_terminal()) {
-        host::refuse_without_terminal("tintary");
-        return 1;
-    }
     const int piped_input = host::move_input_off_terminal();
     if (piped_input == host::NO_STANDARD_INPUT || piped_input == host::NO_TERMINAL_FOR_KEYS) {
         host::refuse_without_terminal("tintary", piped_input == host::NO_STANDARD_INPUT
@@ -132,10 +182,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tintary: standard input is a folder, not a file to show.\n");
         return 1;
     }
+    std::string first;
+    if (options.quit_if_one_screen && printed_as_one_screen(arguments, shows_input ? piped_input : -1, first))
+        return 0;
     std::unique_ptr<host::InputSpool> spool;
     if (shows_input) {
         spool = host::InputSpool::open(piped_input);
-        if (!spool) {
+        if (!spool || !spool->keep_read_already(first)) {
             std::fprintf(stderr, "tintary: standard input can not be kept: no temporary file in $TMPDIR\n");
             return 1;
         }
@@ -160,10 +213,14 @@ int main(int argc, char** argv) {
     else if (std::strcmp(arguments.size() > 1 ? arguments[1] : "", STANDARD_INPUT_NAME) == 0)
         machine.choose_escapes_shown(true);
     // After the file name come keys to type, which the shell passes as UTF-8:
-    // into a UTF-8 text they go as they are, else as code page 437.
+    // into a UTF-8 text they go as they are, else as code page 437; so does
+    // the text of +/TEXT.
     host::set_command_line(
         machine, static_cast<int>(arguments.size()), arguments.data(),
         machine.utf8_text() ? host::LaterArguments::Utf8Keystrokes : host::LaterArguments::Keystrokes);
+    machine.set_start_place(
+        options.start, options.start_line,
+        machine.utf8_text() ? options.start_text : host::utf8_to_cp437(options.start_text));
     terminal.attach(machine);
     viewer::run_viewer(machine);
     if (machine.start_failed()) {

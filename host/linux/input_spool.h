@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace host {
@@ -21,6 +22,13 @@ class InputSpool {
     ~InputSpool();
     InputSpool(const InputSpool&) = delete;
     InputSpool& operator=(const InputSpool&) = delete;
+
+    // Bytes read from the source before the spool took it over (to learn
+    // whether they fit on one screen): they are kept first. False when they
+    // cannot be kept.
+    bool keep_read_already(const std::string& bytes) {
+        return keep(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    }
 
     // Bytes kept so far.
     std::uint64_t length() const { return length_; }

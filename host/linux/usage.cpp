@@ -31,9 +31,14 @@ constexpr char VIEWER_USAGE[] =
     "  --escapes=on|off  before FILE: show colour sequences and overstrike\n"
     "             as colours, bold and underline, or as characters (otherwise\n"
     "             on for a pipe, and for a file whose start holds them)\n"
+    "  -F, --quit-if-one-screen  a text that fits on one screen is printed\n"
+    "             on the terminal, and the viewer ends (git's pager: tintary -F)\n"
+    "  +NUMBER, +G, +/TEXT  start at that line, at the end, or at the first\n"
+    "             line holding TEXT\n"
     "  --help     show this text and end\n"
     "  --version  show the version and end\n"
-    "A file named --help opens as ./--help.\n"
+    "A file named --help opens as ./--help. When standard output is no\n"
+    "terminal, the file or the piped input is copied there.\n"
     "\n"
     "More in man tintary, man tintkit and the manual TINTARY.DOC.\n";
 

@@ -121,6 +121,9 @@ bool user_settings_file(Machine&, const char*, char*, std::uint32_t, bool) { ret
 // A DOS file is whole when it is opened: nothing arrives later.
 ReadOnResult read_on(Machine&, std::uint16_t, std::uint32_t, std::uint32_t) { return ReadOnResult{}; }
 
+// A DOS command line holds the file name and the keystrokes only.
+StartPlace start_place(Machine&) { return StartPlace{}; }
+
 // The message on the screen is all a DOS user is told.
 void report_start_failure(Machine&, const char*, const char*) {}
 

@@ -35,6 +35,8 @@ void report_start_failure(Machine& machine, const char* message, const char* fil
     model_of(machine).note_start_failure(message, file_name);
 }
 
+StartPlace start_place(Machine& machine) { return model_of(machine).start_place(); }
+
 bool wait_for_key(Machine& machine, uint32_t milliseconds) {
     return model_of(machine).wait_for_key(milliseconds);
 }

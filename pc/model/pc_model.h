@@ -207,6 +207,16 @@ class PcModel : public Machine {
     // file that could not be opened, and the drive's reason for refusing it,
     // when start-up could not go on; all empty otherwise.
     void note_start_failure(const char* message, const char* file_name);
+    // The place the view starts at (pc/host_services.h start_place).
+    void set_start_place(StartPlace::Kind kind, uint64_t line, const std::string& text) {
+        start_kind_ = kind;
+        start_line_ = line;
+        start_text_ = text;
+    }
+    StartPlace start_place() const {
+        return StartPlace{start_kind_, start_line_, reinterpret_cast<const uint8_t*>(start_text_.data()),
+                          static_cast<uint32_t>(start_text_.size())};
+    }
     bool start_failed() const { return start_failed_; }
     const std::string& start_failure_message() const { return start_failure_message_; }
     const std::string& start_failure_file() const { return start_failure_file_; }
@@ -222,6 +232,9 @@ class PcModel : public Machine {
 
     bool utf8_text_ = false;
     bool start_failed_ = false;
+    StartPlace::Kind start_kind_ = StartPlace::TOP;
+    uint64_t start_line_ = 0;
+    std::string start_text_;
     std::string start_failure_message_;
     std::string start_failure_file_;
     std::string start_failure_reason_;

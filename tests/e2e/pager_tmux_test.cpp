@@ -115,4 +115,76 @@ TEST_F(Pager, AFifoWithoutAWriterSaysItWaitsAndQOrEscEnds) {
     EXPECT_FALSE(pane.alive());
 }
 
+// Standard output that is no terminal gets the file as it is, byte for
+// byte, with the keystrokes left alone, and the viewer ends at once; a
+// missing file says so there too.
+TEST_F(Pager, StandardOutputThatIsNoTerminalGetsTheInputAsItIs) {
+    const std::string text = std::string("first\r\n\x1b[31mred\x1b[m\tand \x01 bytes\n", 30) + "last";
+    write_text(folder_ / "f.txt", text);
+    Pane pane(folder_, 25);
+    pane.start(
+        "TINTARY_COLOR=Y ./tintary f.txt /K3 | cat > out; echo $? > rc; ./tintary gone.txt > none 2> err;"
+        " echo $? >> rc; printf 'piped\\n' | ./tintary >> out; echo done; sleep 30");
+    ASSERT_TRUE(pane.wait_for("done")) << pane.dump();
+    EXPECT_EQ(file_text(folder_ / "out"), text + "piped\n");
+    EXPECT_EQ(file_text(folder_ / "rc"), "0\n1\n");
+    EXPECT_EQ(file_text(folder_ / "none"), "");
+    EXPECT_EQ(file_text(folder_ / "err"), "tintary: gone.txt: No such file or directory\n");
+}
+
+// -F: a text that fits on the first screen is printed where the prompt
+// stands, outside the alternate screen, and the viewer ends; one that does
+// not fit is shown as usual, from its first line.
+TEST_F(Pager, QuitIfOneScreenPrintsAShortTextAndShowsALongOne) {
+    write_text(folder_ / "short.txt", "one\ntwo\n");
+    for (const std::string command : {"./tintary -F short.txt", "printf 'one\\ntwo\\n' | ./tintary -F",
+                                      "printf 'one\\ntwo\\n' | ./tintary --quit-if-one-screen -"}) {
+        SCOPED_TRACE(command);
+        Pane pane(folder_, 25);
+        pane.start("TINTARY_COLOR=Y " + command + "; echo rc=$?; sleep 30");
+        ASSERT_TRUE(pane.wait_for("rc=0")) << pane.dump();
+        const std::vector<std::string> rows = pane.rows();
+        EXPECT_EQ(rows[0], "one") << pane.dump();
+        EXPECT_EQ(rows[1], "two") << pane.dump();
+        EXPECT_EQ(pane.format("#{alternate_on}"), "0");
+    }
+    Pane pane(folder_, 25);
+    pane.start("seq 1 100 | TINTARY_COLOR=Y ./tintary -F");
+    ASSERT_TRUE(pane.wait_for("(STDIN)", 0)) << pane.dump();
+    EXPECT_TRUE(pane.wait_for(" 1 ", 1)) << pane.dump();
+    pane.keys({"End"});
+    EXPECT_TRUE(pane.wait_for(" 100 ")) << pane.dump();
+    pane.keys({"q"});
+    pane.wait_until_ended();
+    EXPECT_FALSE(pane.alive());
+}
+
+// +G starts at the end, +NUMBER at that line, +/TEXT at the first hit; the
+// keystroke parameter still follows.
+TEST_F(Pager, APlaceBeforeTheFileNameIsWhereTheViewStarts) {
+    std::string lines;
+    for (int i = 1; i <= 100; ++i)
+        lines += "row " + std::to_string(i) + "\n";
+    write_text(folder_ / "rows.txt", lines);
+    struct Case {
+        std::string words;
+        std::string first_row;
+    };
+    const std::vector<Case> cases = {
+        {"+G rows.txt", " row 93 "},
+        {"+40 rows.txt", " row 40 "},
+        {"+/'row 60' rows.txt", " row 53 "},
+        {"+40 rows.txt /K8", " row 39 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        Pane pane(folder_, 25);
+        pane.start("TINTARY_COLOR=Y ./tintary " + c.words);
+        ASSERT_TRUE(pane.wait_for(c.first_row, 1)) << pane.dump();
+        pane.keys({"q"});
+        pane.wait_until_ended();
+        EXPECT_FALSE(pane.alive());
+    }
+}
+
 }  // namespace

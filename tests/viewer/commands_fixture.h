@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ class CommandsTest : public testing::Test {
                 printed_.append(reinterpret_cast<const char*>(bytes), count);
                 return true;
             });
+            if (set_up_machine_) {
+                set_up_machine_(machine);
+            }
         });
     }
 
@@ -146,6 +150,9 @@ class CommandsTest : public testing::Test {
 
   protected:
     pc::ScriptedKeys& keys_ = run_.keys();
+    // Sets the machine up further before the viewer starts (the place the
+    // command line asks for, say).
+    std::function<void(host::LinuxPc&)> set_up_machine_;
 };
 
 }  // namespace commands_test

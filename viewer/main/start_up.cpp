@@ -15,6 +15,7 @@
 #include "viewer/drawing/colour_commands.h"
 #include "viewer/commands/arriving_input.h"
 #include "viewer/commands/commands.h"
+#include "viewer/commands/start_place.h"
 #include "viewer/main/command_table.h"
 #include "viewer/core/page_index.h"
 #include "viewer/core/program_file.h"
@@ -244,6 +245,9 @@ bool start_viewer(Viewer& viewer, std::vector<std::uint8_t>& image) {
         set_hue_indicator(viewer, HUES_OFF_INDICATOR);
     }
     redraw_frame_lines(viewer);
+    if (viewer.run_state != RUN_QUIT) {
+        go_to_start_place(viewer);
+    }
     return true;
 }
 
