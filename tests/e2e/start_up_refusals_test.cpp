@@ -1,7 +1,8 @@
 // The viewer started where it cannot have its terminal says what is
-// missing: a closed standard input, no controlling terminal, standard
-// output redirected; and a folder on standard input is refused, not shown
-// as an empty input.
+// missing: a closed standard input, no controlling terminal; and a folder
+// on standard input is refused, not shown as an empty input. (Standard
+// output redirected is no refusal: the input is copied there, as
+// pager_tmux_test.cpp shows.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,7 +40,6 @@ TEST_F(StartUpRefusals, EachSaysWhatIsMissingAndEndsWithExitCodeOne) {
         {"./tintary s.txt <&-", "and its standard input is closed"},
         {"seq 1 9 | setsid -w ./tintary", "it has no controlling terminal"},
         {"./tintary < .", "tintary: standard input is a folder, not a file to show."},
-        {"./tintary s.txt > out.txt", "not redirected to a file or a pipe"},
     };
     for (const Case& c : cases) {
         e2e::Pane pane(folder_, 25, 200);

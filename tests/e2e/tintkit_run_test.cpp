@@ -143,11 +143,12 @@ TEST_F(TintkitRun, DeliveredFileOnTheBuildSkeletonMakesARunnableViewer) {
     EXPECT_EQ(viewer[*reference_at] | (viewer[*reference_at + 1] << 8), block.file_slot_table_offset);
     EXPECT_EQ(block.file_slot_table_offset, settings::file_slot_table_offset_for(block.pattern_bytes));
 
-    // The new file is a program the system starts: without a terminal the
-    // viewer answers with its own notice instead of a screen, and ends.
-    const Finished started = run_program({out.string()}, "");
-    EXPECT_GE(started.exit_code, 0);
-    EXPECT_NE(started.output.find("needs a terminal"), std::string::npos) << started.output;
+    // The new file is a program the system starts: with its output no
+    // terminal the viewer copies its input there instead of drawing a
+    // screen, and ends.
+    const Finished started = run_program({out.string()}, "piped through\n");
+    EXPECT_EQ(started.exit_code, 0);
+    EXPECT_EQ(started.output, "piped through\n");
 }
 
 }  // namespace
