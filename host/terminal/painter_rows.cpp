@@ -67,14 +67,22 @@ void ScreenPainter::write_changed_cells(int row, int begin, int end, std::string
             c = paint_island(row, c, island_end, next_change, out) - 1;
             continue;
         }
+        if (cell.glyph == COVERED_GLYPH) {
+            // Written with the wide character before it: a wide character
+            // is only ever wanted where both its cells change, so the
+            // other half of one shown before is always written again.
+            shown = cell;
+            continue;
+        }
         rewrite_short_gap(row, c, out);
         hide_cursor_for_changes(out);
         move_to(row, c, out);
         set_look(cell.look, out);
         append_utf8(cell.glyph, out);
         shown = cell;
+        const int width = c + 1 < columns && wanted_at(row, c + 1).glyph == COVERED_GLYPH ? 2 : 1;
         // Autowrap is off: after the last column the terminal's cursor stays put.
-        at_column_ = c + 1 < columns ? c + 1 : -1;
+        at_column_ = c + width < columns ? c + width : -1;
     }
 }
 

@@ -60,6 +60,10 @@ struct ScreenCell {
     std::uint8_t attribute = 0x07;
 };
 
+// The second cell of a character two columns wide: the glyph in the cell
+// before it covers it, and nothing is written for it.
+constexpr char32_t COVERED_GLYPH = 0x110000;
+
 // What the presenter reads from the Machine for one frame.
 struct ScreenImage {
     ScreenImage() = default;

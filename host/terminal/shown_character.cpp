@@ -27,6 +27,12 @@ char32_t one_cell_glyph(char32_t code) {
     return code;
 }
 
+char32_t composed_character(char32_t base, char32_t mark) {
+    utf8proc_int32_t pair[2] = {static_cast<utf8proc_int32_t>(base), static_cast<utf8proc_int32_t>(mark)};
+    const utf8proc_ssize_t length = utf8proc_normalize_utf32(pair, 2, UTF8PROC_COMPOSE);
+    return length == 1 ? static_cast<char32_t>(pair[0]) : 0;
+}
+
 const char* character_data_version() { return utf8proc_unicode_version(); }
 
 }  // namespace host

@@ -26,6 +26,13 @@ int character_columns(char32_t code);
 // assigned to, and for a character that does not take exactly one column.
 char32_t one_cell_glyph(char32_t code);
 
+// The one character a base and a combining mark after it make, or 0 when
+// they make none (the mark is then left off).
+char32_t composed_character(char32_t base, char32_t mark);
+
+// What a wide character that the right edge cuts shows as: never half of it.
+constexpr char32_t CUT_WIDE_MARKER = U'>';
+
 // The Unicode version of the data above, such as "15.0.0".
 const char* character_data_version();
 

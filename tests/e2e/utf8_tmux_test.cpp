@@ -21,7 +21,7 @@ using e2e::Pane;
 
 constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
 
-// The row as shown, padded with blanks to 80 cells (characters, not bytes).
+// The row as shown, padded with blanks to 80 cells (columns, not bytes).
 std::string padded(const std::string& text, int characters) {
     return text + std::string(static_cast<std::size_t>(80 - characters), ' ');
 }
@@ -99,6 +99,19 @@ TEST_F(Utf8InTerminal, Cp437EncodingShowsTheBytesAsThePcsCharacters) {
     ASSERT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
     EXPECT_EQ(pane.rows()[1], padded(" Caff\u251c\u00bf latte", 13));
     EXPECT_TRUE(pane.wait_for("MENU.TXT", 0));
+    pane.text("q");
+    pane.wait_until_ended();
+}
+
+TEST_F(Utf8InTerminal, WideCharactersTakeTwoColumnsAndCombiningMarksNone) {
+    std::ofstream(folder_ / "cjk.txt", std::ios::binary)
+        << "\u4e2d\u6587 text ok\r\ncafe\u0301 \U0001F600 end\r\n";
+    Pane pane(folder_, 25);
+    pane.start(viewer("cjk.txt"));
+    ASSERT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
+    // The padding counts columns: each wide character takes two.
+    EXPECT_EQ(pane.rows()[1], padded(" \u4e2d\u6587 text ok", 13));
+    EXPECT_EQ(pane.rows()[2], padded(" caf\u00e9 \U0001F600 end", 12));
     pane.text("q");
     pane.wait_until_ended();
 }

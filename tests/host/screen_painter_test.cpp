@@ -316,6 +316,80 @@ TEST(ScreenPainter, RandomFramesAlwaysLeaveTheTerminalShowingTheModel) {
     }
 }
 
+TEST(ScreenPainter, RandomFramesWithWideCharactersNeverLeaveHalfOfOne) {
+    // Rows of letters and characters two columns wide (CJK, emoji) that
+    // change, move and are replaced by pages: the terminal shows the model,
+    // each wide character whole in its two cells.
+    const char32_t wide[] = {0x4E2D, 0x6587, 0xAC00, 0x1F600, 0xFF21};
+    for (const char* term_name : {"xterm-256color", "screen-256color"}) {
+        SCOPED_TRACE(term_name);
+        const vt::Erase erase =
+            std::string(term_name).rfind("xterm", 0) == 0 ? vt::Erase::IN_BACKGROUND : vt::Erase::REFUSED;
+        std::mt19937 rng(11);
+        const int rows = 25, columns = 80;
+        ScreenImage image = blank_image(rows, 0x07, columns);
+        host::ScreenPainter painter(host::terminal_traits(term_name, nullptr));
+        vt::Screen term(rows, columns, erase);
+        // Puts a wide character at (r, col), keeping every other one whole.
+        const auto put_wide = [&](int r, int col, char32_t glyph, std::uint8_t attribute) {
+            if (col + 1 >= columns)
+                return;
+            for (int k : {col, col + 1}) {
+                if (image.at(r, k).glyph == host::COVERED_GLYPH)
+                    image.at(r, k - 1).glyph = U' ';
+                if (k + 1 < columns && image.at(r, k + 1).glyph == host::COVERED_GLYPH)
+                    image.at(r, k + 1).glyph = U' ';
+            }
+            image.at(r, col) = host::ScreenCell{glyph, attribute};
+            image.at(r, col + 1) = host::ScreenCell{host::COVERED_GLYPH, attribute};
+        };
+        const auto put_narrow = [&](int r, int col, std::uint8_t character, std::uint8_t attribute) {
+            if (image.at(r, col).glyph == host::COVERED_GLYPH)
+                image.at(r, col - 1).glyph = U' ';
+            if (col + 1 < columns && image.at(r, col + 1).glyph == host::COVERED_GLYPH)
+                image.at(r, col + 1).glyph = U' ';
+            image.at(r, col) = pc_cell(character, attribute);
+        };
+        for (int frame = 0; frame < 300; ++frame) {
+            if (rng() % 4 == 0) {
+                // A band of rows scrolls by a line.
+                const int top = static_cast<int>(rng() % 10);
+                const bool up = rng() % 2 == 0;
+                ScreenImage before = image;
+                for (int r = top; r < rows; ++r)
+                    for (int col = 0; col < columns; ++col)
+                        image.at(r, col) = up ? (r + 1 < rows ? before.at(r + 1, col) : pc_cell(' ', 0x07))
+                                              : (r > top ? before.at(r - 1, col) : pc_cell(' ', 0x07));
+            }
+            if (rng() % 5 == 0) {
+                // A new page of wide text on blanks.
+                const auto fill = static_cast<std::uint8_t>(rng());
+                for (int r = 0; r < rows; ++r) {
+                    for (int col = 0; col < columns; ++col)
+                        image.at(r, col) = pc_cell(' ', fill);
+                    const int length = static_cast<int>(rng() % 39);
+                    for (int k = 0; k < length; ++k)
+                        put_wide(r, 1 + 2 * k, wide[rng() % 5], fill);
+                }
+            }
+            const int edits = static_cast<int>(rng() % 30);
+            for (int e = 0; e < edits; ++e) {
+                const int r = static_cast<int>(rng() % rows);
+                const int col = static_cast<int>(rng() % columns);
+                const auto attribute = static_cast<std::uint8_t>(rng());
+                if (rng() % 2 == 0)
+                    put_wide(r, col, wide[rng() % 5], attribute);
+                else
+                    put_narrow(r, col, static_cast<std::uint8_t>('a' + rng() % 26), attribute);
+            }
+            std::string out;
+            painter.paint(image, {rows, columns}, out);
+            term.feed(out);
+            expect_shows(term, image, rows);
+        }
+    }
+}
+
 // A text window of rows 1 to 23 with a different line on every row.
 ScreenImage page_of_lines(int first_line, int columns = 80) {
     ScreenImage image = blank_image(25, 0xF0, columns);

@@ -68,13 +68,56 @@ TEST(Utf8Text, EachCharacterOfARowShowsInOneCellAndTheRowMovesUp) {
     machine.choose_utf8_text(true);
     const host::ScreenImage image = host::capture_screen(machine);
     // A byte that starts no character keeps its code page 437 glyph, the
-    // control glyph of 04h too; an emoji two columns wide shows as U+FFFD.
-    EXPECT_EQ(row_glyphs(image, 0, 16), U"Caf\u00e9 \u2500\u2510 \u2666 \u00a0\u251cx \ufffd ");
+    // control glyph of 04h too; an emoji two columns wide takes two cells.
+    EXPECT_EQ(row_glyphs(image, 0, 17),
+              std::u32string(U"Caf\u00e9 \u2500\u2510 \u2666 \u00a0\u251cx \U0001F600") +
+                  host::COVERED_GLYPH + U" ");
     EXPECT_EQ(image.at(0, 79).glyph, U' ');
     EXPECT_EQ(image.at(0, 79).attribute, machine.cell(0, 79).attribute);
     EXPECT_EQ(image.at(0, 3).attribute, 0x1F);
     EXPECT_EQ(image.cursor.column, 6) << "the cursor stands on the character its cell belongs to";
     EXPECT_EQ(machine.cell(0, 3).character, 0xC3) << "the cells still hold the bytes";
+}
+
+TEST(Utf8Text, WideCharactersTakeTwoCellsCombiningMarksNoneAndTheEdgeCutsNoneInHalf) {
+    const char32_t COVERED = host::COVERED_GLYPH;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int start;  // the row's column of the first byte
+        std::u32string shown;
+        int shown_from;
+    };
+    const Case cases[] = {
+        {"CJK in two cells each",
+         "\xe4\xb8\xad\xe6\x96\x87!",
+         0,
+         {0x4E2D, COVERED, 0x6587, COVERED, U'!'},
+         0},
+        {"a combining acute composes with its base", "e\xcc\x81t\xe1\xb7\x84", 0, U"\u00e9t ", 0},
+        {"a mark on a wide character is left off", "\xe4\xb8\xad\xcc\x81x", 0, {0x4E2D, COVERED, U'x'}, 0},
+        {"a mark that starts the row shows nothing", "\xcc\x81x", 0, U"x ", 0},
+        {"a format control is the replacement glyph",
+         "a\xe2\x80\x8b"
+         "b",
+         0, U"a\ufffdb", 0},
+        {"a wide character in the row's last bytes still fits",
+         "\xe4\xb8\xad",
+         77,
+         {U'x', 0x4E2D, COVERED},
+         76},
+        {"a character the row's end cuts is the marker", "\xe4\xb8", 78, U"x>", 77},
+    };
+    for (const Case& c : cases) {
+        host::LinuxPc machine;
+        machine.choose_utf8_text(true);
+        write_row(machine, std::string(static_cast<std::size_t>(c.start), 'x') + c.bytes);
+        const host::ScreenImage image = host::capture_screen(machine);
+        std::u32string shown;
+        for (int k = 0; k < static_cast<int>(c.shown.size()); ++k)
+            shown += image.at(0, c.shown_from + k).glyph;
+        EXPECT_EQ(shown, c.shown) << c.name;
+    }
 }
 
 std::vector<std::uint16_t> typed(const std::string& bytes, bool utf8) {

@@ -7,11 +7,18 @@
 // (a wrap, an erase on a terminal that erases in the default colours) was used.
 #pragma once
 
+#include "host/terminal/screen_painter.h"
+#include "host/terminal/shown_character.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace vt {
+
+// The cell that a character two columns wide covers with its right half
+// (the painter's own name for such a cell is the same value).
+constexpr char32_t RIGHT_HALF = host::COVERED_GLYPH;
 
 struct Cell {
     char32_t glyph = U' ';
@@ -80,6 +87,7 @@ class Screen {
     std::size_t step(const std::string& b, std::size_t i);
     std::size_t csi(const std::string& b, std::size_t i);
     void put(char32_t glyph);
+    void break_wide_at(int column);
     void sgr(const std::vector<int>& params);
     Cell blank() const { return Cell{U' ', fg_, bg_, blink_, bold_, underline_, reverse_}; }
     // Erased and scrolled-in cells take the colours in force, as a terminal
@@ -117,8 +125,13 @@ inline std::string utf8(char32_t c) {
     } else if (c < 0x800) {
         out.push_back(static_cast<char>(0xC0 | (c >> 6)));
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
+    } else if (c < 0x10000) {
         out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x110000) {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
@@ -132,17 +145,39 @@ inline std::string Screen::row_text(int row) const {
     return out;
 }
 
+inline void Screen::break_wide_at(int column) {
+    Cell& cell = cells_[static_cast<std::size_t>(row_ * columns_ + column)];
+    if (cell.glyph == RIGHT_HALF && column > 0)
+        cells_[static_cast<std::size_t>(row_ * columns_ + column - 1)].glyph = U' ';
+    if (column + 1 < columns_ &&
+        cells_[static_cast<std::size_t>(row_ * columns_ + column + 1)].glyph == RIGHT_HALF)
+        cells_[static_cast<std::size_t>(row_ * columns_ + column + 1)].glyph = U' ';
+    cell.glyph = U' ';
+}
+
 inline void Screen::put(char32_t glyph) {
-    if (row_ < 0 || row_ >= rows_ || column_ >= columns_) {
+    if (glyph >= 0x110000) {
+        unknown_.push_back("no character");
+        return;
+    }
+    const int width = host::character_columns(glyph) == 2 ? 2 : 1;
+    if (row_ < 0 || row_ >= rows_ || column_ + width > columns_) {
         ++past_edge_;
         return;
     }
+    // Writing over either half of a wide character blanks its other half.
+    for (int k = 0; k < width; ++k)
+        break_wide_at(column_ + k);
     Cell written = blank();
     written.glyph = glyph;
     cells_[static_cast<std::size_t>(row_ * columns_ + column_)] = written;
+    if (width == 2) {
+        written.glyph = RIGHT_HALF;
+        cells_[static_cast<std::size_t>(row_ * columns_ + column_ + 1)] = written;
+    }
     // Autowrap is off: the last column keeps the cursor.
-    if (column_ < columns_ - 1) {
-        ++column_;
+    if (column_ + width < columns_) {
+        column_ += width;
     } else {
         column_ = columns_;  // a further glyph would be past the edge
     }
