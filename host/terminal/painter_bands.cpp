@@ -26,10 +26,11 @@ constexpr std::size_t CLEAR_AT_FOOT_COST = 10;
 constexpr int SCROLL_COST = 14;
 constexpr int SCROLL_LINE_COST = 2;
 // Rows alike are looked for where at least this many rows change, comparing
-// every row with every other at this many columns spread over the row. A
-// scroll of rows alike is taken when it is estimated to save this many
-// bytes more than it costs.
-constexpr int SIMILAR_ROWS_SAMPLES = 48;
+// every row with every other at this many columns at most, spread over the
+// columns that hold text. A
+// scroll of rows alike is tried when it is estimated to save this many
+// bytes more than it costs (with blanks counted, a screen's width).
+constexpr int SIMILAR_ROWS_SAMPLES = 24;
 constexpr int SIMILAR_ROWS_MIN_CHANGED = 4;
 constexpr int SIMILAR_ROWS_MIN_GAIN = 8;
 
@@ -68,28 +69,36 @@ RowShift ScreenPainter::moved_rows() const {
     return find_row_shift(shown, wanted);
 }
 
-RowShift ScreenPainter::similar_rows() const {
+int ScreenPainter::text_span() const {
+    // The columns up to the last cell, shown or wanted, that is not a blank
+    // an erase gives for nothing.
+    auto counts = [this](const Shown& cell) { return cell.glyph != U' ' || !erasable_[cell.look]; };
+    int span = 0;
+    for (int r = 0; r < size_.rows; ++r) {
+        int c = size_.columns;
+        while (c > span && !counts(wanted_at(r, c - 1)) && !counts(shadow_at(r, c - 1)))
+            --c;
+        span = std::max(span, c);
+    }
+    return span;
+}
+
+std::vector<int> ScreenPainter::same_cells(int span, bool blanks_count) const {
+    // At most so many columns spread over the span, as words: unless blanks
+    // count, a wanted blank that an erase gives for nothing is never the same.
     const auto rows = static_cast<std::size_t>(size_.rows);
-    // Only a page of changed rows can gain what a scroll costs.
-    int changed_rows = 0;
-    for (int r = 0; r < size_.rows; ++r)
-        changed_rows += row_changed(r) ? 1 : 0;
-    if (changed_rows < SIMILAR_ROWS_MIN_CHANGED)
-        return RowShift{};
-    // A sample of each row's cells as words; a wanted blank that an erase
-    // gives for nothing never counts as the same.
-    const int samples = std::min(size_.columns, SIMILAR_ROWS_SAMPLES);
+    const int samples = std::min(span, SIMILAR_ROWS_SAMPLES);
     std::vector<std::uint64_t> wanted(rows * static_cast<std::size_t>(samples));
     std::vector<std::uint64_t> shown(wanted.size());
     for (int r = 0; r < size_.rows; ++r) {
         for (int j = 0; j < samples; ++j) {
-            const int column = j * size_.columns / samples;
+            const int column = j * span / samples;
             const Shown& cell = wanted_at(r, column);
             const std::size_t at =
                 static_cast<std::size_t>(r) * static_cast<std::size_t>(samples) + static_cast<std::size_t>(j);
             std::memcpy(&shown[at], &shadow_at(r, column), 8);
             std::memcpy(&wanted[at], &cell, 8);
-            if (cell.glyph == U' ' && erasable_[cell.look])
+            if (!blanks_count && cell.glyph == U' ' && erasable_[cell.look])
                 wanted[at] = ~0ull;
         }
     }
@@ -101,19 +110,52 @@ RowShift ScreenPainter::similar_rows() const {
             int count = 0;
             for (int j = 0; j < samples; ++j)
                 count += a[j] == b[j] ? 1 : 0;
-            same[r * rows + k] = count * size_.columns / samples;
+            same[r * rows + k] = count * span / samples;
         }
     }
+    return same;
+}
+
+std::vector<RowShift> ScreenPainter::similar_rows(bool small) const {
+    // Only a page of changed rows can gain what a scroll costs. The band is
+    // found with the cells that hold text, and with blank tails too (rows
+    // whose lengths repeat) where the frame is small: each is a way to try.
+    int changed_rows = 0;
+    for (int r = 0; r < size_.rows; ++r)
+        changed_rows += row_changed(r) ? 1 : 0;
+    const int span = changed_rows < SIMILAR_ROWS_MIN_CHANGED ? 0 : text_span();
+    std::vector<RowShift> ways;
+    if (span == 0)
+        return ways;
+    for (const bool blanks_count : {false, true}) {
+        if (blanks_count && !small)
+            break;
+        const std::vector<int> same = same_cells(blanks_count ? size_.columns : span, blanks_count);
+        // With blanks counted, the way is the one that gains most in all, as
+        // the painting of each way decides.
+        const RowShift shift = blanks_count
+                                   ? find_similar_row_shift(same, size_.rows, SCROLL_COST, SCROLL_LINE_COST)
+                                   : shift_of_similar_rows(same);
+        const int wanted_gain = blanks_count ? size_.columns : SIMILAR_ROWS_MIN_GAIN;
+        if (shift.cells_gained >= wanted_gain &&
+            (ways.empty() || ways.front().lines != shift.lines || ways.front().top != shift.top))
+            ways.push_back(shift);
+    }
+    return ways;
+}
+
+RowShift ScreenPainter::shift_of_similar_rows(const std::vector<int>& same) const {
     RowShift shift = find_similar_row_shift(same, size_.rows, SCROLL_COST, SCROLL_LINE_COST);
     // The rows the scroll brings in are blank in no known look: what they
     // had in place is lost.
+    const auto rows = static_cast<std::size_t>(size_.rows);
     const int entering = shift.lines > 0 ? shift.lines : -shift.lines;
     const int first_entering = shift.lines > 0 ? shift.bottom - entering + 1 : shift.top;
     for (int k = 0; shift.lines != 0 && k < entering; ++k) {
         const auto row = static_cast<std::size_t>(first_entering + k);
         shift.cells_gained -= same[row * rows + row];
     }
-    return shift.cells_gained >= SIMILAR_ROWS_MIN_GAIN ? shift : RowShift{};
+    return shift;
 }
 
 void ScreenPainter::scroll_rows(const RowShift& shift, std::string& out) {

@@ -300,4 +300,22 @@ void ScreenPainter::restore(const DrawState& state) {
     changing_ = state.changing;
 }
 
+void ScreenPainter::save_all(DrawState& state) const {
+    state.rows = shadow_;
+    state.at_row = at_row_;
+    state.at_column = at_column_;
+    state.look = look_;
+    state.cursor_visible = cursor_visible_;
+    state.changing = changing_;
+}
+
+void ScreenPainter::restore_all(const DrawState& state) {
+    shadow_ = state.rows;
+    at_row_ = state.at_row;
+    at_column_ = state.at_column;
+    look_ = state.look;
+    cursor_visible_ = state.cursor_visible;
+    changing_ = state.changing;
+}
+
 }  // namespace host

@@ -10,10 +10,25 @@ namespace host {
 using painter::OUTSIDE_LOOK;
 using painter::UNKNOWN_GLYPH;
 
+namespace {
+
+// A frame of at most this many changed cells is painted each way that may
+// pay, and the shortest kept.
+constexpr std::size_t TRY_WAYS_MAX_CELLS = 2'500;
+
+}  // namespace
+
 ScreenImage::ScreenImage(int rows_, int columns_, ScreenCell fill)
     : rows(rows_),
       columns(columns_),
       cells(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), fill) {}
+
+std::size_t ScreenPainter::changed_cells() const {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < wanted_.size(); ++i)
+        count += wanted_[i] == shadow_[i] ? 0 : 1;
+    return count;
+}
 
 bool ScreenPainter::row_changed(int row) const {
     return std::memcmp(&wanted_at(row, 0), &shadow_at(row, 0),
@@ -88,15 +103,37 @@ void ScreenPainter::paint(const ScreenImage& image, TerminalSize size, std::stri
 
 void ScreenPainter::paint_moved_and_changed(std::string& out) {
     // Rows that only moved are scrolled into place. Where none did, rows
-    // much like rows elsewhere (a page of lines alike) are scrolled first
-    // where that is estimated to save more than it costs.
+    // much like rows elsewhere (a page of lines alike) may cost less
+    // scrolled first: on a large frame as the estimate says; on a small one
+    // each such way and the frame without a scroll are painted from the
+    // same shadow, and the shortest kept.
     if (wanted_ == shadow_)
         return;  // nothing to draw, the cursor aside
-    RowShift shift = moved_rows();
-    if (shift.lines == 0)
-        shift = similar_rows();
-    scroll_rows(shift, out);
-    paint_cells(out);
+    const RowShift moved = moved_rows();
+    const bool small = moved.lines == 0 && changed_cells() <= TRY_WAYS_MAX_CELLS;
+    const std::vector<RowShift> ways = moved.lines == 0 ? similar_rows(small) : std::vector<RowShift>{moved};
+    if (ways.empty() || moved.lines != 0 || !small) {
+        scroll_rows(ways.empty() ? RowShift{} : ways.front(), out);
+        paint_cells(out);
+        return;
+    }
+    DrawState before, best_state;
+    save_all(before);
+    std::string best;
+    paint_cells(best);
+    save_all(best_state);
+    for (const RowShift& shift : ways) {
+        restore_all(before);
+        std::string attempt;
+        scroll_rows(shift, attempt);
+        paint_cells(attempt);
+        if (attempt.size() < best.size()) {
+            best = std::move(attempt);
+            save_all(best_state);
+        }
+    }
+    restore_all(best_state);
+    out += best;
 }
 
 void ScreenPainter::place_cursor(const ScreenImage& image, int first_row, std::string& out) {

@@ -156,7 +156,12 @@ class ScreenPainter {
         bool sure = true;  // the estimate is far from what the clear costs
     };
     RowShift moved_rows() const;
-    RowShift similar_rows() const;
+    std::vector<RowShift> similar_rows(bool small) const;
+    RowShift shift_of_similar_rows(const std::vector<int>& same) const;
+    // The columns that hold text; and how many cells each row as wanted has
+    // in common with each row as shown, within the first `span` columns.
+    int text_span() const;
+    std::vector<int> same_cells(int span, bool blanks_count) const;
     void scroll_rows(const RowShift& shift, std::string& out);
     ClearBand band_to_clear() const;
     void clear_band(const ClearBand& band, std::string& out);
@@ -179,6 +184,7 @@ class ScreenPainter {
     };
     std::size_t estimated_row_cost(int row, const Shown* cleared) const;
     int common_start_column() const;
+    std::size_t changed_cells() const;
     void paint_cells(std::string& out);
     void paint_shortest(const std::vector<Plan>& plans, std::string& out);
     void paint_plan(const Plan& plan, std::string& out);
@@ -196,6 +202,9 @@ class ScreenPainter {
     };
     void save(DrawState& state) const;
     void restore(const DrawState& state);
+    // The same for every row, where bands may be scrolled.
+    void save_all(DrawState& state) const;
+    void restore_all(const DrawState& state);
 
     // The changed cells of a row (painter_rows.cpp). A segment's blank
     // tail: where it begins, its first cell to change and how many change.

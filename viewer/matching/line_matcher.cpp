@@ -406,6 +406,31 @@ bool apply_match(const PreparedRecord& record, std::uint32_t s, std::uint32_t t,
     return m.runs.current().count >= RUN_LIST_FULL;
 }
 
+// A window of at least this many positions is tried only where each text
+// the record holds is found in the line after its start: on a long line,
+// records of many class codes take far longer to fail at each position.
+constexpr std::uint32_t LITERALS_CHECK_MIN_WINDOW = 64;
+
+// Whether every literal character of the record is somewhere in the text
+// from `from` on, as it must be for a match that begins there or later.
+bool literals_present(const PreparedRecord& record, const std::uint8_t* codes, const Line& line,
+                      std::uint32_t from) {
+    const bool exact = (record.flags & settings::PF_CASE_SENSITIVE) != 0;
+    const std::uint8_t* const text = line.text + from;
+    const std::size_t length = line.text_end - from;
+    for (std::size_t i = 0; i < record.code_length; i += settings::is_class_code(codes[i]) ? 2 : 1) {
+        const std::uint8_t c = codes[i];
+        if (settings::is_class_code(c))
+            continue;
+        const std::uint8_t lower = fold(c);
+        const bool letter = !exact && lower >= 'a' && lower <= 'z';
+        if (std::memchr(text, letter ? lower : c, length) == nullptr &&
+            (!letter || std::memchr(text, lower - ('a' - 'A'), length) == nullptr))
+            return false;
+    }
+    return true;
+}
+
 // Runs one record, whose codes are at codes, over its window. LINE_ENDED
 // means no further record is tried: the line was ended by a match, or a
 // match of a record without PF_CONTINUE stopped the matching.
@@ -439,6 +464,8 @@ Outcome run_record(const PreparedRecord& record, const std::uint8_t* codes, cons
     const std::uint32_t last_possible = line.text_end - needed;
     const std::uint32_t scan_to = last < last_possible ? last : last_possible;
 
+    if (scan_to >= first + LITERALS_CHECK_MIN_WINDOW && !literals_present(record, codes, line, first))
+        return Outcome::NEXT_RECORD;
     ClassScan scans[MAX_CLASS_CODES];
     for (std::uint8_t k = 0; k < record.kept_runs; ++k)
         scans[k] = ClassScan{0, 0, false};
