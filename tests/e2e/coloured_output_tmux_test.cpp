@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_to_end.h"
 #include "pane.h"
 
 namespace {
@@ -22,18 +23,9 @@ constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
 constexpr char ESC_GLYPH[] = "\u2190";
 constexpr char BS_GLYPH[] = "\u25d8";
 
-class ColouredOutputInTerminal : public ::testing::Test {
+class ColouredOutputInTerminal : public e2e::EndToEnd {
   protected:
-    void SetUp() override {
-        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
-            GTEST_SKIP() << missing;
-        folder_ = e2e::folder_with_viewer("tintaray-pager");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
-    }
+    ColouredOutputInTerminal() : e2e::EndToEnd("tintaray-pager") {}
     static bool installed(const std::string& program) {
         return !e2e::run_program({"sh", "-c", "command -v " + program}).empty();
     }
@@ -58,7 +50,6 @@ class ColouredOutputInTerminal : public ::testing::Test {
         pane.wait_until_ended();
         EXPECT_FALSE(pane.alive());
     }
-    fs::path folder_;
 };
 
 TEST_F(ColouredOutputInTerminal, GitLogThroughCorePagerShowsItsColours) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "end_to_end.h"
 #include "pane.h"
 #include "run_program.h"
 
@@ -29,21 +30,9 @@ Finished run_stdout_only(const std::string& command) {
     return run_program({"/bin/sh", "-c", command + " 2>/dev/null"}, "");
 }
 
-class CommandLineHabits : public ::testing::Test {
+class CommandLineHabits : public e2e::EndToEnd {
   protected:
-    void SetUp() override {
-        if (!fs::exists(BUILD / "tintary") || !fs::exists(BUILD / "tintkit"))
-            GTEST_SKIP() << "the programs are not built";
-        std::string pattern = (fs::temp_directory_path() / "tintaray-habits-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        fs::copy_file(BUILD / "tintary", folder_ / "tintary");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
-    }
+    CommandLineHabits() : e2e::EndToEnd("tintaray-habits", {{"tintary"}, {"tintkit"}, false}) {}
     // Runs the command line in tmux: the viewer opens the file called title,
     // shows first_line on its first text row and no word of an invalid
     // keystroke parameter, and ends at q.
@@ -61,7 +50,6 @@ class CommandLineHabits : public ::testing::Test {
         pane.wait_until_ended();
         EXPECT_FALSE(pane.alive());
     }
-    fs::path folder_;
 };
 
 TEST_F(CommandLineHabits, HelpAndVersionAnswerOnStandardOutputWithExitCodeZero) {
@@ -71,7 +59,8 @@ TEST_F(CommandLineHabits, HelpAndVersionAnswerOnStandardOutputWithExitCodeZero) 
         std::string begins;
     };
     const std::vector<Case> cases = {
-        {"tintary", "--help", "Usage: tintary [--encoding=utf8|cp437] [--escapes=on|off] [FILE [KEYSTROKES...]]\n"},
+        {"tintary", "--help",
+         "Usage: tintary [--encoding=utf8|cp437] [--escapes=on|off] [FILE [KEYSTROKES...]]\n"},
         {"tintary", "--version", "tintary (Tintaray) 2.0\n"},
         {"tintkit", "--help", "Usage: tintkit CUSTOMIZATION-FILE SKELETON NEW-VIEWER\n"},
         {"tintkit", "--version", "tintkit (Tintaray) 2.0\n"},

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_to_end.h"
 #include "pane.h"
 
 namespace {
@@ -21,21 +22,16 @@ using e2e::Pane;
 
 constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
 
-class CommandsInTerminal : public ::testing::Test {
+class CommandsInTerminal : public e2e::EndToEnd {
   protected:
+    CommandsInTerminal() : e2e::EndToEnd("tintary-commands") {}
     void SetUp() override {
-        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
-            GTEST_SKIP() << missing;
-        folder_ = e2e::folder_with_viewer("tintary-commands");
+        e2e::EndToEnd::SetUp();
+        if (IsSkipped())
+            return;
         std::ofstream notes(folder_ / "notes.txt", std::ios::binary);
         for (int i = 0; i < 300; ++i) {
             notes << "note " << i << " of the list\r\n";
-        }
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty()) {
-            fs::remove_all(folder_, ignored);
         }
     }
 
@@ -63,8 +59,6 @@ class CommandsInTerminal : public ::testing::Test {
         pane.text("q");
         pane.wait_until_ended();
     }
-
-    fs::path folder_;
 };
 
 TEST_F(CommandsInTerminal, FindTypedAtThePrompt) {

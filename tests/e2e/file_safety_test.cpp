@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_to_end.h"
 #include "pane.h"
 #include "run_program.h"
 #include "settings/data_image.h"
@@ -122,22 +123,15 @@ pid_t pane_process(const std::string& socket) {
         std::atoi(e2e::run_program({"tmux", "-L", socket, "list-panes", "-F", "#{pane_pid}"}).c_str()));
 }
 
-class FileSafety : public ::testing::Test {
+class FileSafety : public e2e::EndToEnd {
   protected:
+    FileSafety() : e2e::EndToEnd("tintary-safety", {{}, {"tintkit", "TINTARY.SKL", "tintary"}, false}) {}
     void SetUp() override {
-        const fs::path build = TINTARAY_BUILD_DIR;
-        if (!fs::exists(build / "tintkit") || !fs::exists(build / "TINTARY.SKL") ||
-            !fs::exists(build / "tintary"))
-            GTEST_SKIP() << "the build made no programs";
-        std::string pattern = (fs::temp_directory_path() / "tintary-safety-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
+        e2e::EndToEnd::SetUp();
+        if (IsSkipped())
+            return;
         fs::permissions(folder_, fs::perms(0755));
         cus_ = (fs::path(TINTARAY_SOURCE_DIR) / "delivered" / "TINTARY.CUS").string();
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
     }
     // A skeleton of some 8 MB, so that its copy takes a while to write.
     fs::path big_skeleton() {
@@ -157,7 +151,6 @@ class FileSafety : public ::testing::Test {
         took = Clock::now() - start;
         return bytes_of(out);
     }
-    fs::path folder_;
     std::string cus_;
 };
 

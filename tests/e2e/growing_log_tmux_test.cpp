@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_to_end.h"
 #include "pane.h"
 
 namespace {
@@ -19,19 +20,14 @@ using e2e::Pane;
 
 constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
 
-class GrowingLog : public ::testing::Test {
+class GrowingLog : public e2e::EndToEnd {
   protected:
+    GrowingLog() : e2e::EndToEnd("tintary-log") {}
     void SetUp() override {
-        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
-            GTEST_SKIP() << missing;
-        folder_ = e2e::folder_with_viewer("tintary-log");
+        e2e::EndToEnd::SetUp();
+        if (IsSkipped())
+            return;
         append(0, 30);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty()) {
-            fs::remove_all(folder_, ignored);
-        }
     }
     // Entries first to last-1, as a program writing its log adds them.
     void append(int first, int last) {
@@ -40,8 +36,6 @@ class GrowingLog : public ::testing::Test {
             log << "entry " << i << " of the log\n";
         }
     }
-
-    fs::path folder_;
 };
 
 TEST_F(GrowingLog, EndFindAndFollowSeeWhatIsAppended) {

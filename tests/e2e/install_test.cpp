@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "end_to_end.h"
 #include "pane.h"
 #include "run_program.h"
 #include "settings/program_file_check.h"
@@ -31,15 +32,14 @@ std::vector<std::uint8_t> read_bytes(const fs::path& path) {
     return bytes;
 }
 
-class Installed : public ::testing::Test {
+class Installed : public e2e::EndToEnd {
   protected:
+    Installed() : e2e::EndToEnd("tintaray-install", {{}, {"tintary", "TINTARY.SKL"}, false}) {}
     void SetUp() override {
+        e2e::EndToEnd::SetUp();
+        if (IsSkipped())
+            return;
         const fs::path build = TINTARAY_BUILD_DIR;
-        if (!fs::exists(build / "tintary") || !fs::exists(build / "TINTARY.SKL"))
-            GTEST_SKIP() << "the build made no delivered viewer";
-        std::string pattern = (fs::temp_directory_path() / "tintaray-install-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         prefix_ = folder_ / "prefix";
         const Finished installed = run_program(
             {TINTARAY_CMAKE_COMMAND, "--install", build.string(), "--prefix", prefix_.string(), "--strip"},
@@ -47,12 +47,6 @@ class Installed : public ::testing::Test {
         ASSERT_EQ(installed.exit_code, 0) << installed.output;
         share_ = prefix_ / "share" / "tintaray";
     }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
-    }
-    fs::path folder_;
     fs::path prefix_;
     fs::path share_;
 };

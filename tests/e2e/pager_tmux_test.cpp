@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_to_end.h"
 #include "pane.h"
 
 namespace {
@@ -31,22 +32,17 @@ void write_text(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-class Pager : public ::testing::Test {
+class Pager : public e2e::EndToEnd {
   protected:
+    Pager() : e2e::EndToEnd("tintaray-pager") {}
     void SetUp() override {
-        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
-            GTEST_SKIP() << missing;
-        folder_ = e2e::folder_with_viewer("tintaray-pager");
+        e2e::EndToEnd::SetUp();
+        if (IsSkipped())
+            return;
         // Others may enter, so that a test can run the viewer as another user.
         fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                      fs::perms::others_read | fs::perms::others_exec);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
-    }
-    fs::path folder_;
 };
 
 // A file that cannot be opened: the message and a wait for a key as

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -22,15 +23,40 @@ namespace e2e {
 // second tmux.)
 inline const std::string WITH_REAL_BLANKS = "export TERM=screen-256color; ";
 
+// A private tmux server, named for this test process alone. tmux leaves its
+// socket behind when the server ends, so the server is killed and its socket
+// removed when this goes, also when the test has failed.
+class TmuxServer {
+  public:
+    explicit TmuxServer(const std::string& prefix)
+        : name_(prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(next_++)) {}
+    ~TmuxServer() {
+        run_program({"tmux", "-L", name_, "kill-server"});
+        std::error_code ignored;
+        std::filesystem::remove(socket_path(), ignored);
+    }
+    TmuxServer(const TmuxServer&) = delete;
+    TmuxServer& operator=(const TmuxServer&) = delete;
+
+    // What `tmux -L` takes.
+    const std::string& name() const { return name_; }
+    // Where tmux keeps the socket of a server named by -L.
+    std::filesystem::path socket_path() const {
+        const char* folder = std::getenv("TMUX_TMPDIR");
+        const std::filesystem::path base = folder != nullptr && *folder != 0 ? folder : "/tmp";
+        return base / ("tmux-" + std::to_string(getuid())) / name_;
+    }
+
+  private:
+    static inline int next_ = 0;
+    std::string name_;
+};
+
 // The pane's rows as plain UTF-8 text (capture-pane without -e).
 class Pane {
   public:
     Pane(const std::filesystem::path& folder, int rows, int columns = 80)
-        : socket_("tintary-pane-" + std::to_string(getpid()) + "-" + std::to_string(next_++)),
-          folder_(folder),
-          rows_(rows),
-          columns_(columns) {}
-    ~Pane() { run_program({"tmux", "-L", socket_, "kill-server"}); }
+        : server_("tintary-pane"), socket_(server_.name()), folder_(folder), rows_(rows), columns_(columns) {}
 
     // The command runs through the shell, so it is quoted as a user types it.
     void start(const std::string& command) {
@@ -121,29 +147,11 @@ class Pane {
     }
 
   private:
-    static inline int next_ = 0;
-    std::string socket_;
+    TmuxServer server_;
+    const std::string& socket_;
     std::filesystem::path folder_;
     int rows_;
     int columns_;
 };
-
-// Why a test that runs the built viewer in tmux can not run here, or "".
-inline std::string why_no_viewer_in_tmux() {
-    if (!std::filesystem::exists(std::filesystem::path(TINTARAY_BUILD_DIR) / "tintary"))
-        return "build/tintary is not built";
-    if (run_program({"tmux", "-V"}).empty())
-        return "tmux is not installed";
-    return "";
-}
-
-// A new folder in the temporary folder, named after prefix, holding a copy
-// of the built viewer.
-inline std::filesystem::path folder_with_viewer(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    std::filesystem::path folder = mkdtemp(pattern.data());
-    std::filesystem::copy_file(std::filesystem::path(TINTARAY_BUILD_DIR) / "tintary", folder / "tintary");
-    return folder;
-}
 
 }  // namespace e2e

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_to_end.h"
 #include "pane.h"
 
 namespace {
@@ -28,27 +29,22 @@ std::string text_of(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class PrinterInTerminal : public ::testing::Test {
+class PrinterInTerminal : public e2e::EndToEnd {
   protected:
+    PrinterInTerminal() : e2e::EndToEnd("tintary-printer") {}
     void SetUp() override {
-        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
-            GTEST_SKIP() << missing;
-        folder_ = e2e::folder_with_viewer("tintary-printer");
+        e2e::EndToEnd::SetUp();
+        if (IsSkipped())
+            return;
         for (int i = 1; i <= 40; ++i)
             lines_ += "log line " + std::to_string(i) + "\r\n";
         std::ofstream(folder_ / "log.txt", std::ios::binary) << lines_;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
     }
     // The viewer on log.txt with its colour question answered.
     void start(e2e::Pane& pane, const std::string& settings) {
         pane.start(settings + " TINTARY_COLOR=Y exec ./tintary log.txt");
         ASSERT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
     }
-    fs::path folder_;
     std::string lines_;
 };
 

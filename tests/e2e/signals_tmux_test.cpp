@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_to_end.h"
 #include "pane.h"
 #include "run_program.h"
 #include "settings/data_image.h"
@@ -68,26 +69,19 @@ pid_t child_of(pid_t shell) {
     return -1;
 }
 
-class SignalsInTerminal : public ::testing::Test {
+class SignalsInTerminal : public e2e::EndToEnd {
   protected:
+    SignalsInTerminal()
+        : e2e::EndToEnd("tintary-signals", {{"tintary", "tintkit", "TINTARY.CUS", "TINTARY.SKL"}}) {}
     void SetUp() override {
-        fs::path build = TINTARAY_BUILD_DIR;
-        if (!fs::exists(build / "tintary") || !fs::exists(build / "tintkit"))
-            GTEST_SKIP() << "build/tintary and build/tintkit are not built";
-        if (run_program({"tmux", "-V"}).empty() || run_program({"bash", "-c", "echo ok"}).empty())
-            GTEST_SKIP() << "tmux or bash is not installed";
-        std::string pattern = (fs::temp_directory_path() / "tintary-signals-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-        for (const char* name : {"tintary", "tintkit", "TINTARY.CUS", "TINTARY.SKL"})
-            fs::copy_file(build / name, folder_ / name);
+        e2e::EndToEnd::SetUp();
+        if (IsSkipped())
+            return;
+        if (run_program({"bash", "-c", "echo ok"}).empty())
+            GTEST_SKIP() << "bash is not installed";
         std::ofstream notes(folder_ / "notes.txt", std::ios::binary);
         for (int i = 0; i < 300; ++i)
             notes << "note " << i << " of the list\r\n";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
     }
 
     // Starts the viewer on notes.txt in the pane's shell and answers its
@@ -102,8 +96,6 @@ class SignalsInTerminal : public ::testing::Test {
     }
 
     pid_t program_in(Pane& pane) { return child_of(std::atoi(pane.format("#{pane_pid}").c_str())); }
-
-    fs::path folder_;
 };
 
 // Closing the terminal (tmux kill-session hangs it up) ends the viewer

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_to_end.h"
 #include "pane.h"
 
 namespace {
@@ -55,12 +56,13 @@ pid_t spool_keeper(const fs::path& folder) {
     return spool ? static_cast<pid_t>(std::stol(spool->parent_path().parent_path().filename().string())) : 0;
 }
 
-class StandardInput : public ::testing::Test {
+class StandardInput : public e2e::EndToEnd {
   protected:
+    StandardInput() : e2e::EndToEnd("tintaray-stdin") {}
     void SetUp() override {
-        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
-            GTEST_SKIP() << missing;
-        folder_ = e2e::folder_with_viewer("tintaray-stdin");
+        e2e::EndToEnd::SetUp();
+        if (IsSkipped())
+            return;
         spool_folder_ = folder_ / "spool";
         fs::create_directory(spool_folder_);
         // The first run asks the colour question, also with a pipe on
@@ -74,16 +76,10 @@ class StandardInput : public ::testing::Test {
         pane.wait_until_ended();
         ASSERT_FALSE(pane.alive());
     }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
-    }
     // The viewer started through the shell with its spool in spool_folder_.
     std::string viewer(const std::string& arguments = "") const {
         return "TMPDIR=" + spool_folder_.string() + " ./tintary" + arguments;
     }
-    fs::path folder_;
     fs::path spool_folder_;
 };
 

@@ -9,26 +9,22 @@
 #include <fstream>
 #include <string>
 
+#include "end_to_end.h"
 #include "pane.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class StartUpRefusals : public ::testing::Test {
+class StartUpRefusals : public e2e::EndToEnd {
   protected:
+    StartUpRefusals() : e2e::EndToEnd("tintary-refusals") {}
     void SetUp() override {
-        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
-            GTEST_SKIP() << missing;
-        folder_ = e2e::folder_with_viewer("tintary-refusals");
+        e2e::EndToEnd::SetUp();
+        if (IsSkipped())
+            return;
         std::ofstream(folder_ / "s.txt") << "some text\n";
     }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
-    }
-    fs::path folder_;
 };
 
 TEST_F(StartUpRefusals, EachSaysWhatIsMissingAndEndsWithExitCodeOne) {

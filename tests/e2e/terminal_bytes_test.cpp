@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_to_end.h"
 #include "pane.h"
 
 namespace {
@@ -227,18 +228,9 @@ const std::vector<HostileKind>& hostile_kinds() {
     return kinds;
 }
 
-class HostileTextOnTerminal : public ::testing::TestWithParam<HostileKind> {
+class HostileTextOnTerminal : public e2e::EndToEndWith<HostileKind> {
   protected:
-    void SetUp() override {
-        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
-            GTEST_SKIP() << missing;
-        folder_ = e2e::folder_with_viewer("tintaray-bytes");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
-    }
+    HostileTextOnTerminal() : e2e::EndToEndWith<HostileKind>("tintaray-bytes") {}
     // A UTF-8 text with the hostile bytes in its second line.
     void write_text(const std::string& name, const std::string& hostile) {
         std::ofstream text(folder_ / name, std::ios::binary);
@@ -254,7 +246,6 @@ class HostileTextOnTerminal : public ::testing::TestWithParam<HostileKind> {
         ASSERT_TRUE(viewer.quit(keys));
         EXPECT_EQ(first_foreign_control(viewer.output()), "");
     }
-    fs::path folder_;
 };
 
 TEST_P(HostileTextOnTerminal, TheTextRowsSendNoControl) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_to_end.h"
 #include "pane.h"
 #include "run_program.h"
 
@@ -42,12 +43,13 @@ void write_long_lines(const fs::path& path) {
     }
 }
 
-class TerminalSizes : public ::testing::TestWithParam<Size> {
+class TerminalSizes : public e2e::EndToEndWith<Size> {
   protected:
+    TerminalSizes() : e2e::EndToEndWith<Size>("tintary-sizes") {}
     void SetUp() override {
-        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
-            GTEST_SKIP() << missing;
-        folder_ = e2e::folder_with_viewer("tintary-sizes");
+        e2e::EndToEndWith<Size>::SetUp();
+        if (IsSkipped())
+            return;
         write_long_lines(folder_ / "long.txt");
         // The first run asks the colour question; answer it for good.
         Pane pane(folder_, 25);
@@ -58,12 +60,6 @@ class TerminalSizes : public ::testing::TestWithParam<Size> {
         pane.keys({"q"});
         pane.wait_until_ended();
     }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
-    }
-    fs::path folder_;
 };
 
 // Row r of the text shows line r from screen column 1, as wide as the window.

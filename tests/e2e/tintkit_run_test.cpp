@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "end_to_end.h"
 #include "run_program.h"
 #include "settings/image_builder.h"
 #include "support/customizer_head.h"
@@ -32,23 +33,10 @@ std::vector<std::uint8_t> read_bytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class TintkitRun : public ::testing::Test {
+class TintkitRun : public e2e::EndToEnd {
   protected:
-    void SetUp() override {
-        tintkit_ = fs::path(TINTARAY_BUILD_DIR) / "tintkit";
-        if (!fs::exists(tintkit_))
-            GTEST_SKIP() << "tintkit is not built";
-        std::string pattern = (fs::temp_directory_path() / "tintkit-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
-    }
-    fs::path tintkit_;
-    fs::path folder_;
+    TintkitRun() : e2e::EndToEnd("tintkit-e2e", {{}, {"tintkit"}, false}) {}
+    const fs::path tintkit_ = fs::path(TINTARAY_BUILD_DIR) / "tintkit";
 };
 
 TEST_F(TintkitRun, PipedRunWritesTheExactBytesAndExitCode) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_to_end.h"
 #include "pane.h"
 
 namespace {
@@ -26,23 +27,19 @@ std::string padded(const std::string& text, int characters) {
     return text + std::string(static_cast<std::size_t>(80 - characters), ' ');
 }
 
-class Utf8InTerminal : public ::testing::Test {
+class Utf8InTerminal : public e2e::EndToEnd {
   protected:
+    Utf8InTerminal() : e2e::EndToEnd("tintaray-utf8") {}
     void SetUp() override {
-        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
-            GTEST_SKIP() << missing;
-        folder_ = e2e::folder_with_viewer("tintaray-utf8");
+        e2e::EndToEnd::SetUp();
+        if (IsSkipped())
+            return;
         std::ofstream text(folder_ / "menu.txt", std::ios::binary);
         text << "Caff\u00e8 latte\r\n\u250c\u2500\u2500\u2500\u2500\u2500\u2500\u2510\r\n"
              << "\u2502 K\u00f6ln \u2502\r\n\u2514\u2500\u2500\u2500\u2500\u2500\u2500\u2518\r\n";
         for (int i = 4; i < 40; ++i)
             text << "line " << i << "\r\n";
         text << "the Caf\u00e9 is here\r\n";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
     }
     // The delivered viewer, its colour question answered by the environment.
     static std::string viewer(const std::string& arguments) {
@@ -54,7 +51,6 @@ class Utf8InTerminal : public ::testing::Test {
         EXPECT_EQ(pane.rows()[8], padded(" the Caf\u00e9 is here", 17));
         EXPECT_TRUE(pane.wait_for("     34 \u2666", 0)) << pane.dump();
     }
-    fs::path folder_;
 };
 
 TEST_F(Utf8InTerminal, EachCharacterTakesOneCellAndFFindsAUtf8WordTypedAtThePrompt) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_to_end.h"
 #include "pane.h"
 #include "run_program.h"
 #include "settings/data_image.h"
@@ -93,8 +94,7 @@ class Tmux {
   public:
     // A second server at once, or one right after another, takes its own name.
     explicit Tmux(const fs::path& folder, const std::string& name = "tintary-e2e")
-        : socket_(name + "-" + std::to_string(getpid())), folder_(folder) {}
-    ~Tmux() { run_program({"tmux", "-L", socket_, "kill-server"}); }
+        : server_(name), socket_(server_.name()), folder_(folder) {}
 
     void start(const std::string& command) {
         run_program({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
@@ -134,7 +134,8 @@ class Tmux {
     }
 
   private:
-    std::string socket_;
+    e2e::TmuxServer server_;
+    const std::string& socket_;
     fs::path folder_;
 };
 
@@ -143,24 +144,19 @@ std::vector<std::uint8_t> bytes_of(const fs::path& path) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-class DeliveredViewer : public ::testing::Test {
+class DeliveredViewer : public e2e::EndToEnd {
   protected:
+    DeliveredViewer() : e2e::EndToEnd("tintary-e2e") {}
     void SetUp() override {
-        if (const std::string missing = e2e::why_no_viewer_in_tmux(); !missing.empty())
-            GTEST_SKIP() << missing;
-        folder_ = e2e::folder_with_viewer("tintary-e2e");
+        e2e::EndToEnd::SetUp();
+        if (IsSkipped())
+            return;
         fs::path build = TINTARAY_BUILD_DIR;
         fs::path manual = fs::exists(build / "TINTARY.DOC")
                               ? build / "TINTARY.DOC"
                               : fs::path(TINTARAY_SOURCE_DIR) / "delivered/TINTARY.DOC";
         fs::copy_file(manual, folder_ / "TINTARY.DOC");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty())
-            fs::remove_all(folder_, ignored);
-    }
-    fs::path folder_;
 };
 
 TEST_F(DeliveredViewer, AsksTheColourQuestionShowsTheManualInColourAndSavesTheAnswer) {
@@ -271,12 +267,11 @@ TEST_F(DeliveredViewer, PagesDrawnWithErasesInTmuxLookAsWithRealBlanks) {
         return rows;
     };
     const auto written = shown_after_keys("./tintary", true);
-    const std::string inner = "tintary-e2e-inner-" + std::to_string(getpid());
-    const auto erased = shown_after_keys("env TMUX= TERM=screen-256color tmux -L " + inner +
+    const e2e::TmuxServer inner("tintary-e2e-inner");
+    const auto erased = shown_after_keys("env TMUX= TERM=screen-256color tmux -L " + inner.name() +
                                              " -f /dev/null new-session 'env TERM=tmux-256color ./tintary'"
                                              " \\; set status off",
                                          false);
-    run_program({"tmux", "-L", inner, "kill-server"});
     ASSERT_GE(written.size(), 25u);
     ASSERT_GE(erased.size(), 25u);
     for (std::size_t r = 0; r < 25; ++r) {

@@ -1,6 +1,9 @@
 #pragma once
 // A fresh folder for one test, removed with everything in it afterwards.
+// Its name starts with prefix, so that a folder left by a crashed run says
+// whose it was.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,11 +11,21 @@
 
 class TempFolder {
   public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tintaray-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
+    explicit TempFolder(const std::string& prefix = "tintaray") {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("no temporary folder for the test");
+            std::abort();
+        }
+        path_ = pattern;
     }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
     std::string file(const std::string& name) const { return path_ + "/" + name; }
     std::string write(const std::string& name, const std::string& bytes) const {
         std::ofstream out(file(name), std::ios::binary);
