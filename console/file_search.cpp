@@ -26,7 +26,7 @@ constexpr uint32_t VIEW_BYTES = 64 * SLICE_BYTES;
 // when the search is over; false when the rest is to be read, from DOS's
 // position, which is `searched` bytes on from where the search began.
 bool search_views(pc::Machine& machine, uint16_t handle, const uint8_t* text, uint32_t length,
-                  SearchStop stop, uint64_t& searched, SearchResult& result) {
+                  SearchStop stop, SearchWatcher* watcher, uint64_t& searched, SearchResult& result) {
     const uint32_t overlap = length - 1;
     for (;;) {
         const pc::FileView view = pc::view_file(machine, handle, VIEW_BYTES);
@@ -41,6 +41,9 @@ bool search_views(pc::Machine& machine, uint16_t handle, const uint8_t* text, ui
                 machine.dos_seek(handle, pc::DOS_SEEK_FROM_CURRENT, -static_cast<int64_t>(view.count));
                 return false;
             }
+            // Only bytes that were the file's own are shown.
+            if (watcher != nullptr)
+                watcher->read(view.bytes + at, size, searched + at);
             if (hit.found) {
                 result = {true, searched + at + hit.position};
                 return true;
@@ -75,7 +78,8 @@ WindowHit find_in_window(const uint8_t* text, uint32_t text_length, const uint8_
     return {};
 }
 
-SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text, SearchStop stop) {
+SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text, SearchStop stop,
+                         SearchWatcher* watcher) {
     uint32_t length = measure_text(text);
     // The text and at least as much data must fit in the window.
     if (length == 0 || length > SEARCH_WINDOW_SIZE / 2)
@@ -91,7 +95,7 @@ SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text
     uint64_t base = 0;
     uint32_t carried = 0;
     SearchResult result;
-    if (search_views(machine, handle, window, length, stop, base, result)) {
+    if (search_views(machine, handle, window, length, stop, watcher, base, result)) {
         machine.dos_free(block.segment);
         return result;
     }
@@ -100,6 +104,8 @@ SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text
         if (!got.ok())
             break;
         uint32_t held = carried + (got.count > room - carried ? room - carried : got.count);
+        if (watcher != nullptr)
+            watcher->read(data + carried, held - carried, base + carried);
         // The data is compared folded as it stands, not folded first.
         WindowHit hit = find_folded(window, length, data, held);
         if (hit.found) {

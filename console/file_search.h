@@ -21,11 +21,23 @@ struct SearchResult {
 // Whether a long search looks for a stop key now and then (every 1 MB).
 enum class SearchStop { NEVER, ON_STOP_KEY };
 
+// Shown the bytes a search reads, as it searches them, so that they serve
+// another purpose while they are at hand (the viewer's page index): count
+// bytes lying `distance` bytes on from where the search began, up to and
+// past a hit. Bytes may be shown again (windows overlap).
+class SearchWatcher {
+  public:
+    virtual void read(const uint8_t* bytes, uint32_t count, uint64_t distance) = 0;
+
+  protected:
+    ~SearchWatcher() = default;
+};
+
 // Searches handle from DOS's current position for text (zero-ended, at
 // least one character), a to z folded on both sides. Not found also when the
 // window cannot be allocated or a read fails. Moves DOS's file position.
 SearchResult search_file(pc::Machine& machine, uint16_t handle, const char* text,
-                         SearchStop stop = SearchStop::NEVER);
+                         SearchStop stop = SearchStop::NEVER, SearchWatcher* watcher = nullptr);
 
 struct WindowHit {
     bool found = false;

@@ -45,7 +45,9 @@ bool stopped_by_key(Viewer& viewer, StopKeys keys) {
 pc::ReadOnResult read_on_once(Viewer& viewer, std::uint32_t step) {
     pc::ReadOnResult result = pc::read_on(viewer.machine, viewer.text_handle, step, WAIT_MS);
     if (result.added > 0) {
+        // What came is little (a screen, or a step): indexed at once.
         extend_page_index(viewer);
+        index_lines(viewer, ~LineNumber{0});
     }
     if (result.ended) {
         viewer.input_arriving = false;
@@ -59,7 +61,7 @@ pc::ReadOnResult read_on_once(Viewer& viewer, std::uint32_t step) {
 }
 
 // The visible rows that are still empty got lines: they are drawn.
-void show_new_lines(Viewer& viewer, std::uint32_t lines_before) {
+void show_new_lines(Viewer& viewer, LineNumber lines_before) {
     if (lines_before < viewer.view.top_line + viewer.rows_per_page) {
         redraw_page(viewer);
     }
@@ -83,7 +85,7 @@ Stop read_on_until(Viewer& viewer, std::uint64_t lines, std::uint32_t step, bool
         if (stopped_by_key(viewer, keys)) {
             return Stop::KEY;
         }
-        std::uint32_t lines_before = viewer.total_lines;
+        LineNumber lines_before = viewer.total_lines;
         pc::ReadOnResult result = read_on_once(viewer, step);
         if (result.added == 0 && stop_at_pause && some_came) {
             return Stop::PAUSE;

@@ -4,6 +4,7 @@
 #include "pc/host_services.h"
 #include "viewer/drawing/redraw.h"
 #include "viewer/commands/commands.h"
+#include "viewer/commands/index_reading.h"
 #include "viewer/commands/navigation.h"
 #include "viewer/core/messages.h"
 #include "viewer/core/page_index.h"
@@ -20,9 +21,14 @@ constexpr std::uint32_t FOLLOW_POLL_MS = 250;
 }  // namespace
 
 void follow_command(Viewer& viewer) {
+    // A file not yet indexed is read to its end first; a key stops that.
+    if (!index_to_end(viewer)) {
+        return;
+    }
     show_message(viewer, FOLLOWING_MESSAGE);
     for (bool first = true;; first = false) {
         if (extend_page_index(viewer) || first) {
+            index_lines(viewer, ~LineNumber{0});
             // End: the last page's first line, the title's numbers with it.
             viewer.view.top_page = viewer.last_page;
             viewer.view.top_line_in_page = 0;

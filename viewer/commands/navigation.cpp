@@ -5,6 +5,7 @@
 #include "viewer/commands/navigation.h"
 
 #include "viewer/commands/arriving_input.h"
+#include "viewer/commands/index_reading.h"
 #include "viewer/core/page_index.h"
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"
@@ -47,7 +48,8 @@ void line_up(Viewer& viewer) {
 void line_down(Viewer& viewer) {
     ViewPosition& view = viewer.view;
     // The line that enters at the bottom may still be arriving.
-    read_on_for_lines(viewer, static_cast<std::uint64_t>(view.top_line) + viewer.rows_per_page + 1);
+    read_on_for_lines(viewer, view.top_line + viewer.rows_per_page + 1);
+    index_lines(viewer, view.top_line + viewer.rows_per_page + 1);
     if (view.top_line + 1 >= viewer.total_lines) {
         return;
     }
@@ -65,13 +67,16 @@ void line_down(Viewer& viewer) {
 
 void page_down(Viewer& viewer) {
     ViewPosition& view = viewer.view;
-    // The next page, as much of it as is arriving.
-    read_on_for_lines(viewer, static_cast<std::uint64_t>(view.top_page + 2) * viewer.rows_per_page);
+    // The next page, as much of it as is arriving or indexed.
+    const LineNumber next_page_end = (view.top_page + 2) * viewer.rows_per_page;
+    read_on_for_lines(viewer, next_page_end);
+    index_lines(viewer, next_page_end);
     if (view.top_page >= viewer.last_page) {
         // On the last page the file may have grown since it was indexed.
         if (!extend_page_index(viewer)) {
             return;
         }
+        index_lines(viewer, next_page_end);
         if (view.top_page >= viewer.last_page) {
             redraw_page(viewer);
             return;
@@ -111,8 +116,15 @@ void go_end(Viewer& viewer) {
     if (!read_on_to_end(viewer)) {
         return;
     }
-    // The end is the file's end as it is now.
-    extend_page_index(viewer);
+    // The end is the file's end as it is now: a scan under way reaches the
+    // length the file had when it began, and what came since is taken in
+    // after it.
+    for (int round = 0; round < 2; ++round) {
+        extend_page_index(viewer);
+        if (!index_to_end(viewer)) {
+            return;
+        }
+    }
     viewer.view.top_page = viewer.last_page;
     viewer.view.top_line_in_page = 0;
     recompute_top_line(viewer);

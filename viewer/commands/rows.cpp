@@ -41,7 +41,7 @@ void rows_command(Viewer& viewer) {
     reset_page_index(viewer);
     viewer.writer.logical_column = 0;
     rewind_text_file(viewer);
-    build_page_index(viewer);
+    start_page_index(viewer);
     drop_page_marks(viewer);
     redraw_page(viewer);
     redraw_frame_lines(viewer);
@@ -58,14 +58,15 @@ bool screen_size_changed(Viewer& viewer) {
 }
 
 void follow_screen_size(Viewer& viewer) {
-    const std::uint32_t top_line = viewer.view.top_line;
+    const LineNumber top_line = viewer.view.top_line;
     const std::uint32_t horizontal_offset = viewer.view.horizontal_offset;
     // The mode in force, set again on the screen as it now is.
     console::select_rows(viewer.machine, viewer.row_state, 0, viewer.settings.text_attr);
     viewer.rows_per_page = viewer.row_state.rows_per_page;
     note_screen_layout(viewer);
     reset_page_index(viewer);
-    build_page_index(viewer);
+    start_page_index(viewer);
+    index_lines(viewer, top_line + 1);
     // The same top line, on the page it now falls in.
     if (top_line < viewer.total_lines) {
         viewer.view.top_page = top_line / viewer.rows_per_page;

@@ -33,12 +33,13 @@ void find_from_top_for(Viewer& viewer, const std::uint8_t* text, std::uint32_t l
 
 void go_to_line(Viewer& viewer, std::uint64_t line) {
     read_on_for_lines(viewer, line);
+    index_lines(viewer, line);
     if (line > viewer.total_lines) {
         extend_page_index(viewer);  // a file on disk may have grown
     }
     const std::uint64_t last = viewer.total_lines == 0 ? 0 : viewer.total_lines - 1;
     const std::uint64_t target = std::min<std::uint64_t>(line == 0 ? 0 : line - 1, last);
-    viewer.view.top_page = static_cast<std::uint32_t>(target / viewer.rows_per_page);
+    viewer.view.top_page = static_cast<PageNumber>(target / viewer.rows_per_page);
     viewer.view.top_line_in_page = static_cast<std::uint32_t>(target % viewer.rows_per_page);
     recompute_top_line(viewer);
     redraw_page(viewer);

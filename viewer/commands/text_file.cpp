@@ -13,6 +13,24 @@
 
 namespace viewer {
 
+namespace {
+
+// What the find reads goes into the page index too where it continues it,
+// so a file not yet indexed is read once for both.
+class IndexAsSearched : public console::SearchWatcher {
+  public:
+    IndexAsSearched(Viewer& viewer, std::uint64_t from) : viewer_(viewer), from_(from) {}
+    void read(const std::uint8_t* bytes, std::uint32_t count, std::uint64_t distance) override {
+        index_bytes_read(viewer_, bytes, count, from_ + distance);
+    }
+
+  private:
+    Viewer& viewer_;
+    std::uint64_t from_;
+};
+
+}  // namespace
+
 void seek_text_file(Viewer& viewer, std::uint64_t offset) {
     console::seek_file(viewer.machine, viewer.file_slots, viewer.text_handle, pc::DOS_SEEK_FROM_START,
                        static_cast<std::int64_t>(offset));
@@ -65,9 +83,10 @@ SearchResult search_text_file(Viewer& viewer, const std::uint8_t* text) {
     if (viewer.text_escapes) {
         return search_shown_lines(viewer, text);
     }
+    IndexAsSearched watcher(viewer, text_file_position(viewer));
     console::SearchResult result =
         console::search_file(viewer.machine, viewer.text_handle, reinterpret_cast<const char*>(text),
-                             console::SearchStop::ON_STOP_KEY);
+                             console::SearchStop::ON_STOP_KEY, &watcher);
     return {result.found, result.distance, result.stopped};
 }
 

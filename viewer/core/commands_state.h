@@ -22,7 +22,7 @@ struct CommandsState {
     std::uint64_t find_position = 0;
     std::uint8_t find_no_highlight = 0;
     std::uint8_t find_highlight = 0;  // the line find_hit_line is drawn in find_attr
-    std::uint32_t find_hit_line = 0;
+    LineNumber find_hit_line = 0;
     std::deque<std::uint64_t> find_history;  // newest last, at most FIND_HISTORY_LIMIT
 
     // Bookmark and the return mark of L; whether a bookmark exists is told

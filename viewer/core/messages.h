@@ -34,5 +34,8 @@ inline constexpr char FIND_STOPPED_MESSAGE[] = " Find Stopped!";
 inline constexpr char PRINTING_STOPPED_MESSAGE[] = " Printing Stopped!";
 // This system's own text: Ctrl+F follows the end of a growing file.
 inline constexpr char FOLLOWING_MESSAGE[] = " Following the end of the file...";
+// This system's own text, worded like the one for arriving input: End reads
+// a file not yet indexed to its end.
+inline constexpr char READING_FILE_MESSAGE[] = " Reading the file... (any key stops)";
 
 }  // namespace viewer

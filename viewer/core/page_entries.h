@@ -41,13 +41,17 @@ class PageEntries : public PageSink {
         if (pages_ % PAGES_PER_ENTRY == 0) {
             entries_.push_back(start);
         }
+        forget_group_of(pages_, 1);
         ++pages_;
     }
     std::uint64_t unkept_pages() const override {
         std::uint64_t into_group = pages_ % PAGES_PER_ENTRY;
         return into_group == 0 ? 0 : PAGES_PER_ENTRY - into_group;
     }
-    void add_unkept_pages(std::uint64_t count) override { pages_ += count; }
+    void add_unkept_pages(std::uint64_t count) override {
+        forget_group_of(pages_, count);
+        pages_ += count;
+    }
     // Forgets every page from `pages` on (at least one stays).
     void keep_pages(std::uint64_t pages) {
         pages_ = pages == 0 ? 1 : pages;
@@ -70,6 +74,15 @@ class PageEntries : public PageSink {
     void forget_group() { group_starts_.clear(); }
 
   private:
+    // The group kept is forgotten when pages are added to it (an index
+    // still being built).
+    void forget_group_of(std::uint64_t first, std::uint64_t count) {
+        if (!group_starts_.empty() && group_ >= first / PAGES_PER_ENTRY &&
+            group_ <= (first + count - 1) / PAGES_PER_ENTRY) {
+            forget_group();
+        }
+    }
+
     std::vector<std::uint64_t> entries_;
     std::uint64_t pages_ = 1;
     std::uint64_t group_ = 0;

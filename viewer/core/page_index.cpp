@@ -45,11 +45,12 @@ namespace {
 // The reader's block for index building: big enough that the scan runs at
 // the disk's speed, small beside the index itself.
 constexpr std::uint32_t INDEX_BLOCK_BYTES = pc::LARGE_READ_BYTES;
-// Lines are counted in 32 bits; a file with more lines than that shows its
-// first 4,294,967,295.
-constexpr std::uint64_t LINE_LIMIT = std::numeric_limits<std::uint32_t>::max();
+constexpr LineNumber LINE_LIMIT = std::numeric_limits<LineNumber>::max();
 constexpr std::uint64_t UNKNOWN_LENGTH = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint32_t GROUP = PageEntries::PAGES_PER_ENTRY;
+// The page that holds an offset is certain once the scan has passed the
+// longest line that can hold it, line end and Ctrl-Z included.
+constexpr std::uint64_t LONGEST_LINE_BYTES = console::LONGEST_LINE + 3;
 
 // The file's length now, or UNKNOWN_LENGTH where it cannot be told: a file
 // whose size reads as 0 may still hold bytes (/proc), so it is read to its
@@ -104,19 +105,108 @@ std::uint64_t feed_file(Viewer& viewer, PageScanner& scanner, std::uint64_t from
     return done;
 }
 
-// Scans from the start of page `first_page` (at offset start) to the end
-// of the file or `to`, adding the pages after it to the index; the reader is
-// left at the end.
-void index_from(Viewer& viewer, std::uint64_t first_page, std::uint64_t start, std::uint64_t to) {
-    console::seek_file(viewer.machine, viewer.file_slots, viewer.text_handle, pc::DOS_SEEK_FROM_START,
-                       static_cast<std::int64_t>(start));
-    PageScanner scanner(viewer.rows_per_page, viewer.page_index, LINE_LIMIT, console::LineCompare::WIDEST,
-                        start, first_page * viewer.rows_per_page);
-    std::uint64_t reached = feed_file(viewer, scanner, start, to, nullptr);
-    scanner.finish();
-    viewer.indexed_length = reached;
-    viewer.total_lines = static_cast<std::uint32_t>(scanner.total_lines());
-    viewer.last_page = static_cast<std::uint32_t>(viewer.page_index.pages() - 1);
+// DOS's position, put back when the index has read elsewhere: the line
+// reader's buffer stays as it was.
+class KeptPosition {
+  public:
+    explicit KeptPosition(Viewer& viewer)
+        : viewer_(viewer), here_(viewer.machine.dos_seek(viewer.text_handle, pc::DOS_SEEK_FROM_CURRENT, 0)) {}
+    ~KeptPosition() {
+        if (here_.ok()) {
+            viewer_.machine.dos_seek(viewer_.text_handle, pc::DOS_SEEK_FROM_START,
+                                     static_cast<std::int64_t>(here_.position));
+        }
+    }
+    KeptPosition(const KeptPosition&) = delete;
+    KeptPosition& operator=(const KeptPosition&) = delete;
+
+  private:
+    Viewer& viewer_;
+    pc::SeekResult here_;
+};
+
+// Begins a scan from the start of page first_page (at offset start) to
+// `end`; the pages after it go into the index as they are found.
+void begin_scan(Viewer& viewer, PageNumber first_page, std::uint64_t start, std::uint64_t end) {
+    IndexScan& scan = viewer.index_scan;
+    LineNumber first_line = first_page * viewer.rows_per_page;
+    scan.scanner.emplace(viewer.rows_per_page, viewer.page_index, LINE_LIMIT, console::LineCompare::WIDEST,
+                         start, first_line);
+    scan.end = end;
+    viewer.indexed_length = start;
+    viewer.total_lines = first_line;
+    viewer.last_page = static_cast<PageNumber>(viewer.page_index.pages() - 1);
+}
+
+// The numbers the view works with, as far as the scan has counted.
+void note_scan(Viewer& viewer) {
+    PageScanner& scanner = *viewer.index_scan.scanner;
+    viewer.indexed_length = scanner.fed();
+    viewer.total_lines = static_cast<LineNumber>(scanner.total_lines());
+    viewer.last_page = static_cast<PageNumber>(viewer.page_index.pages() - 1);
+}
+
+// The file has ended where the scan stands: what is left is its last line.
+void finish_scan(Viewer& viewer) {
+    IndexScan& scan = viewer.index_scan;
+    scan.scanner->finish();
+    note_scan(viewer);
+    scan.scanner.reset();
+    std::vector<std::uint8_t>().swap(scan.block);
+}
+
+void feed_scan(Viewer& viewer, const std::uint8_t* bytes, std::uint32_t count) {
+    viewer.index_scan.scanner->feed(bytes, count);
+    note_scan(viewer);
+    if (viewer.indexed_length >= viewer.index_scan.end) {
+        finish_scan(viewer);
+    }
+}
+
+// A view that the shrunk file no longer reaches moves to its last page.
+void keep_view_in_file(Viewer& viewer) {
+    ViewPosition& view = viewer.view;
+    if (view.top_page > viewer.last_page || (view.top_line >= viewer.total_lines && view.top_line != 0)) {
+        view.top_page = viewer.last_page;
+        view.top_line_in_page = 0;
+        view.top_line = view.top_page * viewer.rows_per_page;
+    }
+}
+
+// The file shrank under the index: it is indexed anew from its start, as far
+// as the view needs, the view kept inside it and the find history emptied.
+void index_anew(Viewer& viewer) {
+    viewer.commands.find_history.clear();
+    start_page_index(viewer);
+    if (viewer.index_scan.renewing) {
+        return;  // a shrink while indexing anew: the scan under way begins again
+    }
+    viewer.index_scan.renewing = true;
+    index_lines(viewer, viewer.view.top_line + viewer.rows_per_page + 1);
+    viewer.index_scan.renewing = false;
+    keep_view_in_file(viewer);
+}
+
+// Whether the file holds no byte now: a size that reads as 0 may also be a
+// file of /proc, which holds bytes all the same. DOS's position moves.
+bool file_now_empty(Viewer& viewer) {
+    std::uint8_t byte = 0;
+    viewer.machine.dos_seek(viewer.text_handle, pc::DOS_SEEK_FROM_START, 0);
+    pc::CountResult read = viewer.machine.dos_read(viewer.text_handle, &byte, 1);
+    return read.ok() && read.count == 0;
+}
+
+// The scan found no more bytes before its end: the file ends there, or it
+// shrank below what is indexed (to nothing, too) and is indexed anew.
+void scan_ended_early(Viewer& viewer) {
+    std::uint64_t length = file_length(viewer);
+    bool shrank = length != UNKNOWN_LENGTH ? length < viewer.indexed_length
+                                           : viewer.indexed_length != 0 && file_now_empty(viewer);
+    if (shrank) {
+        index_anew(viewer);
+    } else {
+        finish_scan(viewer);
+    }
 }
 
 // The starts of every page of one group, scanned from the group's entry
@@ -148,49 +238,95 @@ const std::vector<std::uint64_t>& group_starts(Viewer& viewer, std::uint64_t gro
     return index.group_starts();
 }
 
-// A view that the shrunk file no longer reaches moves to its last page.
-void keep_view_in_file(Viewer& viewer) {
-    ViewPosition& view = viewer.view;
-    if (view.top_page > viewer.last_page || (view.top_line >= viewer.total_lines && view.top_line != 0)) {
-        view.top_page = viewer.last_page;
-        view.top_line_in_page = 0;
-        view.top_line = view.top_page * viewer.rows_per_page;
+}  // namespace
+
+void start_page_index(Viewer& viewer) {
+    viewer.page_index.clear();
+    // The file is indexed as far as it reaches now, so a file that grows
+    // cannot hold the scan up (extend_page_index takes in what comes later).
+    begin_scan(viewer, 0, 0, file_length(viewer));
+}
+
+void build_page_index(Viewer& viewer) {
+    start_page_index(viewer);
+    while (!page_index_complete(viewer)) {
+        index_slice(viewer);
     }
 }
 
-}  // namespace
+bool page_index_complete(const Viewer& viewer) { return !viewer.index_scan.scanner.has_value(); }
 
-void build_page_index(Viewer& viewer) {
-    viewer.page_index.clear();
-    // The file is indexed as far as it reaches now, so a file that grows
-    // cannot hold the build up (extend_page_index takes in what comes later).
-    index_from(viewer, 0, 0, file_length(viewer));
+void index_slice(Viewer& viewer) {
+    IndexScan& scan = viewer.index_scan;
+    if (!scan.scanner) {
+        return;
+    }
+    KeptPosition kept(viewer);
+    viewer.machine.dos_seek(viewer.text_handle, pc::DOS_SEEK_FROM_START,
+                            static_cast<std::int64_t>(viewer.indexed_length));
+    if (scan.block.empty()) {
+        scan.block.resize(INDEX_BLOCK_BYTES);
+    }
+    std::uint64_t slice_end = viewer.indexed_length + pc::INDEX_SLICE_BYTES;
+    while (scan.scanner && viewer.indexed_length < slice_end) {
+        std::uint64_t left = scan.end - viewer.indexed_length;
+        std::uint32_t want = static_cast<std::uint32_t>(left < INDEX_BLOCK_BYTES ? left : INDEX_BLOCK_BYTES);
+        pc::CountResult read = viewer.machine.dos_read(viewer.text_handle, scan.block.data(), want);
+        if (!read.ok() || read.count == 0) {
+            scan_ended_early(viewer);
+            return;
+        }
+        feed_scan(viewer, scan.block.data(), read.count);
+    }
+}
+
+void index_lines(Viewer& viewer, LineNumber lines) {
+    while (!page_index_complete(viewer) && viewer.total_lines < lines) {
+        index_slice(viewer);
+    }
+}
+
+void index_past(Viewer& viewer, std::uint64_t offset) {
+    while (!page_index_complete(viewer) && viewer.indexed_length <= offset + LONGEST_LINE_BYTES) {
+        index_slice(viewer);
+    }
+}
+
+void index_bytes_read(Viewer& viewer, const std::uint8_t* bytes, std::uint32_t count, std::uint64_t offset) {
+    IndexScan& scan = viewer.index_scan;
+    if (!scan.scanner || viewer.indexed_length < offset || viewer.indexed_length >= offset + count) {
+        return;
+    }
+    std::uint64_t until = std::min(offset + count, scan.end);
+    std::uint64_t skip = viewer.indexed_length - offset;
+    feed_scan(viewer, bytes + skip, static_cast<std::uint32_t>(until - viewer.indexed_length));
 }
 
 bool extend_page_index(Viewer& viewer) {
     std::uint64_t length = file_length(viewer);
     if (length != UNKNOWN_LENGTH && length < viewer.indexed_length) {
         // The file shrank, or was written anew: index it from its start.
-        build_page_index(viewer);
-        viewer.commands.find_history.clear();
-        keep_view_in_file(viewer);
+        index_anew(viewer);
         return true;
     }
-    if (length == viewer.indexed_length) {
-        return false;
+    if (!page_index_complete(viewer) || length == viewer.indexed_length) {
+        return false;  // a scan under way takes in the file as far as it began
     }
     // The last page may have grown: it is scanned again from its start, with
     // whatever follows it.
-    std::uint32_t last = viewer.last_page;
+    PageNumber last = viewer.last_page;
     std::uint64_t start = page_start(viewer, last);
     std::uint64_t old_length = viewer.indexed_length;
-    std::uint32_t old_lines = viewer.total_lines;
+    LineNumber old_lines = viewer.total_lines;
     viewer.page_index.keep_pages(std::uint64_t{last} + 1);
-    index_from(viewer, last, start, length);
-    return viewer.indexed_length != old_length || viewer.total_lines != old_lines;
+    begin_scan(viewer, last, start, length);
+    // As far as the index reached before, so the view stays valid.
+    index_lines(viewer, old_lines + 1);
+    return viewer.indexed_length != old_length || viewer.total_lines != old_lines ||
+           !page_index_complete(viewer);
 }
 
-std::uint64_t page_start(Viewer& viewer, std::uint32_t page) {
+std::uint64_t page_start(Viewer& viewer, PageNumber page) {
     page = std::min(page, viewer.last_page);
     std::uint64_t group = page / GROUP;
     if (page % GROUP == 0) {
@@ -211,7 +347,8 @@ void seek_top_line(Viewer& viewer) {
     }
 }
 
-std::uint32_t page_of_offset(Viewer& viewer, std::uint64_t offset) {
+PageNumber page_of_offset(Viewer& viewer, std::uint64_t offset) {
+    index_past(viewer, offset);
     const std::vector<std::uint64_t>& entries = viewer.page_index.entries();
     std::size_t groups = std::min<std::size_t>(entries.size(), viewer.last_page / GROUP + 1);
     auto after =
@@ -222,7 +359,7 @@ std::uint32_t page_of_offset(Viewer& viewer, std::uint64_t offset) {
     auto in_group = std::upper_bound(starts.begin(), starts.end(), offset);
     std::uint64_t k =
         in_group == starts.begin() ? 0 : static_cast<std::uint64_t>(in_group - starts.begin() - 1);
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(group * GROUP + k, viewer.last_page));
+    return static_cast<PageNumber>(std::min<std::uint64_t>(group * GROUP + k, viewer.last_page));
 }
 
 void reset_page_index(Viewer& viewer) {
@@ -231,6 +368,7 @@ void reset_page_index(Viewer& viewer) {
     viewer.last_page = 0;
     viewer.indexed_length = 0;
     viewer.page_index.clear();
+    viewer.index_scan.scanner.reset();
 }
 
 }  // namespace viewer

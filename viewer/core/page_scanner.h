@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "console/line_ends.h"
 #include "viewer/core/page_entries.h"
@@ -31,6 +33,8 @@ class PageScanner {
     // Offset at which the next line would start: the file's length after
     // finish().
     std::uint64_t line_start() const { return line_start_; }
+    // The offset of the next byte to feed.
+    std::uint64_t fed() const { return fed_; }
 
   private:
     void count_lines(std::uint64_t lines);
@@ -48,6 +52,15 @@ class PageScanner {
     std::uint64_t line_start_ = 0;
     std::uint64_t fed_ = 0;       // the offset of the next byte fed
     std::uint8_t last_byte_ = 0;  // the last byte fed
+};
+
+// The scan that builds the page index, kept between its slices while the
+// index is not complete (page_index.h).
+struct IndexScan {
+    std::optional<PageScanner> scanner;  // none once the index is complete
+    std::uint64_t end = 0;               // the file's length when the scan began: it stops there
+    std::vector<std::uint8_t> block;     // what is read for it, while it lasts
+    bool renewing = false;               // indexing a shrunk file anew
 };
 
 }  // namespace viewer

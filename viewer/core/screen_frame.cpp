@@ -8,6 +8,7 @@
 #include "console/video.h"
 #include "settings/settings_block.h"
 #include "viewer/core/messages.h"
+#include "viewer/core/page_index.h"
 #include "viewer/core/screen_cells.h"
 #include "viewer/core/text_writer.h"
 #include "viewer/core/title_layout.h"
@@ -45,7 +46,10 @@ std::uint64_t shown_line_number(const Viewer& viewer) {
     return static_cast<std::uint64_t>(viewer.view.top_line) + 1;
 }
 
-// The share of the file's lines at or above the bottom text row.
+// The share of the file's lines at or above the bottom text row. While the
+// file is not indexed to its end, its lines are estimated from those
+// counted so far: the share of the lines indexed, times the share of the
+// bytes indexed.
 unsigned percentage(const Viewer& viewer) {
     if (viewer.total_lines == 0) {
         return 100;
@@ -53,6 +57,11 @@ unsigned percentage(const Viewer& viewer) {
     std::uint64_t bottom = static_cast<std::uint64_t>(viewer.view.top_line) + viewer.rows_per_page;
     if (bottom > viewer.total_lines) {
         bottom = viewer.total_lines;
+    }
+    std::uint64_t end = viewer.index_scan.end;
+    if (!page_index_complete(viewer) && end > viewer.indexed_length) {
+        std::uint64_t per_mille = bottom * 1000 / viewer.total_lines;
+        return static_cast<unsigned>(per_mille * viewer.indexed_length / end / 10);
     }
     return static_cast<unsigned>(bottom * 100 / viewer.total_lines);
 }

@@ -3,8 +3,9 @@
 // The original kept these as single variables of its data segment; here they
 // are one struct handed to every operation, so a test can run a viewer on a
 // pc::Machine of its own. Counters that a large file can overflow (lines,
-// pages, columns) are 32 bits and file offsets 64 bits, so no file the host
-// can hold makes them wrap; the SettingsBlock keeps its exact widths.
+// pages) are 64 bits on Linux (view_position.h), columns 32 bits and file
+// offsets 64 bits, so no file the host can hold makes them wrap; the
+// SettingsBlock keeps its exact widths.
 #pragma once
 
 #include <array>
@@ -21,6 +22,7 @@
 #include "viewer/core/commands_state.h"
 #include "viewer/core/title_layout.h"
 #include "viewer/core/page_entries.h"
+#include "viewer/core/page_scanner.h"
 #include "viewer/core/view_position.h"
 #include "viewer/core/visible_line.h"
 
@@ -92,8 +94,9 @@ struct Viewer {
     std::uint16_t text_handle = 0;
 
     ViewPosition view;
-    std::uint32_t total_lines = 0;
-    std::uint32_t last_page = 0;
+    // Lines and pages indexed so far: the file's, once the index is complete.
+    LineNumber total_lines = 0;
+    PageNumber last_page = 0;
     unsigned rows_per_page = STANDARD_ROWS_PER_PAGE;
     // The screen's rows and columns when the page index was last built for
     // it; a terminal that changes size makes them differ.
@@ -102,8 +105,11 @@ struct Viewer {
     // Where the pages begin: page 0 at offset 0, every page after it found
     // through the sparse entries (page_entries.h, page_index.h).
     PageEntries page_index;
-    // How much of the file the index covers: its length when last indexed.
+    // How much of the file the index covers: the bytes scanned, its length
+    // once the index is complete.
     std::uint64_t indexed_length = 0;
+    // The scan that goes on building the index while it is not complete.
+    IndexScan index_scan;
     // The text file may still be arriving (standard input or a FIFO, kept by
     // the host as it comes): false once its source has ended, at once for a
     // file on disk.

@@ -26,18 +26,22 @@ RowColouring plain_colouring(std::uint32_t length, std::uint8_t attr) {
     return colouring;
 }
 
-bool is_find_hit_line(const Viewer& viewer, std::uint32_t line_number) {
+bool is_find_hit_line(const Viewer& viewer, LineNumber line_number) {
     return viewer.commands.find_highlight == 1 && line_number == viewer.commands.find_hit_line;
 }
 
-RowColouring colour_line(const Viewer& viewer, const Line& line, std::uint32_t line_number) {
+RowColouring colour_line(const Viewer& viewer, const Line& line, LineNumber line_number) {
     const settings::SettingsBlock& block = viewer.settings;
     if (is_find_hit_line(viewer, line_number)) {
         return plain_colouring(line.length, block.find_attr);
     }
     if (line.length != 0 && block.pattern_count != 0 && block.hue_state == settings::HUE_ON) {
+        // The matcher asks only whether a line is among the first few: a
+        // later one may pass as the last 32-bit number.
+        const std::uint32_t matcher_line =
+            line_number < UINT32_MAX ? static_cast<std::uint32_t>(line_number) : UINT32_MAX;
         return match_line(viewer.prepared_patterns, line.text, static_cast<std::uint16_t>(line.length),
-                          line_number, block.text_attr);
+                          matcher_line, block.text_attr);
     }
     return plain_colouring(line.length, block.text_attr);
 }
@@ -69,7 +73,7 @@ void draw_runs(Viewer& viewer, const Line& line, const RowColouring& colouring, 
 }  // namespace
 
 void draw_rows(Viewer& viewer, unsigned first_screen_row, unsigned count) {
-    std::uint32_t line_number = viewer.view.top_line;
+    LineNumber line_number = viewer.view.top_line;
     for (unsigned row = first_screen_row; row < first_screen_row + count; ++row, ++line_number) {
         Line line = read_shown_line(viewer);
         if (line.end_of_file) {

@@ -16,6 +16,7 @@
 #include "viewer/commands/arriving_input.h"
 #include "viewer/commands/commands.h"
 #include "viewer/commands/start_place.h"
+#include "viewer/commands/index_reading.h"
 #include "viewer/main/command_table.h"
 #include "viewer/core/page_index.h"
 #include "viewer/core/program_file.h"
@@ -185,7 +186,9 @@ void initialise_viewer(Viewer& viewer) {
         viewer.run_state = RUN_GO;
     }
     init_title_line(viewer);
-    build_page_index(viewer);
+    // Only what the first screen shows is read now; the rest of the file is
+    // indexed between keys.
+    start_page_index(viewer);
     read_on_first_screen(viewer);
     pc::choose_text_encoding(machine, viewer.text_handle);
     viewer.text_utf8 = pc::text_is_utf8(machine);
@@ -214,8 +217,11 @@ void main_loop(Viewer& viewer) {
         if (screen_size_changed(viewer)) {
             follow_screen_size(viewer);
         }
+        // The index reaches past the screen, so Down knows its next line.
+        index_lines(viewer, viewer.view.top_line + viewer.rows_per_page + 1);
         update_title(viewer);
         follow_arriving_input(viewer);
+        index_between_keys(viewer);
         console::KeyCode key = console::read_command_key(viewer.machine);
         if (key != console::KEY_SCREEN_CHANGED) {
             dispatch_key(viewer, key);
