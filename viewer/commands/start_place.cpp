@@ -36,6 +36,7 @@ void go_to_line(Viewer& viewer, std::uint64_t line) {
     index_lines(viewer, line);
     if (line > viewer.total_lines) {
         extend_page_index(viewer);  // a file on disk may have grown
+        index_lines(viewer, line);
     }
     const std::uint64_t last = viewer.total_lines == 0 ? 0 : viewer.total_lines - 1;
     const std::uint64_t target = std::min<std::uint64_t>(line == 0 ? 0 : line - 1, last);
