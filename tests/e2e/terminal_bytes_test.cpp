@@ -275,6 +275,47 @@ TEST_P(HostileTextOnTerminal, TextTypedAtThePromptSendsNoControl) {
     expect_clean_run({"plain.txt", "\"f" + typed + "\""}, "Text to Find", "\x1B");
 }
 
+// Escape sequences as bad input: the text's own looks are shown, and
+// still nothing of them reaches the terminal as a control.
+using EscapeFloodOnTerminal = HostileTextOnTerminal;
+
+TEST_P(EscapeFloodOnTerminal, TheTextRowsSendNoControl) {
+    write_text("flood.txt", GetParam().bytes);
+    expect_clean_run({"flood.txt"});
+}
+
+const std::vector<HostileKind>& escape_floods() {
+    static const std::vector<HostileKind> floods = {
+        {"EndlessSgrSequences",
+         [] {
+             std::string lines;
+             for (int line = 0; line < 200; ++line) {
+                 for (int i = 0; i < 200; ++i)
+                     lines += "\x1b[3" + std::to_string(i % 8) + ";1m" + static_cast<char>('a' + i % 26);
+                 lines += "\n";
+             }
+             return lines;
+         }()},
+        {"ASequenceThatNeverEnds",
+         "\x1b[31mred\x1b[" + std::string(20000, '1') + "\x1b]0;" + std::string(20000, 'x')},
+        {"TenThousandSgrParameters",
+         [] {
+             std::string many = "\x1b[";
+             for (int i = 0; i < 10000; ++i)
+                 many += std::to_string(i % 108) + ";";
+             return many + "m after";
+         }()},
+        {"InvalidUtf8AmongEscapes",
+         "\xC3\x1b[31m\xA9\xFF\x1b[0m\xE2\x82\x1b]0;t\x07\xC2\x1b[1m\x9B"
+         "2J\x1b\xC2\x9D_\b\xC2\x9B"},
+        {"OverstrikeOfControls", "\xC2\x9B\b\xC2\x9B\x1b\b\x1b_\b\xE2\x80\xAE"},
+    };
+    return floods;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFlood, EscapeFloodOnTerminal, ::testing::ValuesIn(escape_floods()),
+                         [](const ::testing::TestParamInfo<HostileKind>& kind) { return kind.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(EachKind, HostileTextOnTerminal, ::testing::ValuesIn(hostile_kinds()),
                          [](const ::testing::TestParamInfo<HostileKind>& kind) { return kind.param.name; });
 

@@ -83,6 +83,19 @@ TEST_F(Escapes, PrintingSendsTheVisibleText) {
     EXPECT_EQ(printed(), "NAME\r\ngreen text\r\n");
 }
 
+TEST_F(Escapes, AnAnsiArtFileShowsItsColoursAndItsBoxesInThePcsCharacters) {
+    // Code page 437 box drawing in bright green on red, and a forward move
+    // of five columns before a red X.
+    start("\x1b[1;32;41m\xC9\xCD\xCD\xBB\x1b[0m\r\n\x1b[5C\x1b[31mX\x1b[0m\r\n");
+    EXPECT_EQ(row_trimmed(1), "\xC9\xCD\xCD\xBB");
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_EQ(attr(1, column), 0x4A) << column;
+    }
+    EXPECT_EQ(attr(1, 4), TEXT_ATTR);
+    EXPECT_EQ(row_trimmed(2), "     X");
+    EXPECT_EQ(attr(2, 5), 0x14);
+}
+
 TEST_F(Escapes, ATextWhoseEscapesAreNoLooksShowsThemAsGlyphs) {
     // No SGR sequence and no overstrike: the escapes stay the PC's glyphs,
     // as in a text the viewer was always shown.
