@@ -69,18 +69,6 @@ Bytes make_skeleton(bool elf, std::uint16_t old_pattern_bytes, std::size_t code_
     return file;
 }
 
-void CustomizerTest::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tintkit-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-}
-
-void CustomizerTest::TearDown() {
-    std::error_code ignored;
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(folder_, ignored);
-}
-
 void CustomizerTest::write_file(const std::string& name, const std::string& bytes) const {
     std::ofstream out(folder_ / name, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

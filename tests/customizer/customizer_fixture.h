@@ -13,6 +13,7 @@
 #include "pc/model/pc_model.h"
 #include "pc/key_table.h"
 #include "settings/settings_block.h"
+#include "support/temp_folder.h"
 
 namespace customizer_test {
 
@@ -38,9 +39,6 @@ struct RunOutput {
 
 class CustomizerTest : public ::testing::Test {
   protected:
-    void SetUp() override;
-    void TearDown() override;
-
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
     void write_file(const std::string& name, const std::string& bytes) const;
     void write_file(const std::string& name, const Bytes& bytes) const;
@@ -64,7 +62,8 @@ class CustomizerTest : public ::testing::Test {
     static constexpr std::uint16_t WORD_LOWER_N = pc::character_word('n');
     static constexpr std::uint16_t WORD_X = pc::character_word('x');
 
-    std::filesystem::path folder_;
+    TempFolder temp_{"tintkit-test"};
+    const std::filesystem::path folder_ = temp_.path();
     // The model of a run, and the drive its files are on when not the plain
     // Linux drive (one that injects faults, say).
     pc::MachineConfig config_;

@@ -19,8 +19,11 @@ class TempFolder {
         }
         path_ = pattern;
     }
+    // A test may have taken the owner's rights to the folder away.
     ~TempFolder() {
         std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     TempFolder(const TempFolder&) = delete;

@@ -47,9 +47,6 @@ ViewerRun::ViewerRun() {
     block.standard_video_mode = 0;
     config.adapter = pc::Adapter::VGA;
     config.initial_rows = 25;
-    std::string pattern = (std::filesystem::temp_directory_path() / "tintary-test-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    folder_ = made != nullptr ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
     // A viewer that may not rewrite its program file keeps its settings in
     // the user's configuration folder: a private one beside the folder,
     // never the real home's.
@@ -60,9 +57,6 @@ ViewerRun::~ViewerRun() {
     viewer_.reset();
     machine_.reset();
     std::error_code ignored;
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(folder_, ignored);
     std::filesystem::remove_all(config_home(), ignored);
 }
 

@@ -17,6 +17,7 @@
 #include "pc/key_table.h"
 #include "settings/settings_block.h"
 #include "support/scripted_keys.h"
+#include "support/temp_folder.h"
 #include "viewer/core/title_layout.h"
 
 namespace viewer {
@@ -125,7 +126,8 @@ class ViewerRun {
     std::unique_ptr<viewer::Viewer> viewer_;
     std::vector<std::uint8_t> image_;
     bool start_waited_ = false;
-    std::filesystem::path folder_;
+    TempFolder temp_{"tintary-test"};
+    const std::filesystem::path folder_ = temp_.path();
     std::vector<Screen> screens_;
     Screen final_;
     std::uint8_t exit_code_ = 0xFF;
