@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whole-program comparison of the viewer with the tools people reach for:
 # start-up to the first screen, open and End, and a find of a text on the
-# last line, against wc -l, grep -F -i, rg -i -F and less, timed by
-# hyperfine with the page cache warm. Prints the medians and the ratios,
+# last line (and one found nowhere), against wc -l, grep -F -i, rg -i -F and
+# less, ours and the others taking turns run by run, with the page cache
+# warm. Prints the medians and the ratios,
 # and the viewer's peak memory at End; then per key, the time from a key to
 # the last byte of its frame beside less (TINTARAY_COMPARE_ONLY=keys: those
 # alone).
@@ -11,7 +12,7 @@
 #
 # The generated files (about 5 GB, and 4 GB more with TINTARAY_COMPARE_HUGE=1)
 # go to TINTARAY_COMPARE_DIR (default /tmp/tintaray-compare) and are kept for
-# the next run. Nothing here runs in CI; hyperfine and ripgrep are installed
+# the next run. Nothing here runs in CI; ripgrep and GNU time are installed
 # with apt-get where missing.
 set -euo pipefail
 
@@ -22,7 +23,6 @@ runs="${TINTARAY_COMPARE_RUNS:-7}"
 mkdir -p "$work"
 
 need=()
-command -v hyperfine > /dev/null || need+=(hyperfine)
 command -v rg > /dev/null || need+=(ripgrep)
 command -v cc > /dev/null || need+=(gcc)
 [ -x /usr/bin/time ] || need+=(time)
@@ -50,6 +50,7 @@ NEEDLE_1='~'
 NEEDLE_2='zq'
 NEEDLE_5='xyzzy'
 NEEDLE_30='needle standing on the last li'
+NEEDLE_ABSENT='qqzqq nowhere'
 LAST_LINE="the last line: $NEEDLE_1 $NEEDLE_2 $NEEDLE_5 $NEEDLE_30"
 
 # Files of 1 GB (GiB), made once.
@@ -141,13 +142,25 @@ if [ "${TINTARAY_COMPARE_HUGE:-0}" = 1 ]; then
   files+=(empty-lines.txt)
 fi
 
-# Median seconds of one command, by hyperfine.
-median() {
-  local json="$work/last.json"
-  hyperfine -N --warmup 1 --runs "$runs" --export-json "$json" "$@" > /dev/null 2>&1 ||
-    hyperfine --warmup 1 --runs "$runs" --export-json "$json" "$@" > /dev/null
-  python3 -c 'import json,sys; print("%.4f" % json.load(open(sys.argv[1]))["results"][0]["median"])' "$json"
+# Median seconds of each command given, in one line: the commands take
+# turns, one run each a round, after a round that warms the cache and is
+# not counted, so that a change of load falls on all of them alike.
+medians() {
+  python3 - "$runs" "$@" << 'PY'
+import os, shlex, statistics, subprocess, sys, time
+runs, commands = int(sys.argv[1]), [shlex.split(c) for c in sys.argv[2:]]
+times = [[] for _ in commands]
+for round in range(runs + 1):
+    for i, argv in enumerate(commands):
+        start = time.perf_counter()
+        subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if round > 0:
+            times[i].append(time.perf_counter() - start)
+print(" ".join("%.4f" % statistics.median(t) for t in times))
+PY
 }
+
+median() { medians "$1"; }
 
 # Peak resident memory in KiB of a command and everything it waited for
 # (GNU time: the viewer under in_terminal).
@@ -258,29 +271,30 @@ printf '%-34s %10s   %-22s %10s   %7s\n' "file / what" "tintary" "anchor" "" "ra
 for f in "${files[@]}"; do
   path="$work/$f"
   cat "$path" > /dev/null
-  wc=$(median "wc -l $path")
-  start=$(median "$run '' $viewer $path '\"q\"'")
+  read -r start end wc < <(medians "$run '' $viewer $path '\"q\"'" "$run '' $viewer $path '/K1\"q\"'" "wc -l $path")
   row "$f start-up" "$start" "wc -l" "$wc"
-  end=$(median "$run '' $viewer $path '/K1\"q\"'")
   row "$f End" "$end" "wc -l" "$wc"
   if [ "$f" = crlf.txt ]; then
-    less_end=$(runs=3 median "$run q less -N +G $path")
+    read -r end less_end < <(runs=3 medians "$run '' $viewer $path '/K1\"q\"'" "$run q less -N +G $path")
     row "$f End" "$end" "less -N +G" "$less_end"
     echo "$f peak RSS at End: $(peak_kib "$run" '' "$viewer" "$path" '/K1"q"') KiB"
+    # The same text through a pipe, to its end.
+    read -r end less_end < <(runs=3 medians "$run '' sh -c 'cat $path | $viewer - /K1\\\"q\\\"'" \
+      "$run q sh -c 'cat $path | less +G'")
+    row "$f piped, End" "$end" "less +G" "$less_end"
   fi
   case "$f" in
-    crlf.txt) needles=("$NEEDLE_1" "$NEEDLE_2" "$NEEDLE_5" "$NEEDLE_30") ;;
+    crlf.txt) needles=("$NEEDLE_1" "$NEEDLE_2" "$NEEDLE_5" "$NEEDLE_30" "$NEEDLE_ABSENT") ;;
     letter.txt) needles=(aab) ;;
     empty-lines.txt) needles=() ;;
     *) needles=("$NEEDLE_5") ;;
   esac
   for n in "${needles[@]}"; do
     # The keystroke parameter holds 15 keys: the needle is typed instead.
-    find=$(median "$run 'f$n${CR}q' $viewer $path")
     # The find alone: the start-up is taken off, as the anchors have none.
+    read -r find rg grep < <(medians "$run 'f$n${CR}q' $viewer $path" "rg -i -F -m1 -- '$n' $path" \
+      "env LC_ALL=C grep -F -i -m1 -- '$n' $path")
     alone=$(python3 -c "print('%.4f' % max(0.0001, $find - $start))")
-    rg=$(median "rg -i -F -m1 -- '$n' $path")
-    grep=$(LC_ALL=C median "grep -F -i -m1 -- '$n' $path")
     row "$f F \"$n\" (after start-up)" "$alone" "rg -i -F -m1" "$rg"
     row "$f F \"$n\" (after start-up)" "$alone" "grep -F -i -m1" "$grep"
   done

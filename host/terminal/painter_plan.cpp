@@ -20,6 +20,7 @@ namespace {
 constexpr std::size_t MOVE_ESTIMATE = 4;
 // A tab stop of a frame's own costs some 13 bytes to set and clear again: it
 // is tried where this many rows begin at one column.
+constexpr std::size_t TAB_STOP_COST = 13;
 constexpr int TAB_STOP_MIN_ROWS = 6;
 // Row by row without mending runs is tried where at most this many cells
 // change: on a larger frame it rarely gains.
@@ -73,6 +74,66 @@ std::size_t ScreenPainter::estimated_row_cost(int row, const Shown* cleared) con
     return cost;
 }
 
+int ScreenPainter::tab_stop_to_set(const ClearBand& band) {
+    // Where each changed row is first written and where its writing ends:
+    // on a cleared row its text, else its changed cells (a blank tail
+    // erased where it starts to change). The stop goes where most begin,
+    // if the moves from each row's end to the next one's start save more
+    // with it than it costs.
+    std::vector<RowSpan> spans = row_spans(band);
+    std::vector<int> rows_at(static_cast<std::size_t>(size_.columns), 0);
+    for (const RowSpan& span : spans) {
+        if (span.first % TAB_WIDTH != 0)
+            ++rows_at[static_cast<std::size_t>(span.first)];
+    }
+    const auto most = std::max_element(rows_at.begin(), rows_at.end());
+    const int stop = static_cast<int>(most - rows_at.begin());
+    if (*most < TAB_STOP_MIN_ROWS)
+        return -1;
+    std::ptrdiff_t saved = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const int from = i > 0 && spans[i - 1].row + 1 == spans[i].row ? spans[i - 1].end : -1;
+        saved += static_cast<std::ptrdiff_t>(row_start_cost(from, spans[i].first));
+        extra_stop_ = stop;
+        saved -= static_cast<std::ptrdiff_t>(row_start_cost(from, spans[i].first));
+        extra_stop_ = -1;
+    }
+    return saved > static_cast<std::ptrdiff_t>(TAB_STOP_COST) ? stop : -1;
+}
+
+std::vector<ScreenPainter::RowSpan> ScreenPainter::row_spans(const ClearBand& band) const {
+    std::vector<RowSpan> spans;
+    const Shown blank{U' ', band.look};
+    for (const int r : painted_rows_) {
+        const bool cleared = r >= band.top && r <= band.bottom;
+        auto written = [&](int c) {
+            return cleared ? !(wanted_at(r, c) == blank) : !(wanted_at(r, c) == shadow_at(r, c));
+        };
+        int first = 0;
+        while (first < size_.columns && !written(first))
+            ++first;
+        if (first >= size_.columns)
+            continue;
+        int end = size_.columns;
+        while (end > first && !written(end - 1))
+            --end;
+        const Tail tail = blank_tail(r, 0, size_.columns);
+        if (!cleared && tail.changes >= ERASE_MIN_CELLS)
+            end = std::max(first, tail.first_change);
+        spans.push_back(RowSpan{r, first, end});
+    }
+    return spans;
+}
+
+std::size_t ScreenPainter::row_start_cost(int from, int column) const {
+    // Along the row from where the last one ended, else from its start,
+    // where the cells before might be written again instead.
+    std::size_t cost = column_plan(from, column).length;
+    if (column <= GAP_REWRITE_MAX + 1)
+        cost = std::min(cost, static_cast<std::size_t>(1 + column));
+    return cost;
+}
+
 int ScreenPainter::common_start_column() const {
     // The column most changed rows show their first cell that is not blank
     // at, where no tab stops already and a tab might save a byte.
@@ -121,11 +182,12 @@ void ScreenPainter::paint_cells(std::string& out) {
             continue;
         if (band == &found && found.bottom < found.top)
             continue;
-        // A tab stop helps or harms every move of the frame: it is tried on
-        // a small frame only, where many rows begin at one column.
-        plans.push_back(Plan{*band, -1});
-        const int stop = small ? common_start_column() : -1;
-        if (stop >= 0)
+        // A tab stop helps or harms every move of the frame: on a small
+        // frame it is tried where many rows begin at one column; on a large
+        // one the estimate of the moves to the rows' starts decides.
+        const int stop = small ? common_start_column() : tab_stop_to_set(*band);
+        plans.push_back(Plan{*band, small ? -1 : stop});
+        if (small && stop >= 0)
             plans.push_back(Plan{*band, stop});
         if (clear_sure)
             break;

@@ -14,7 +14,7 @@ namespace {
 
 // A frame of at most this many changed cells is painted each way that may
 // pay, and the shortest kept.
-constexpr std::size_t TRY_WAYS_MAX_CELLS = 2'500;
+constexpr std::size_t TRY_WAYS_MAX_CELLS = 400;
 
 }  // namespace
 

@@ -184,6 +184,14 @@ class ScreenPainter {
     };
     std::size_t estimated_row_cost(int row, const Shown* cleared) const;
     int common_start_column() const;
+    // Where a changed row is first written, and the column after its last.
+    struct RowSpan {
+        int row, first, end;
+    };
+    int tab_stop_to_set(const ClearBand& band);
+    std::vector<RowSpan> row_spans(const ClearBand& band) const;
+    // The bytes of the move to `column` from column `from` (-1 unknown).
+    std::size_t row_start_cost(int from, int column) const;
     std::size_t changed_cells() const;
     void paint_cells(std::string& out);
     void paint_shortest(const std::vector<Plan>& plans, std::string& out);
