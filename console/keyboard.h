@@ -17,6 +17,7 @@ constexpr KeyCode FIRST_EXTENDED_KEY = 0x100;
 
 constexpr KeyCode KEY_CTRL_BREAK = 0x100;
 constexpr KeyCode KEY_ALT_T = 0x114;
+constexpr KeyCode KEY_ALT_U = 0x116;
 constexpr KeyCode KEY_ALT_P = 0x119;
 constexpr KeyCode KEY_ALT_F = 0x121;
 constexpr KeyCode KEY_ALT_L = 0x126;

@@ -30,6 +30,9 @@
 //                   the keystrokes only
 //   report_start_failure  nothing: the message on the screen is all a DOS
 //                   user is told, and the exit code stays 0
+//   set_find_pattern  NOT_AVAILABLE: patterns are a Linux service, and a
+//                   DOS viewer searches for texts only; find_pattern  no match
+//   user_state_file false: a DOS viewer keeps no history between runs
 
 #include <cstdint>
 
@@ -141,6 +144,54 @@ bool view_was_whole(Machine& machine);
 // Whether the view of that number is still the one held (no other view has
 // been made since, and its file is open): its bytes are then valid.
 bool view_held(Machine& machine, uint32_t number);
+
+// The find pattern of the search from here: one at a time, held by the host
+// (a regular expression engine that runs in time linear in the text, so no
+// pattern can hold the viewer up). set_find_pattern compiles it; what went
+// wrong, when it did, is told by kind so the viewer can say it in its words.
+enum class PatternStatus : uint8_t {
+    READY,
+    NOT_AVAILABLE,    // this host has no patterns
+    MISSING_PAREN,    // a ( or ) without its partner
+    MISSING_BRACKET,  // a [ without its ]
+    BAD_ESCAPE,       // a \ at the end, or before a letter that means nothing
+    BAD_REPEAT,       // *, +, ? or {n,m} with nothing to repeat, or twice
+    BAD_CLASS,        // an unknown [:class:], \p{name} or a range z-a
+    BAD_TEXT,         // bytes that are not a UTF-8 character in a UTF-8 view
+    TOO_LARGE,        // more states than the engine keeps for one pattern
+    NOT_UNDERSTOOD,   // anything else
+};
+
+struct PatternOptions {
+    bool fold_case = false;  // letters match in either case
+    bool utf8 = false;       // the text is UTF-8: characters, and their case, beyond ASCII
+    bool literal = false;    // the text is matched as it stands, no character special
+};
+
+PatternStatus set_find_pattern(Machine& machine, const uint8_t* text, uint32_t length,
+                               PatternOptions options);
+
+// Where a match lies, counted from the start of the bytes searched.
+struct PatternMatch {
+    bool found = false;
+    uint32_t begin = 0;
+    uint32_t end = 0;
+};
+
+// The first match of the find pattern that begins at or after `from` in
+// count bytes of whole lines: the bytes begin at a line's start, and each
+// line (ended by CR, LF or CR LF; the last one may have no end) is matched
+// on its own, so ^ and $ are its ends and no match reaches into the next.
+PatternMatch find_pattern(Machine& machine, const uint8_t* lines, uint32_t count, uint32_t from);
+
+// Where this user keeps the viewer's state between runs under base_name
+// ("history"): on Linux $XDG_STATE_HOME/tintaray/<base_name>, or
+// ~/.local/state when XDG_STATE_HOME is unset or not absolute. The name goes
+// to name (size bytes at most, with its zero); make_folders creates the
+// folders that are missing. False when there is no such place, or when
+// something other than a regular file stands under the name (a symbolic
+// link, a FIFO, a folder), which is then neither read nor replaced.
+bool user_state_file(Machine& machine, const char* base_name, char* name, uint32_t size, bool make_folders);
 
 // Shows the screen, then waits until a key is waiting (it stays waiting) or
 // `milliseconds` have passed; true when a key waits. False at once when the

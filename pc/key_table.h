@@ -269,6 +269,7 @@ constexpr uint16_t WORD_ALT_F = key_word(us_scan_code('f'), KeyColumn::ALT);
 constexpr uint16_t WORD_ALT_L = key_word(us_scan_code('l'), KeyColumn::ALT);
 constexpr uint16_t WORD_ALT_P = key_word(us_scan_code('p'), KeyColumn::ALT);
 constexpr uint16_t WORD_ALT_T = key_word(us_scan_code('t'), KeyColumn::ALT);
+constexpr uint16_t WORD_ALT_U = key_word(us_scan_code('u'), KeyColumn::ALT);
 constexpr uint16_t WORD_CTRL_C = control_word(0x03);
 
 // Ctrl+Break: the empty word.

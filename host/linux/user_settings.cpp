@@ -1,5 +1,7 @@
 // Where a viewer keeps its saved settings for one user when it may not
-// rewrite its own program file: the user's configuration folder.
+// rewrite its own program file: the user's configuration folder; and where
+// it keeps what it remembers between runs (the find history): the user's
+// state folder.
 
 #include "host/linux/linux_drive.h"
 
@@ -14,10 +16,10 @@ namespace host {
 
 namespace {
 
-// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute
-// path (a relative one is to be ignored), else ~/.config.
-std::string config_home() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+// A folder of the user's: the XDG variable when it is an absolute path (a
+// relative one is to be ignored), else the folder under the home folder.
+std::string xdg_folder(const char* variable, const char* under_home) {
+    const char* xdg = std::getenv(variable);
     if (xdg != nullptr && xdg[0] == '/')
         return xdg;
     const char* home = std::getenv("HOME");
@@ -27,8 +29,10 @@ std::string config_home() {
     }
     if (home == nullptr || home[0] != '/')
         return "";
-    return std::string(home) + "/.config";
+    return std::string(home) + under_home;
 }
+
+std::string config_home() { return xdg_folder("XDG_CONFIG_HOME", "/.config"); }
 
 // Each missing folder of path made, private to the user as configuration
 // folders are.
@@ -62,6 +66,28 @@ bool LinuxDrive::user_settings_file(const char* program_path, char* name, uint32
     const std::string folder = home + "/tintaray";
     const std::string path = folder + "/" + program + ".settings";
     if (path.size() + 1 > size)
+        return false;
+    if (make_folders && !make_folders_of(folder))
+        return false;
+    if (!users_own_folder(folder))
+        return false;
+    private_files_.insert(path);
+    std::memcpy(name, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool LinuxDrive::user_state_file(const char* base_name, char* name, uint32_t size, bool make_folders) {
+    const std::string home = xdg_folder("XDG_STATE_HOME", "/.local/state");
+    if (home.empty() || base_name[0] == 0 || std::strchr(base_name, '/') != nullptr)
+        return false;
+    const std::string folder = home + "/tintaray";
+    const std::string path = folder + "/" + base_name;
+    if (path.size() + 1 > size)
+        return false;
+    // Only a regular file of its own is read or replaced: a link could point
+    // anywhere, and opening a FIFO would wait for a writer.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return false;
     if (make_folders && !make_folders_of(folder))
         return false;

@@ -143,6 +143,15 @@ bool text_is_utf8(Machine&) { return false; }
 
 bool text_has_escapes(Machine&) { return false; }
 
+// A DOS viewer searches for texts only, and keeps no history between runs.
+PatternStatus set_find_pattern(Machine&, const std::uint8_t*, std::uint32_t, PatternOptions) {
+    return PatternStatus::NOT_AVAILABLE;
+}
+PatternMatch find_pattern(Machine&, const std::uint8_t*, std::uint32_t, std::uint32_t) {
+    return PatternMatch{};
+}
+bool user_state_file(Machine&, const char*, char*, std::uint32_t, bool) { return false; }
+
 // Polls int 16h 01h until a key waits or the BIOS clock (18.2 ticks a
 // second) says the time is up. A key script types its next key here, as a
 // waiting read would.

@@ -83,4 +83,18 @@ bool text_is_utf8(Machine& machine) { return model_of(machine).utf8_text(); }
 
 bool text_has_escapes(Machine& machine) { return model_of(machine).escapes_shown(); }
 
+PatternStatus set_find_pattern(Machine& machine, const uint8_t* text, uint32_t length,
+                               PatternOptions options) {
+    return model_of(machine).find_pattern().compile(text, length, options);
+}
+
+PatternMatch find_pattern(Machine& machine, const uint8_t* lines, uint32_t count, uint32_t from) {
+    return model_of(machine).find_pattern().find(lines, count, from);
+}
+
+bool user_state_file(Machine& machine, const char* base_name, char* name, uint32_t size, bool make_folders) {
+    LocalDrive* drive = model_of(machine).drive();
+    return drive != nullptr && drive->user_state_file(base_name, name, size, make_folders);
+}
+
 }  // namespace pc

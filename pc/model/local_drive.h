@@ -63,6 +63,13 @@ class LocalDrive {
     virtual bool same_file(const char* a, const char* b) = 0;
     virtual bool user_settings_file(const char* program_path, char* name, uint32_t size,
                                     bool make_folders) = 0;
+    virtual bool user_state_file(const char* base_name, char* name, uint32_t size, bool make_folders) {
+        (void)base_name;
+        (void)name;
+        (void)size;
+        (void)make_folders;
+        return false;
+    }
     // view_was_whole (pc/host_services.h) for the drive's last view.
     virtual bool view_was_whole() { return true; }
     // view_held (pc/host_services.h) for the view of that number.

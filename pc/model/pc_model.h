@@ -15,6 +15,7 @@
 
 #include "pc/machine.h"
 #include "pc/model/local_drive.h"
+#include "pc/model/pattern_engine.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -180,6 +181,8 @@ class PcModel : public Machine {
     ReadOnResult read_on(uint16_t handle, uint32_t max_bytes, uint32_t wait_ms);
     // view_file (pc/host_services.h) on the file behind a handle.
     FileView view_file(uint16_t handle, uint32_t count);
+    // The find pattern (pc/host_services.h).
+    PatternEngine& find_pattern() { return find_pattern_; }
 
     // ---- DOS memory ----------------------------------------------------------
     // Paragraphs of the largest free block.
@@ -230,6 +233,7 @@ class PcModel : public Machine {
     uint8_t* bytes_at(uint16_t segment) { return ram_.get() + uint32_t{segment} * 16; }
     const uint8_t* bytes_at(uint16_t segment) const { return ram_.get() + uint32_t{segment} * 16; }
 
+    PatternEngine find_pattern_;
     bool utf8_text_ = false;
     bool start_failed_ = false;
     StartPlace::Kind start_kind_ = StartPlace::TOP;

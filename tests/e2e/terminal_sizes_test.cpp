@@ -91,7 +91,7 @@ TEST_P(TerminalSizes, FirstScreenRowsHelpAndBack) {
 
     pane.text("?");
     ASSERT_TRUE(pane.wait_for("TINTARAY version 2.0", 0)) << pane.dump();
-    ASSERT_TRUE(pane.wait_for("Space, / - PgDn, Find", 14)) << pane.dump();
+    ASSERT_TRUE(pane.wait_for("Space, / - PgDn, Search", 14)) << pane.dump();
     pane.text("x");
     ASSERT_TRUE(pane.wait_for(LEGEND_END, last)) << pane.dump();
     EXPECT_TRUE(shows_line_across(pane.rows(), last - 1, last - 1, size.columns)) << pane.dump();
@@ -107,7 +107,7 @@ TEST_P(TerminalSizes, AFindHitPastColumnEightyIsHighlighted) {
     Pane pane(folder_, size.rows, size.columns);
     pane.start("./tintary long.txt");
     ASSERT_TRUE(pane.wait_for(LEGEND_END, size.rows - 1)) << pane.dump();
-    pane.text("/");
+    pane.text("f");
     ASSERT_TRUE(pane.wait_for(" Text to Find (from top of file): ", size.rows - 1)) << pane.dump();
     pane.text("needle");
     pane.keys({"Enter"});

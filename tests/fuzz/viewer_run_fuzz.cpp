@@ -103,7 +103,17 @@ void check_saved(const Bytes& before, const Bytes& after) {
 
 }  // namespace
 
+// The find prompts remember their texts in the user's state folder: a
+// private one for the whole run, never the real home's.
+const TempFolder& state_home() {
+    static const TempFolder folder;
+    static const bool set = setenv("XDG_STATE_HOME", folder.path().c_str(), 1) == 0;
+    (void)set;
+    return folder;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    state_home();
     fuzz::InputBytes input(data, size);
     const std::uint8_t mode = input.byte();
     const pc::MachineConfig config = machine_config(mode, input);

@@ -1,5 +1,6 @@
-// The CommandTable: 28 rows, Space and the slash, and Ctrl+F (following a
-// growing file); no key twice, every row reachable by its key.
+// The CommandTable: 28 rows, Space, the slash (find from here), Ctrl+F
+// (following a growing file) and Alt+U (the marks away); no key twice, every
+// row reachable by its key.
 #include <set>
 
 #include <gtest/gtest.h>
@@ -9,16 +10,16 @@
 namespace viewer {
 namespace {
 
-TEST(CommandTable, HoldsThirtyOneDistinctKeysEachReachable) {
+TEST(CommandTable, HoldsThirtyTwoDistinctKeysEachReachable) {
     std::set<std::uint16_t> keys;
     for (const CommandEntry& entry : COMMAND_TABLE) {
         EXPECT_TRUE(keys.insert(entry.key_code).second) << std::hex << entry.key_code;
         EXPECT_NE(entry.handler, nullptr);
         EXPECT_EQ(find_command_handler(entry.key_code), entry.handler);
     }
-    EXPECT_EQ(keys.size(), 31u);
+    EXPECT_EQ(keys.size(), 32u);
     EXPECT_EQ(find_command_handler(' '), find_command_handler(0x151));  // Space is PgDn
-    EXPECT_EQ(find_command_handler('/'), find_command_handler('f'));    // the slash is F
+    EXPECT_NE(find_command_handler('/'), find_command_handler('f'));    // the slash finds from here
 }
 
 TEST(CommandTable, LeavesFunctionKeysOneToSixAndCapitalsOut) {

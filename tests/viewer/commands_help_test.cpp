@@ -73,7 +73,7 @@ TEST_F(Help, EveryCellOfThePage) {
     put(12, 27, "F3/F4 - Message fg/bg");
     put(13, 27, "F5/F6 - Find fg/bg");
     put(14, 27, "F9 - Default Colors");
-    put(14, 3, "Space, / - PgDn, Find");  // the two keys other pagers use
+    put(14, 3, "Space, / - PgDn, Search");  // the two keys other pagers use
     attrs[0] = std::string(80, static_cast<char>(MESSAGE_ATTR));
     for (int r = 0; r < 24; ++r) {
         EXPECT_EQ(row(r), expect[r]) << r;

@@ -51,6 +51,8 @@ ViewerRun::ViewerRun() {
     // the user's configuration folder: a private one beside the folder,
     // never the real home's.
     setenv("XDG_CONFIG_HOME", config_home().c_str(), 1);
+    // The find prompts' history, likewise.
+    setenv("XDG_STATE_HOME", state_home().c_str(), 1);
 }
 
 ViewerRun::~ViewerRun() {
@@ -58,6 +60,7 @@ ViewerRun::~ViewerRun() {
     machine_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(config_home(), ignored);
+    std::filesystem::remove_all(state_home(), ignored);
 }
 
 std::filesystem::path ViewerRun::write_file(const std::string& name, const std::string& bytes) {

@@ -77,6 +77,9 @@ class ViewerRun {
     // $XDG_CONFIG_HOME of the run, and the user settings file of its viewer.
     std::filesystem::path config_home() const { return folder_.string() + ".config"; }
     std::filesystem::path user_settings() const { return config_home() / "tintaray" / "tintary.settings"; }
+    // $XDG_STATE_HOME of the run, and the find prompts' history in it.
+    std::filesystem::path state_home() const { return folder_.string() + ".state"; }
+    std::filesystem::path history_file() const { return state_home() / "tintaray" / "history"; }
     // Writes a file in the private folder and returns its path.
     std::filesystem::path write_file(const std::string& name, const std::string& bytes);
     // Writes the program file from block and the patterns.

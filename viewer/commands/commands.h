@@ -13,6 +13,9 @@ void find_command(Viewer& viewer);
 void find_plain_command(Viewer& viewer);
 void find_next_command(Viewer& viewer);
 void find_prev_command(Viewer& viewer);
+// Find from here, by pattern (/), and the marks it leaves taken away (Alt+U).
+void find_here_command(Viewer& viewer);
+void clear_marks_command(Viewer& viewer);
 
 // Find-line and bookmarks (L, Alt+L, B, J, W).
 void find_line_command(Viewer& viewer);

@@ -6,11 +6,14 @@
 #include <algorithm>
 
 #include "console/keyboard.h"
+#include "console/pattern_text.h"
 #include "console/text.h"
+#include "pc/host_services.h"
 #include "settings/settings_block.h"
 #include "viewer/commands/arriving_input.h"
 #include "viewer/commands/commands.h"
 #include "viewer/commands/prompt_editor.h"
+#include "viewer/commands/prompt_history.h"
 #include "viewer/commands/text_file.h"
 #include "viewer/commands/navigation.h"
 #include "viewer/core/page_index.h"
@@ -56,10 +59,11 @@ void find_from_top(Viewer& viewer, std::uint8_t no_highlight) {
     CommandsState& find = viewer.commands;
     find.find_no_highlight = no_highlight;
     find.find_highlight = 0;
+    find.find_marks = 0;
     show_message(viewer, FIND_LABEL);
     clear_find_text(viewer);
-    PromptResult result = edit_prompt(viewer, find.find_text.data(), FIND_FIELD_LENGTH, FIND_FIELD_LENGTH,
-                                      viewer.message_row(), FIND_FIELD_COLUMN, false);
+    PromptResult result =
+        edit_prompt_with_history(viewer, find.find_text.data(), FIND_FIELD_LENGTH, FIND_FIELD_COLUMN);
     // The whole input is searched: it is read to its end first, and a key
     // that stops the reading gives the search up like Escape.
     if (result.key != console::KEY_ENTER || !read_on_to_end(viewer)) {
@@ -68,6 +72,8 @@ void find_from_top(Viewer& viewer, std::uint8_t no_highlight) {
         redraw_frame_lines(viewer);
         return;
     }
+    find.find_from_here = 0;
+    choose_find_kind(viewer, false);
     find.find_history.clear();
     redraw_frame_lines(viewer);
     rewind_text_file(viewer);
@@ -93,7 +99,9 @@ void search_and_show(Viewer& viewer, unsigned row, SizeCheck check) {
         extend_page_index(viewer);
         seek_text_file(viewer, from);
     }
-    SearchResult result = search_text_file(viewer, find.find_text.data());
+    SearchResult result = find.find_kind == FindKind::PATTERN
+                              ? search_text_file_by_pattern(viewer)
+                              : search_text_file(viewer, find.find_text.data());
     if (result.stopped) {
         // The view stays; N goes on from where it stood before.
         find.find_position = from;
@@ -103,7 +111,7 @@ void search_and_show(Viewer& viewer, unsigned row, SizeCheck check) {
         return;
     }
     if (check == SizeCheck::PAST_THE_INDEX &&
-        (!result.found || find.find_position + result.distance + length > viewer.indexed_length)) {
+        (!result.found || find.find_position + result.distance + result.length > viewer.indexed_length)) {
         extend_page_index(viewer);
     }
     if (!result.found) {
@@ -113,6 +121,8 @@ void search_and_show(Viewer& viewer, unsigned row, SizeCheck check) {
     if (find.find_no_highlight == 0) {
         find.find_highlight = 1;
     }
+    find.find_marks = find.find_from_here;
+    find.hit_length = result.length;
     find.find_position += result.distance;
     push_find_hit(viewer, find.find_position);
     show_find_hit(viewer, row);
@@ -121,6 +131,32 @@ void search_and_show(Viewer& viewer, unsigned row, SizeCheck check) {
 }  // namespace
 
 void clear_find_text(Viewer& viewer) { viewer.commands.find_text.fill(0); }
+
+pc::PatternStatus choose_find_kind(Viewer& viewer, bool from_here) {
+    CommandsState& find = viewer.commands;
+    const std::uint8_t* text = find.find_text.data();
+    const std::uint32_t length = trim_find_text(viewer);
+    const bool utf8 = viewer.text_utf8;
+    pc::PatternOptions options;
+    options.utf8 = utf8;
+    options.fold_case = !from_here || !console::has_capital_letter(text, length, utf8);
+    options.literal = !from_here || !console::has_pattern_characters(text, length);
+    // The fast text search folds a to z, as F always has; letters beyond
+    // ASCII fold only in a UTF-8 view, through the host's engine.
+    find.find_kind = FindKind::FOLDED_TEXT;
+    const bool text_folds_alike = !utf8 || console::is_ascii(text, length);
+    if (length == 0 || (options.literal && options.fold_case && text_folds_alike)) {
+        return pc::PatternStatus::READY;
+    }
+    const pc::PatternStatus status = pc::set_find_pattern(viewer.machine, text, length, options);
+    if (status == pc::PatternStatus::READY) {
+        find.find_kind = FindKind::PATTERN;
+    } else if (options.literal && status == pc::PatternStatus::NOT_AVAILABLE) {
+        // A host without patterns still finds the text, letters a to z folded.
+        return pc::PatternStatus::READY;
+    }
+    return status;
+}
 
 void rewind_text_file(Viewer& viewer) {
     seek_text_file(viewer, 0);
@@ -175,7 +211,10 @@ void find_next_command(Viewer& viewer) {
     if (find.find_length == 0 || !read_on_to_end(viewer)) {
         return;
     }
-    find.find_position += find.find_length;
+    // From here, N goes on past the hit, which may be longer or shorter than
+    // the text, and at least one byte on past an empty one.
+    find.find_position +=
+        find.find_from_here ? std::max<std::uint32_t>(find.hit_length, 1) : find.find_length;
     seek_text_file(viewer, find.find_position);
     search_and_show(viewer, viewer.settings.find_row, SizeCheck::PAST_THE_INDEX);
 }

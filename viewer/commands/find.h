@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "pc/host_services.h"
+
 namespace viewer {
 
 struct Viewer;
@@ -28,6 +30,14 @@ void push_find_hit(Viewer& viewer, std::uint64_t offset);
 // Moves the text file to its start and find_position to 0, as F does before
 // its search; printing the document and changing the rows do the same.
 void rewind_text_file(Viewer& viewer);
+
+// Decides how find_text (its trailing blanks removed) is searched for, and
+// gives the host the find pattern where one is needed: by F (from_here
+// false) as a text, a to z folded, and in a UTF-8 view letters beyond ASCII
+// too; from here as a pattern unless it is a plain text, its letters folded
+// unless it holds a capital. Not READY when the pattern cannot be taken;
+// find_kind is then FOLDED_TEXT.
+pc::PatternStatus choose_find_kind(Viewer& viewer, bool from_here);
 
 // Makes find_text empty: every byte zero, so no older, longer text lingers
 // behind the terminator.

@@ -42,6 +42,9 @@ void find_line_command(Viewer& viewer) {
     seek_text_file(viewer, after_top_line);
     find.find_no_highlight = 1;
     find.find_highlight = 0;
+    find.find_kind = FindKind::FOLDED_TEXT;
+    find.find_from_here = 0;
+    find.find_marks = 0;
     run_find_search(viewer, viewer.settings.find_line_row);
     find.find_highlight = 0;
     find.find_length = 0;

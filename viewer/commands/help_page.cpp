@@ -28,7 +28,7 @@ const std::array<HelpEntry, HELP_ENTRY_COUNT> HELP_PAGE = {{
     {57, 11, "lines. Any other key"},
     {57, 12, "will terminate this"},
     {57, 13, "'top-line-printing'!"},
-    {3, 14, "Space, / - PgDn, Find"},
+    {3, 14, "Space, / - PgDn, Search"},
     {29, 0, "TINTARAY version 2.0"},
     {27, 11, "F1/F2 - Text fg/bg"},
     {27, 12, "F3/F4 - Message fg/bg"},

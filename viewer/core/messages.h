@@ -24,6 +24,20 @@ inline constexpr char LEGEND_TAIL[] = "B(ookmark) Q(uit) ?=Help";
 // Commands.
 inline constexpr char FIND_LABEL[] = " Text to Find (from top of file): ";
 inline constexpr char NOT_FOUND_MESSAGE[] = " Text Not Found!";
+// This system's own texts: the search from here, by text or pattern, and
+// what it says of a pattern it cannot take.
+inline constexpr char FIND_HERE_LABEL[] = " Find from Here: ";
+inline constexpr char PATTERNS_NOT_AVAILABLE_MESSAGE[] = " Patterns Are Not Available Here: Texts Only!";
+inline constexpr char PATTERN_PAREN_MESSAGE[] = " Pattern Not Understood: a ( or ) Without Its Partner!";
+inline constexpr char PATTERN_BRACKET_MESSAGE[] = " Pattern Not Understood: a [ Without Its ]!";
+inline constexpr char PATTERN_ESCAPE_MESSAGE[] = " Pattern Not Understood: a \\ Escape That Means Nothing!";
+inline constexpr char PATTERN_REPEAT_MESSAGE[] =
+    " Pattern Not Understood: a Repeat Without Anything to Repeat!";
+inline constexpr char PATTERN_CLASS_MESSAGE[] =
+    " Pattern Not Understood: a Class or Range That Means Nothing!";
+inline constexpr char PATTERN_TEXT_MESSAGE[] = " Pattern Not Understood: Bytes That Are No UTF-8 Character!";
+inline constexpr char PATTERN_TOO_COMPLEX_MESSAGE[] = " Pattern Too Complex!";
+inline constexpr char PATTERN_NOT_UNDERSTOOD_MESSAGE[] = " Pattern Not Understood!";
 inline constexpr char TAB_SIZE_LABEL[] = " Tab size:   ";
 inline constexpr char PRINTING_MESSAGE[] = " Printing...";
 // This system's own text: the printer (or the file standing for it) could

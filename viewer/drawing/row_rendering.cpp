@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "settings/pattern_record.h"
+#include "viewer/drawing/find_marks.h"
 #include "settings/settings_block.h"
 #include "viewer/matching/line_matcher.h"
 #include "viewer/core/page_index.h"
@@ -70,6 +71,28 @@ void draw_runs(Viewer& viewer, const Line& line, const RowColouring& colouring, 
     }
 }
 
+// The runs again, each cut where a mark of the search from here begins or
+// ends, the marked stretches in the mark's colour.
+void draw_marked_runs(Viewer& viewer, const Line& line, const RowColouring& colouring, unsigned row) {
+    unsigned screen_column = viewer.settings.start_column;
+    std::uint32_t at = 0;
+    FindMark mark = next_find_mark(viewer, line.text, line.length, 0);
+    for (unsigned i = 0; i < colouring.runs.count && screen_column < viewer.writer.right_edge; ++i) {
+        const ColourRun& run = colouring.runs.runs[i];
+        const std::uint32_t end = std::min<std::uint32_t>(run.end, line.length);
+        while (at < end && screen_column < viewer.writer.right_edge) {
+            const bool in_mark = mark.found && mark.begin <= at;
+            const std::uint32_t until = !mark.found ? end : std::min(end, in_mark ? mark.end : mark.begin);
+            const std::uint8_t attr = in_mark ? mark_attr(viewer, run.attr) : run.attr;
+            screen_column = write_text(viewer, line.text + at, until - at, attr, row, screen_column);
+            at = until;
+            if (in_mark && at >= mark.end) {
+                mark = next_find_mark(viewer, line.text, line.length, mark.end);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void draw_rows(Viewer& viewer, unsigned first_screen_row, unsigned count) {
@@ -86,7 +109,11 @@ void draw_rows(Viewer& viewer, unsigned first_screen_row, unsigned count) {
         RowColouring colouring = colour_line(viewer, line, line_number);
         start_row_text(viewer, colouring.has_graphics_attr, colouring.graphics_attr);
         put_cells(viewer, row, 0, ' ', colouring.row_attr, viewer.writer.right_edge);
-        draw_runs(viewer, line, colouring, row);
+        if (viewer.commands.find_marks == 1) {
+            draw_marked_runs(viewer, line, colouring, row);
+        } else {
+            draw_runs(viewer, line, colouring, row);
+        }
     }
     // Title, legend and messages are written from here on.
     start_frame_text(viewer);

@@ -38,11 +38,13 @@ const std::array<CommandEntry, COMMAND_COUNT> COMMAND_TABLE = {{
     {console::KEY_ALT_T, print_top_line_command},
     {'l', find_line_command},
     {console::KEY_ALT_L, return_mark_command},
-    // Two keys the table left free, as other pagers have them: Space pages
-    // down and the slash opens the find prompt.
+    // Keys the table left free, as other pagers have them: Space pages down,
+    // the slash finds from here by pattern, and Alt+U (Esc U) takes the
+    // marks of that search away.
     {' ', page_down},
-    {'/', find_command},
+    {'/', find_here_command},
     {console::KEY_CTRL_F, follow_command},
+    {console::KEY_ALT_U, clear_marks_command},
 }};
 
 CommandHandler find_command_handler(std::uint16_t key_code) {

@@ -19,7 +19,7 @@ struct CommandEntry {
     CommandHandler handler;
 };
 
-constexpr std::size_t COMMAND_COUNT = 31;
+constexpr std::size_t COMMAND_COUNT = 32;
 
 extern const std::array<CommandEntry, COMMAND_COUNT> COMMAND_TABLE;
 
