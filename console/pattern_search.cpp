@@ -22,13 +22,11 @@ void seek_to(pc::Machine& machine, uint16_t handle, uint64_t position) {
 }
 
 // The length of the whole lines at the front of count bytes: up to and
-// with the last line end among them. A CR at the very end may be the first
-// half of a CR LF, so it ends the lines only when the bytes are the file's
-// last. 0 when the bytes hold no line end.
-uint32_t whole_lines(const uint8_t* bytes, uint32_t count, bool file_ends_here) {
+// with the last line end among them (a CR there may be the first half of a
+// CR LF, whose LF the next block then skips). 0 when the bytes hold no line
+// end.
+uint32_t whole_lines(const uint8_t* bytes, uint32_t count) {
     uint32_t at = count;
-    if (!file_ends_here && at > 0 && bytes[at - 1] == '\r')
-        --at;
     while (at > 0 && !line_end_byte(bytes[at - 1]))
         --at;
     return at;
@@ -43,9 +41,17 @@ struct Scan {
     uint32_t from;      // where matches may begin in the next block
     SearchWatcher* watcher;
     PatternSearchResult result;
+    bool after_cr = false;  // the block before ended with a CR
 
     // Matches one block; true when the search is over.
     bool block(const uint8_t* bytes, uint32_t count) {
+        if (after_cr && count > 0 && bytes[0] == '\n') {
+            // The LF of a CR LF whose CR ended the block before.
+            ++bytes;
+            --count;
+            ++position;
+        }
+        after_cr = count > 0 && bytes[count - 1] == '\r';
         const uint64_t skip = start > position ? start - position : 0;
         if (watcher != nullptr && count > skip)
             watcher->read(bytes + skip, count - static_cast<uint32_t>(skip), position + skip - start);
@@ -83,9 +89,9 @@ bool scan_views(Scan& scan) {
         for (;;) {
             const uint32_t rest = view.count - at;
             const uint32_t reach = rest < SLICE_BYTES ? rest : SLICE_BYTES;
-            uint32_t count = whole_lines(view.bytes + at, reach, false);
+            uint32_t count = whole_lines(view.bytes + at, reach);
             if (count == 0 && reach < rest)
-                count = whole_lines(view.bytes + at, rest, false);
+                count = whole_lines(view.bytes + at, rest);
             if (count == 0) {
                 // A line longer than a view is matched in pieces of one.
                 if (at != 0)
@@ -94,11 +100,13 @@ bool scan_views(Scan& scan) {
             }
             const uint64_t block_position = scan.position;
             const uint32_t block_from = scan.from;
+            const bool block_after_cr = scan.after_cr;
             const bool over = scan.block(view.bytes + at, count);
             if (!pc::view_was_whole(scan.machine)) {
                 // The file got shorter under the view: its bytes are read again.
                 scan.position = block_position;
                 scan.from = block_from;
+                scan.after_cr = block_after_cr;
                 scan.result = PatternSearchResult{};
                 return false;
             }
@@ -117,7 +125,7 @@ void scan_reads(Scan& scan, uint8_t* window) {
         if (!got.ok() || got.count == 0)
             return;
         const bool file_ends = got.count < WINDOW_BYTES;
-        uint32_t count = whole_lines(window, got.count, file_ends);
+        uint32_t count = whole_lines(window, got.count);
         if (count == 0 || file_ends)
             count = got.count;  // a longer line in pieces; the last line without its end
         if (scan.block(window, count) || file_ends)

@@ -23,8 +23,9 @@ struct PatternSearchResult {
 // The first match that begins at DOS's current position or after it. The
 // line that holds the position counts from its start: ^ matches only there.
 // Not found also when the window cannot be allocated or a read fails.
-// Moves DOS's file position.
-PatternSearchResult search_pattern(pc::Machine& machine, uint16_t handle,
-                                   SearchStop stop = SearchStop::NEVER);
+// Moves DOS's file position. A watcher is shown the bytes from the
+// position on as they are searched.
+PatternSearchResult search_pattern(pc::Machine& machine, uint16_t handle, SearchStop stop = SearchStop::NEVER,
+                                   SearchWatcher* watcher = nullptr);
 
 }  // namespace console
