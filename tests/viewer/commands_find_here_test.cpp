@@ -199,5 +199,21 @@ TEST_F(FindHere, FOnlyHighlightsItsLineAndMarksNothing) {
     EXPECT_EQ(looks(3, 3), "ttt");
 }
 
+TEST_F(FindHere, InAUtf8ViewLettersBeyondAsciiFoldToo) {
+    start("top\r\ncr\xC3\xA8me br\xC3\xBBl\xC3\xA9\x65\r\nCR\xC3\x88ME BR\xC3\x9BL\xC3\x89\x45\r\n");
+    ASSERT_TRUE(viewer().text_utf8);
+    keys_.text("fBR\xC3\x9BL\xC3\x89\x45");  // F: BRÛLÉE finds brûlée
+    press({pc::WORD_ENTER});
+    EXPECT_EQ(hit_line(), 1u);
+    press({'n'});
+    EXPECT_EQ(hit_line(), 2u);
+    find_here("cr\xC3\xA8me");  // a text without capitals folds in either case
+    EXPECT_EQ(hit_line(), 1u);
+    EXPECT_EQ(looks(2, 7), "mmmmmmf");  // the marks cover whole characters
+    EXPECT_EQ(looks(3, 7), "fffffft");
+    find_here("Cr\xC3\xA8me");  // one with a capital keeps its case
+    EXPECT_EQ(message_line(), " Text Not Found!");
+}
+
 }  // namespace
 }  // namespace commands_test

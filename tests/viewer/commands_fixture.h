@@ -137,6 +137,9 @@ class CommandsTest : public testing::Test {
         return words;
     }
     void break_printer() { printer_broken_ = true; }
+    // The find prompts' history of this user, and the folder it is kept in.
+    std::filesystem::path history_file() const { return run_.history_file(); }
+    std::filesystem::path state_home() const { return run_.state_home(); }
     // The text file the viewer shows.
     std::string text_path() const {
         return (run_.folder() / ("text" + std::to_string(files_) + ".txt")).string();

@@ -29,23 +29,29 @@ bool history_name(Viewer& viewer, char (&name)[STATE_NAME_SIZE], bool make_folde
     return pc::user_state_file(viewer.machine, "history", name, STATE_NAME_SIZE, make_folders);
 }
 
-// The whole file, or nothing when it cannot be read or is too large.
-std::vector<std::uint8_t> read_history_file(pc::Machine& machine, const char* name) {
-    std::vector<std::uint8_t> bytes;
+// The whole file into bytes (nothing when there is none). False when a
+// file stands there that is not to be read, being too large, or whose
+// reading fails: it is then not replaced either.
+bool read_history_file(pc::Machine& machine, const char* name, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
     const pc::HandleResult opened = machine.dos_open(name, pc::DOS_ACCESS_READ);
     if (!opened.ok()) {
-        return bytes;
+        return !pc::file_exists(machine, name);
     }
+    bool ok = false;
     const pc::SeekResult size = machine.dos_seek(opened.handle, pc::DOS_SEEK_FROM_END, 0);
     if (size.ok() && size.position <= PROMPT_HISTORY_FILE_LIMIT &&
         machine.dos_seek(opened.handle, pc::DOS_SEEK_FROM_START, 0).ok()) {
         bytes.resize(static_cast<std::size_t>(size.position));
         const pc::CountResult got =
             machine.dos_read(opened.handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        bytes.resize(got.ok() ? got.count : 0);
+        ok = got.ok() && got.count == bytes.size();
     }
     machine.dos_close(opened.handle);
-    return bytes;
+    if (!ok) {
+        bytes.clear();
+    }
+    return ok;
 }
 
 }  // namespace
@@ -75,7 +81,8 @@ PromptHistory load_prompt_history(Viewer& viewer) {
     if (!history_name(viewer, name, false)) {
         return PromptHistory{};
     }
-    const std::vector<std::uint8_t> bytes = read_history_file(viewer.machine, name);
+    std::vector<std::uint8_t> bytes;
+    read_history_file(viewer.machine, name, bytes);
     return parse_prompt_history(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 
@@ -99,7 +106,10 @@ void remember_prompt_text(Viewer& viewer, const std::uint8_t* text, std::uint32_
         return;
     }
     // Read again: another viewer may have added texts since this prompt opened.
-    const std::vector<std::uint8_t> old_bytes = read_history_file(viewer.machine, name);
+    std::vector<std::uint8_t> old_bytes;
+    if (!read_history_file(viewer.machine, name, old_bytes)) {
+        return;
+    }
     PromptHistory history =
         parse_prompt_history(old_bytes.data(), static_cast<std::uint32_t>(old_bytes.size()));
     const std::vector<std::uint8_t> entered(text, text + length);
