@@ -160,6 +160,12 @@ TEST(VisibleLine, TenThousandParametersAndEndlessSequencesAreReadOnce) {
         sequences += "\x1b[1m\x1b[0m";
     }
     EXPECT_EQ(text_of(visible(sequences + "end")), "end");
+    // Forward moves of a thousand columns each make no line of megabytes.
+    std::string moves;
+    for (int i = 0; i < 600; ++i) {
+        moves += "\x1b[999C";
+    }
+    EXPECT_EQ(visible(moves + "x").text.size(), 32768u + 1u);
 }
 
 TEST(VisibleLine, InvalidUtf8AmongEscapesStaysByteForByte) {

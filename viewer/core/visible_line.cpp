@@ -14,6 +14,9 @@ constexpr std::uint8_t BEL = 0x07;
 constexpr std::uint32_t PARAMETER_CAP = 100000;
 // The blanks one forward move may stand for: more than any screen is wide.
 constexpr std::uint32_t MOST_FORWARD_BLANKS = 1024;
+// Forward moves never make a visible line longer than this (the matcher
+// counts a line's length in 16 bits).
+constexpr std::size_t LONGEST_WITH_BLANKS = 32768;
 
 // ANSI's colour order (red 1, green 2, blue 4) in the PC's (blue 1, red 4).
 constexpr std::int8_t PC_OF_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -292,7 +295,11 @@ class VisibleBuilder {
             for (std::uint32_t i = 0; i < sequence.parameters_length && parameters[i] != ';'; ++i) {
                 count = std::min(count * 10 + (parameters[i] - '0'), MOST_FORWARD_BLANKS);
             }
-            for (std::uint32_t i = 0; i < std::max<std::uint32_t>(count, 1); ++i) {
+            const std::size_t room =
+                out_.text.size() < LONGEST_WITH_BLANKS ? LONGEST_WITH_BLANKS - out_.text.size() : 0;
+            count =
+                static_cast<std::uint32_t>(std::min<std::size_t>(std::max<std::uint32_t>(count, 1), room));
+            for (std::uint32_t i = 0; i < count; ++i) {
                 out_.text.push_back(' ');
                 out_.looks.push_back(look_);
                 out_.source.push_back(at);
