@@ -25,9 +25,11 @@ constexpr int TAB_STOP_MIN_ROWS = 6;
 // Row by row without mending runs is tried where at most this many cells
 // change: on a larger frame it rarely gains.
 constexpr std::size_t EVERY_ORDER_MAX_CELLS = 400;
-// A frame of at most this many changed cells is painted with and without a
-// band cleared or a tab stop where the estimate is near what they cost.
-constexpr std::size_t TRY_PLANS_MAX_CELLS = 2'500;
+// A frame of at most so many changed cells is painted with and without a
+// band cleared where the estimate is near what it costs, and with and
+// without a tab stop where many rows begin at one column.
+constexpr std::size_t TRY_CLEAR_MAX_CELLS = 400;
+constexpr std::size_t TRY_TAB_STOP_MAX_CELLS = 2'500;
 
 }  // namespace
 
@@ -172,10 +174,10 @@ void ScreenPainter::paint_cells(std::string& out) {
     }
     if (painted_rows_.empty())
         return;
-    const bool small = changed_cells <= TRY_PLANS_MAX_CELLS;
+    const bool small = changed_cells <= TRY_TAB_STOP_MAX_CELLS;
     const ClearBand none;
     const ClearBand found = band_to_clear();
-    const bool clear_sure = found.sure || !small || found.bottom < found.top;
+    const bool clear_sure = found.sure || changed_cells > TRY_CLEAR_MAX_CELLS || found.bottom < found.top;
     std::vector<Plan> plans;
     for (const ClearBand* band : {&found, &none}) {
         if (band == &none && clear_sure && found.bottom >= found.top)
@@ -280,14 +282,19 @@ bool ScreenPainter::paint_in_order(Order order, std::string& out) {
     if (order == Order::LOOKS) {
         for (const std::uint16_t look : looks_to_draw()) {
             look_filter_ = look;
-            for (const int r : painted_rows_)
-                paint_row(r, out);
+            for (const int r : painted_rows_) {
+                if (row_changed(r))
+                    paint_row(r, out);
+            }
         }
         look_filter_ = -1;
     }
-    // Row by row; after the looks, what an erase there covered again.
-    for (const int r : painted_rows_)
-        paint_row(r, out);
+    // Row by row; after the looks, what an erase there covered again. A row
+    // that shows what it should is passed over.
+    for (const int r : painted_rows_) {
+        if (row_changed(r))
+            paint_row(r, out);
+    }
     const bool mended = !islands_.empty();
     mend_islands(out);
     return mended;

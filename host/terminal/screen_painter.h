@@ -14,12 +14,13 @@
 // rows shown elsewhere first; whether to clear a band of rows first (a new
 // page, where erases work), so that only what is not blank is written;
 // whether to set a tab stop of the frame's own at the column most rows
-// begin at, cleared again before the frame ends. The changed rows are then
-// painted in each order that may pay, from the same shadow, and the shortest
-// is sent: with short runs in another look (a line's number) drawn in the
-// look in force and mended afterwards, without, or look by look. Cursor
-// moves use tabs and line feeds where they are shorter. One frame is one
-// string, written in one write.
+// begin at, cleared again before the frame ends. On a small frame, where an
+// estimate is near what a way costs, each way is painted from the same
+// shadow and the shortest kept. The changed rows are painted in each order
+// that may pay and the shortest is sent: with short runs in another look
+// (a line's number) drawn in the look in force and mended afterwards,
+// without, or look by look. Cursor moves use tabs and line feeds where they
+// are shorter. One frame is one string, written in one write.
 //
 // The work is shared by files named after their jobs: screen_painter.cpp
 // (a frame from start to end), painter_bands.cpp (the bands scrolled or
