@@ -43,6 +43,7 @@ printf YY | "$build/tintkit" "$work/hues-on.cus" "$build/TINTARY.SKL" "$viewer" 
 # The viewer and less need a terminal: in_terminal gives them one of 80 by
 # 25. Keys for the viewer are its keystroke parameter; less gets a q typed.
 cc -O2 -o "$work/in_terminal" "$root/bench/in_terminal.c" -lutil
+cc -O3 -march=native -o "$work/mmap_pass" "$root/bench/mmap_pass.c"
 run="$work/in_terminal"
 
 CR=$'\r'
@@ -180,6 +181,16 @@ print("%-34s %8.3f s   %-22s %8.3f s   %6.2fx" % (label, ours, name, anchor, our
 # wait for it to count lines). The two take turns, a round of
 # presses each, and each figure is over all rounds. The limits: 1.0x less at
 # 80x25, 1.5x at 250x70, median and 99th percentile.
+# The floors of a whole read of the file: dd's copy, and a plain mmap pass
+# (bench/mmap_pass.c) that copies nothing; End indexes the whole file.
+floor_rows() { # file path end-seconds
+  local dd mapped
+  dd=$(median "dd if=$2 of=/dev/null bs=1M")
+  mapped=$(median "$work/mmap_pass $2")
+  row "$1 End" "$3" "dd bs=1M" "$dd"
+  row "$1 End" "$3" "mmap pass" "$mapped"
+}
+
 per_key_rows() {
   cc -O2 -o "$work/key_latency" "$root/bench/key_latency.c" -lutil
   local rounds="${TINTARAY_KEY_ROUNDS:-3}" presses="${TINTARAY_KEY_PRESSES:-60}"
@@ -274,6 +285,7 @@ for f in "${files[@]}"; do
   read -r start end wc < <(medians "$run '' $viewer $path '\"q\"'" "$run '' $viewer $path '/K1\"q\"'" "wc -l $path")
   row "$f start-up" "$start" "wc -l" "$wc"
   row "$f End" "$end" "wc -l" "$wc"
+  floor_rows "$f" "$path" "$end"
   if [ "$f" = crlf.txt ]; then
     read -r end less_end < <(runs=3 medians "$run '' $viewer $path '/K1\"q\"'" "$run q less -N +G $path")
     row "$f End" "$end" "less -N +G" "$less_end"
@@ -297,6 +309,14 @@ for f in "${files[@]}"; do
     alone=$(python3 -c "print('%.4f' % max(0.0001, $find - $start))")
     row "$f F \"$n\" (after start-up)" "$alone" "rg -i -F -m1" "$rg"
     row "$f F \"$n\" (after start-up)" "$alone" "grep -F -i -m1" "$grep"
+    # F once End has indexed the file: the find alone, not indexing as it
+    # goes (End, F, the needle, Enter and q fit the keystroke parameter's
+    # 15 keys for a needle of up to 11).
+    if [ ${#n} -le 11 ]; then
+      indexed=$(median "$run '' $viewer $path '/K1\"f$n\"/R\"q\"'")
+      row "$f F \"$n\" (after End)" "$(python3 -c "print('%.4f' % max(0.0001, $indexed - $end))")" \
+        "rg -i -F -m1" "$rg"
+    fi
   done
 done
 per_key_rows
