@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "console/buffered_file.h"
+#include "host/linux/linux_drive.h"
+#include "support/faulty_drive.h"
 #include "pc/host_services.h"
 #include "support/line_end_text.h"
 #include "viewer/core/page_index.h"
@@ -182,6 +184,32 @@ TEST(LazyPageIndex, ViewsOfALargeFileGiveTheSameIndexAndACutUnderOneIsCaught) {
         OpenFile whole(path, 23);
         whole.build();
         expect_same_index(lazy.v, whole.v);
+    }
+}
+
+// A read that fails while the rest of a large file is indexed (between
+// keys, for End, for a find) ends the file there: the viewer goes on with
+// what it read and ends when asked, whichever read fails.
+TEST(LazyPageIndex, AReadThatFailsPartWayEndsTheFileThereAndNothingHangs) {
+    const std::vector<std::uint16_t> keys = {pc::WORD_END, pc::WORD_HOME,      letter('f'), letter('z'),
+                                             letter('\r'), pc::WORD_PAGE_DOWN, letter('q')};
+    auto run_with = [&](pc::FaultyDrive& drive) {
+        ViewerRun run;
+        run.drive = &drive;
+        run.write_file("t.txt", numbered_lines(150000));
+        return run.run({(run.folder() / "t.txt").string()}, keys);
+    };
+    host::LinuxDrive counted_drive;
+    pc::FaultyDrive counter(counted_drive);
+    ASSERT_TRUE(run_with(counter));
+    const int reads = counter.count(pc::Fault::READ_ERROR);
+    ASSERT_GT(reads, 4);
+    for (int nth = 2; nth <= reads; ++nth) {
+        host::LinuxDrive linux_drive;
+        pc::FaultyDrive faulty(linux_drive);
+        faulty.inject(pc::Fault::READ_ERROR, nth);
+        EXPECT_TRUE(run_with(faulty)) << "read " << nth << " of " << reads << " failed";
+        EXPECT_TRUE(faulty.struck());
     }
 }
 
