@@ -91,7 +91,10 @@ def fill_contents(lines):
 
 def contents_line(line, text, number, leader_end):
     head = line[:line.index(text) + len(text)] + b' '
-    return head + b'.' * (leader_end - len(head)) + b' ' + number.rjust(MAX_COLUMNS - LEADER_WIDTH - 1)
+    width = MAX_COLUMNS - LEADER_WIDTH - 1
+    # A number wider than the column (line 1000 on) shortens its leader.
+    leader_end -= max(0, len(number) - width)
+    return head + b'.' * (leader_end - len(head)) + b' ' + number.rjust(width)
 
 
 def check(data: bytes):

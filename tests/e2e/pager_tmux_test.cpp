@@ -183,4 +183,26 @@ TEST_F(Pager, APlaceBeforeTheFileNameIsWhereTheViewStarts) {
     }
 }
 
+// Ctrl+F on input that still arrives: the last line in the bottom row,
+// and the screen scrolls as lines come; G and a number before g move as in
+// other pagers.
+TEST_F(Pager, CtrlFFollowsAPipeAndGAndNumberGMove) {
+    Pane pane(folder_, 25);
+    pane.start("(seq 1 30; sleep 1; seq 31 60; sleep 60) | TINTARY_COLOR=Y ./tintary");
+    ASSERT_TRUE(pane.wait_for(" 1 ", 1)) << pane.dump();
+    pane.keys({"C-f"});
+    ASSERT_TRUE(pane.wait_for(" Following the end of the file...", 24)) << pane.dump();
+    ASSERT_TRUE(pane.wait_for(" 60 ", 23)) << pane.dump();
+    EXPECT_TRUE(pane.wait_for(" 38 ", 1)) << pane.dump();
+    pane.keys({"x"});
+    ASSERT_TRUE(pane.wait_for("B(ookmark) Q(uit) ?=Help", 24)) << pane.dump();
+    pane.keys({"g"});
+    ASSERT_TRUE(pane.wait_for(" 1 ", 1)) << pane.dump();
+    pane.text("25g");
+    ASSERT_TRUE(pane.wait_for(" 25 ", 1)) << pane.dump();
+    pane.keys({"q"});
+    // The writer still sleeps: the viewer's end shows as the screen given back.
+    EXPECT_TRUE(pane.wait_for_format("#{alternate_on}", "0")) << pane.dump();
+}
+
 }  // namespace

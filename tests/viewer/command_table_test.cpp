@@ -1,6 +1,6 @@
 // The CommandTable: 28 rows, Space, the slash (find from here), Ctrl+F
-// (following a growing file) and Alt+U (the marks away); no key twice, every
-// row reachable by its key.
+// (following a growing file), Alt+U (the marks away), and k, d, u and > of
+// other pagers; no key twice, every row reachable by its key.
 #include <set>
 
 #include <gtest/gtest.h>
@@ -10,16 +10,17 @@
 namespace viewer {
 namespace {
 
-TEST(CommandTable, HoldsThirtyTwoDistinctKeysEachReachable) {
+TEST(CommandTable, HoldsThirtySixDistinctKeysEachReachable) {
     std::set<std::uint16_t> keys;
     for (const CommandEntry& entry : COMMAND_TABLE) {
         EXPECT_TRUE(keys.insert(entry.key_code).second) << std::hex << entry.key_code;
         EXPECT_NE(entry.handler, nullptr);
         EXPECT_EQ(find_command_handler(entry.key_code), entry.handler);
     }
-    EXPECT_EQ(keys.size(), 32u);
+    EXPECT_EQ(keys.size(), 36u);
     EXPECT_EQ(find_command_handler(' '), find_command_handler(0x151));  // Space is PgDn
     EXPECT_NE(find_command_handler('/'), find_command_handler('f'));    // the slash finds from here
+    EXPECT_EQ(find_command_handler('k'), find_command_handler(0x148));  // k is Up
 }
 
 TEST(CommandTable, LeavesFunctionKeysOneToSixAndCapitalsOut) {

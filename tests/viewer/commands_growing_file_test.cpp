@@ -65,8 +65,10 @@ TEST_F(GrowingFile, CtrlFFollowsTheEndUntilAKeyWhichIsUsedUp) {
     keys_.typed_ahead('x');
     run();
     EXPECT_EQ(viewer().total_lines, 80u);
-    EXPECT_EQ(top_line(), 69u);
-    EXPECT_EQ(row_trimmed(1), "line 70");
+    // The last full screen: line 80 in the bottom row of 23.
+    EXPECT_EQ(top_line(), 57u);
+    EXPECT_EQ(row_trimmed(1), "line 58");
+    EXPECT_EQ(row_trimmed(23), "line 80");
     EXPECT_NE(message_line(), " Following the end of the file...");
     EXPECT_EQ(queued_keys().size(), 0u);  // the x stopped the following and went
 }

@@ -135,6 +135,15 @@ void read_on_for_lines(Viewer& viewer, std::uint64_t lines) {
     }
 }
 
+bool read_on_a_while(Viewer& viewer) {
+    if (!viewer.input_arriving) {
+        return false;
+    }
+    const std::uint32_t lines_before = viewer.total_lines;
+    read_on_once(viewer, STEP_TO_END);
+    return viewer.total_lines != lines_before;
+}
+
 bool read_on_to_end(Viewer& viewer) {
     if (!viewer.input_arriving) {
         return true;

@@ -24,6 +24,10 @@ void follow_arriving_input(Viewer& viewer);
 // typed), for a command that moves the view beyond what is indexed.
 void read_on_for_lines(Viewer& viewer, std::uint64_t lines);
 
+// One wait for more input (a tenth of a second at most, less when a key is
+// typed), for a view that follows the end: true when lines came.
+bool read_on_a_while(Viewer& viewer);
+
 // Reads on to the end of the input, for End, F and N. A key typed on the
 // way stops it and is used up: false then, and the command is not carried
 // out.

@@ -44,6 +44,10 @@ struct CommandsState {
     ViewPosition return_mark;
     std::uint8_t return_mark_set = 0;
 
+    // A number typed before g, G or % (pager_keys.h).
+    std::uint64_t typed_number = 0;
+    bool number_typed = false;
+
     // Tabs: expanded at start-up.
     std::uint8_t tabs_expanded = 1;
 };

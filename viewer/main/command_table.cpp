@@ -4,6 +4,7 @@
 #include "viewer/drawing/colour_commands.h"
 #include "viewer/commands/commands.h"
 #include "viewer/commands/navigation.h"
+#include "viewer/commands/pager_keys.h"
 
 namespace viewer {
 
@@ -45,6 +46,14 @@ const std::array<CommandEntry, COMMAND_COUNT> COMMAND_TABLE = {{
     {'/', find_here_command},
     {console::KEY_CTRL_F, follow_command},
     {console::KEY_ALT_U, clear_marks_command},
+    // Keys of other pagers, on keys the table left free: k a line up, d and
+    // u half a page, > the end of the longest line shown. (g, G, % and the
+    // numbers before them are told apart before letters are lower-cased:
+    // pager_keys.h.)
+    {'k', line_up},
+    {'d', half_page_down},
+    {'u', half_page_up},
+    {'>', longest_line_end},
 }};
 
 CommandHandler find_command_handler(std::uint16_t key_code) {

@@ -19,7 +19,7 @@ struct CommandEntry {
     CommandHandler handler;
 };
 
-constexpr std::size_t COMMAND_COUNT = 32;
+constexpr std::size_t COMMAND_COUNT = 36;
 
 extern const std::array<CommandEntry, COMMAND_COUNT> COMMAND_TABLE;
 

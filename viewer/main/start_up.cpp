@@ -15,6 +15,7 @@
 #include "viewer/drawing/colour_commands.h"
 #include "viewer/commands/arriving_input.h"
 #include "viewer/commands/commands.h"
+#include "viewer/commands/pager_keys.h"
 #include "viewer/commands/start_place.h"
 #include "viewer/commands/index_reading.h"
 #include "viewer/main/command_table.h"
@@ -199,6 +200,8 @@ void initialise_viewer(Viewer& viewer) {
 void dispatch_key(Viewer& viewer, unsigned key_code) {
     if (key_code >= console::KEY_F1 && key_code <= console::KEY_F6) {
         step_colour(viewer, static_cast<std::uint16_t>(key_code));
+    } else if (take_pager_key(viewer, key_code)) {
+        // g, G, % and the numbers typed before them, as they were typed.
     } else {
         CommandHandler handler =
             find_command_handler(console::lower_key(static_cast<console::KeyCode>(key_code)));
