@@ -6,7 +6,7 @@
 # warm. Prints the medians and the ratios,
 # and the viewer's peak memory at End; then per key, the time from a key to
 # the last byte of its frame beside less (TINTARAY_COMPARE_ONLY=keys: those
-# alone).
+# alone; =tools: all but those).
 #
 #     bench/compare_tools.sh [BUILD_DIR]      (default: build)
 #
@@ -302,9 +302,10 @@ for f in "${files[@]}"; do
     *) needles=("$NEEDLE_5") ;;
   esac
   for n in "${needles[@]}"; do
-    # The keystroke parameter holds 15 keys: the needle is typed instead.
+    # The keystroke parameter holds 15 keys: the needle is typed instead,
+    # then q twice (a text found nowhere leaves a message that takes a key).
     # The find alone: the start-up is taken off, as the anchors have none.
-    read -r find rg grep < <(medians "$run 'f$n${CR}q' $viewer $path" "rg -i -F -m1 -- '$n' $path" \
+    read -r find rg grep < <(medians "$run 'f$n${CR}qq' $viewer $path" "rg -i -F -m1 -- '$n' $path" \
       "env LC_ALL=C grep -F -i -m1 -- '$n' $path")
     alone=$(python3 -c "print('%.4f' % max(0.0001, $find - $start))")
     row "$f F \"$n\" (after start-up)" "$alone" "rg -i -F -m1" "$rg"
@@ -319,4 +320,4 @@ for f in "${files[@]}"; do
     fi
   done
 done
-per_key_rows
+[ "${TINTARAY_COMPARE_ONLY:-}" = tools ] || per_key_rows
