@@ -22,8 +22,7 @@
 //   wait_for_key    int 16h 01h, polled until it reports a key or the BIOS
 //                   tick count at 0040h:006Ch has advanced by the time
 //                   (18.2 ticks a second)
-//   view_file       nothing: the file is read (3Fh); view_was_whole  true;
-//                   view_held  false
+//   view_file       nothing: the file is read (3Fh); view_was_whole  true
 //   held_key_count  0: a PC beeps and drops a key its full buffer has no
 //                   room for; drop_held_keys  nothing
 //   start_place     the top: a DOS command line holds the file name and
@@ -132,7 +131,6 @@ bool text_has_escapes(Machine& machine);
 struct FileView {
     const uint8_t* bytes = nullptr;
     uint32_t count = 0;
-    uint32_t number = 0;  // every view made gets a new one
 };
 FileView view_file(Machine& machine, uint16_t handle, uint32_t count);
 
@@ -140,10 +138,6 @@ FileView view_file(Machine& machine, uint16_t handle, uint32_t count);
 // read: false when the file got shorter under the view (the bytes it lost
 // then read as zeros, and are to be read again).
 bool view_was_whole(Machine& machine);
-
-// Whether the view of that number is still the one held (no other view has
-// been made since, and its file is open): its bytes are then valid.
-bool view_held(Machine& machine, uint32_t number);
 
 // The find pattern of the search from here: one at a time, held by the host
 // (a regular expression engine that runs in time linear in the text, so no

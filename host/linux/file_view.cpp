@@ -20,7 +20,6 @@ struct View {
 };
 View view;
 volatile sig_atomic_t spoilt = 0;
-std::uint32_t views_made = 0;
 volatile std::uintptr_t guarded_start = 0;
 volatile std::uintptr_t guarded_end = 0;
 
@@ -78,7 +77,6 @@ const std::uint8_t* map_view(const void* owner, int fd, std::uint64_t offset, st
     if (mapped == MAP_FAILED)
         return nullptr;
     view = View{owner, static_cast<std::uint8_t*>(mapped), length};
-    ++views_made;
     spoilt = 0;
     guarded_start = reinterpret_cast<std::uintptr_t>(mapped);
     guarded_end = guarded_start + length;
@@ -91,9 +89,5 @@ void drop_view(const void* owner) {
 }
 
 bool view_whole() { return spoilt == 0; }
-
-std::uint32_t view_number() { return views_made; }
-
-bool view_number_held(std::uint32_t number) { return view.start != nullptr && number == views_made; }
 
 }  // namespace host

@@ -20,9 +20,4 @@ void drop_view(const void* owner);
 // Whether every page of the view still held the file's bytes when read.
 bool view_whole();
 
-// The number of the view map_view made last (a new one for each), and
-// whether the view of that number is still held.
-std::uint32_t view_number();
-bool view_number_held(std::uint32_t number);
-
 }  // namespace host

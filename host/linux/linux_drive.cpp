@@ -148,6 +148,4 @@ DosError LinuxDrive::rename(const char* from, const char* to) {
 
 bool LinuxDrive::view_was_whole() { return view_whole(); }
 
-bool LinuxDrive::view_held(uint32_t number) { return view_number_held(number); }
-
 }  // namespace host

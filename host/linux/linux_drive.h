@@ -30,7 +30,6 @@ class LinuxDrive : public pc::LocalDrive {
     bool user_settings_file(const char* program_path, char* name, uint32_t size, bool make_folders) override;
     bool user_state_file(const char* base_name, char* name, uint32_t size, bool make_folders) override;
     bool view_was_whole() override;
-    bool view_held(uint32_t number) override;
     std::string refusal_reason(const char* name) const override;
 
     // The Linux path a DOS name resolves to ("" when it resolves nowhere).

@@ -75,7 +75,7 @@ FileView LinuxFile::view(uint32_t count) {
     if (bytes == nullptr)
         return {};
     position += count;
-    return {bytes, count, view_number()};
+    return {bytes, count};
 }
 
 CountResult LinuxFile::read(void* destination, uint32_t count) {

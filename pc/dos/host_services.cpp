@@ -130,7 +130,6 @@ void report_start_failure(Machine&, const char*, const char*) {}
 // No view of a file is kept anywhere but in memory it is read into.
 FileView view_file(Machine&, std::uint16_t, std::uint32_t) { return FileView{}; }
 bool view_was_whole(Machine&) { return true; }
-bool view_held(Machine&, std::uint32_t) { return false; }
 
 // A full buffer drops the key (the BIOS beeps): nothing is held behind it.
 std::uint32_t held_key_count(Machine&) { return 0; }

@@ -70,11 +70,6 @@ bool view_was_whole(Machine& machine) {
     return drive == nullptr || drive->view_was_whole();
 }
 
-bool view_held(Machine& machine, uint32_t number) {
-    LocalDrive* drive = model_of(machine).drive();
-    return drive != nullptr && number != 0 && drive->view_held(number);
-}
-
 void choose_text_encoding(Machine& machine, uint16_t handle) {
     model_of(machine).choose_text_encoding_of(handle);
 }

@@ -72,11 +72,6 @@ class LocalDrive {
     }
     // view_was_whole (pc/host_services.h) for the drive's last view.
     virtual bool view_was_whole() { return true; }
-    // view_held (pc/host_services.h) for the view of that number.
-    virtual bool view_held(uint32_t number) {
-        (void)number;
-        return false;
-    }
     // Why the last open of name was refused, in the host's words; empty
     // when the drive's last refusal was of another name, or there was none.
     virtual std::string refusal_reason(const char* name) const {

@@ -12,7 +12,6 @@
 #include "console/buffered_file.h"
 #include "host/linux/linux_drive.h"
 #include "support/faulty_drive.h"
-#include "pc/host_services.h"
 #include "support/line_end_text.h"
 #include "viewer/core/page_index.h"
 #include "viewer/core/viewer_state.h"
@@ -155,35 +154,6 @@ TEST(LazyPageIndex, AFileThatGrowsOrShrinksBeforeTheScanIsDone) {
         whole.build();
         expect_same_index(lazy.v, whole.v);
         EXPECT_FALSE(viewer::extend_page_index(lazy.v)) << "nothing changed since";
-    }
-}
-
-// A file larger than a view (64 MB) is scanned from views of it with no
-// copy, a find's views taken between slices; a file cut short under a view
-// reads as zeros there, and the index is made anew from the file as it is.
-TEST(LazyPageIndex, ViewsOfALargeFileGiveTheSameIndexAndACutUnderOneIsCaught) {
-    ViewerRun run;
-    std::mt19937 random(9);
-    std::string part = random_line_end_text(random, 1 << 20);
-    std::string text;
-    while (text.size() < (70u << 20))
-        text += part;
-    for (bool cut : {false, true}) {
-        SCOPED_TRACE(cut ? "cut under a view" : "whole");
-        fs::path path = run.write_file("big.txt", text);
-        OpenFile lazy(path, 23);
-        viewer::index_slice(lazy.v);
-        ASSERT_NE(lazy.v.index_scan.view, nullptr) << "the scan maps a view";
-        // A find maps a view of its own between two slices.
-        ASSERT_NE(pc::view_file(lazy.machine, lazy.v.text_handle, 4096).bytes, nullptr);
-        viewer::index_slice(lazy.v);
-        if (cut)
-            fs::resize_file(path, 1500000);
-        while (!viewer::page_index_complete(lazy.v))
-            viewer::index_slice(lazy.v);
-        OpenFile whole(path, 23);
-        whole.build();
-        expect_same_index(lazy.v, whole.v);
     }
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "console/buffered_file.h"
-#include "pc/host_services.h"
 #include "pc/platform_limits.h"
 #include "viewer/core/page_scanner.h"
 #include "viewer/core/viewer_state.h"
@@ -134,7 +133,6 @@ void begin_scan(Viewer& viewer, PageNumber first_page, std::uint64_t start, std:
     scan.scanner.emplace(viewer.rows_per_page, viewer.page_index, LINE_LIMIT, console::LineCompare::WIDEST,
                          start, first_line);
     scan.end = end;
-    scan.forget_view();
     viewer.indexed_length = start;
     viewer.total_lines = first_line;
     viewer.last_page = static_cast<PageNumber>(viewer.page_index.pages() - 1);
@@ -154,7 +152,6 @@ void finish_scan(Viewer& viewer) {
     scan.scanner->finish();
     note_scan(viewer);
     scan.scanner.reset();
-    scan.forget_view();
     std::vector<std::uint8_t>().swap(scan.block);
 }
 
@@ -259,72 +256,12 @@ void build_page_index(Viewer& viewer) {
 
 bool page_index_complete(const Viewer& viewer) { return !viewer.index_scan.scanner.has_value(); }
 
-namespace {
-
-// The scan's view, when one holds the next bytes to scan: a view of
-// VIEW_BYTES is mapped once for many slices, as a mapping costs more than a
-// read of one.
-constexpr std::uint32_t VIEW_BYTES = 64u << 20;
-
-bool view_holds_next_bytes(Viewer& viewer) {
-    const IndexScan& scan = viewer.index_scan;
-    return scan.view != nullptr && viewer.indexed_length >= scan.view_offset &&
-           viewer.indexed_length < scan.view_offset + scan.view_count &&
-           pc::view_held(viewer.machine, scan.view_number);
-}
-
-// Maps the next VIEW_BYTES of the file to scan, where the host can (a
-// regular file, far enough from its end); DOS's position is the scan's.
-bool map_scan_view(Viewer& viewer) {
-    IndexScan& scan = viewer.index_scan;
-    scan.forget_view();
-    if (scan.end - viewer.indexed_length < VIEW_BYTES) {
-        return false;
-    }
-    pc::FileView view = pc::view_file(viewer.machine, viewer.text_handle, VIEW_BYTES);
-    if (view.bytes == nullptr) {
-        return false;
-    }
-    scan.view = view.bytes;
-    scan.view_offset = viewer.indexed_length;
-    scan.view_count = view.count;
-    scan.view_number = view.number;
-    return true;
-}
-
-// One slice from the view, with no copy. A file that got shorter under the
-// view has fed zeros for the bytes it lost: it is indexed anew.
-void scan_view_slice(Viewer& viewer) {
-    IndexScan& scan = viewer.index_scan;
-    std::uint64_t into = viewer.indexed_length - scan.view_offset;
-    std::uint64_t left = scan.view_count - into;
-    std::uint32_t count =
-        static_cast<std::uint32_t>(left < pc::INDEX_SLICE_BYTES ? left : pc::INDEX_SLICE_BYTES);
-    feed_scan(viewer, scan.view + into, count);
-    if (!pc::view_was_whole(viewer.machine)) {
-        scan.forget_view();
-        index_anew(viewer);
-    }
-}
-
-}  // namespace
-
 void index_slice(Viewer& viewer) {
     IndexScan& scan = viewer.index_scan;
     if (!scan.scanner) {
         return;
     }
     KeptPosition kept(viewer);
-    if (view_holds_next_bytes(viewer)) {
-        scan_view_slice(viewer);
-        return;
-    }
-    viewer.machine.dos_seek(viewer.text_handle, pc::DOS_SEEK_FROM_START,
-                            static_cast<std::int64_t>(viewer.indexed_length));
-    if (map_scan_view(viewer)) {
-        scan_view_slice(viewer);
-        return;
-    }
     viewer.machine.dos_seek(viewer.text_handle, pc::DOS_SEEK_FROM_START,
                             static_cast<std::int64_t>(viewer.indexed_length));
     if (scan.block.empty()) {

@@ -61,14 +61,6 @@ struct IndexScan {
     std::uint64_t end = 0;               // the file's length when the scan began: it stops there
     std::vector<std::uint8_t> block;     // what is read for it, while it lasts
     bool renewing = false;               // indexing a shrunk file anew
-    // The view of the file the scan takes its bytes from (pc/host_services.h)
-    // where the host gives one: `view_count` bytes from `view_offset`, valid
-    // while the host still holds view `view_number` (a find maps its own).
-    const std::uint8_t* view = nullptr;
-    std::uint64_t view_offset = 0;
-    std::uint32_t view_count = 0;
-    std::uint32_t view_number = 0;
-    void forget_view() { view = nullptr; }
 };
 
 }  // namespace viewer
