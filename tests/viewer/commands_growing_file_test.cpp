@@ -58,6 +58,24 @@ TEST_F(GrowingFile, AFileThatShrankShowsItsLinesAsTheyAreNow) {
     EXPECT_EQ(row_trimmed(4), "");
 }
 
+// A file emptied while shown is an empty file, as one cut shorter is a
+// shorter file: End shows the title and rows of an empty file, not the old
+// title over blank rows.
+TEST_F(GrowingFile, AFileEmptiedWhileShownShowsAsAnEmptyFile) {
+    start("");
+    press({pc::WORD_END});
+    const std::string empty_title = row(0).replace(row(0).find("TEXT1"), 5, "TEXT2");
+    start(numbered_lines(200));
+    press({pc::WORD_END});
+    ASSERT_NE(row(0), empty_title);
+    replace("");
+    press({pc::WORD_END});
+    EXPECT_EQ(viewer().total_lines, 0u);
+    EXPECT_EQ(top_line(), 0u);
+    EXPECT_EQ(row(0), empty_title);
+    EXPECT_EQ(row_trimmed(1), "");
+}
+
 TEST_F(GrowingFile, CtrlFFollowsTheEndUntilAKeyWhichIsUsedUp) {
     start(numbered_lines(30));
     append(numbered_lines(80).substr(numbered_lines(30).size()));

@@ -66,6 +66,22 @@ std::uint64_t file_length(Viewer& viewer) {
     return end.ok() && end.position != 0 ? end.position : UNKNOWN_LENGTH;
 }
 
+// Whether a read at the start of the file finds nothing: a size of 0 then
+// means an empty file (one cut to nothing while shown), not a /proc file
+// whose size says nothing. DOS's position is put back.
+bool reads_nothing(Viewer& viewer) {
+    pc::Machine& machine = viewer.machine;
+    pc::SeekResult here = machine.dos_seek(viewer.text_handle, pc::DOS_SEEK_FROM_CURRENT, 0);
+    machine.dos_seek(viewer.text_handle, pc::DOS_SEEK_FROM_START, 0);
+    std::uint8_t first = 0;
+    pc::CountResult read = machine.dos_read(viewer.text_handle, &first, 1);
+    if (here.ok()) {
+        machine.dos_seek(viewer.text_handle, pc::DOS_SEEK_FROM_START,
+                         static_cast<std::int64_t>(here.position));
+    }
+    return read.ok() && read.count == 0;
+}
+
 // The pages of one group, as a scan finds them; the scan stops once it has
 // them all.
 class GroupSink : public PageSink {
@@ -304,6 +320,9 @@ void index_bytes_read(Viewer& viewer, const std::uint8_t* bytes, std::uint32_t c
 
 bool extend_page_index(Viewer& viewer) {
     std::uint64_t length = file_length(viewer);
+    if (length == UNKNOWN_LENGTH && viewer.indexed_length > 0 && reads_nothing(viewer)) {
+        length = 0;  // emptied: indexed anew, as a file cut shorter is
+    }
     if (length != UNKNOWN_LENGTH && length < viewer.indexed_length) {
         // The file shrank, or was written anew: index it from its start.
         index_anew(viewer);

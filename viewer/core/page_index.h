@@ -68,7 +68,8 @@ void index_bytes_read(Viewer& viewer, const std::uint8_t* bytes, std::uint32_t c
 // grew is counted once), to be scanned as the view needs it. A file that
 // shrank is indexed anew from its start (as far as the view needs), the view
 // kept inside it and the find history emptied; a file whose size reads as 0
-// is read to its real end. True when the index changed.
+// is read to its real end, unless nothing can be read at its start: then it
+// was emptied, and is indexed anew as empty. True when the index changed.
 // Leaves the reader to be placed again.
 bool extend_page_index(Viewer& viewer);
 
