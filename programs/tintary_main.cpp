@@ -2,6 +2,7 @@
 // PC's screen and keyboard; the viewer itself runs on the model of the PC.
 #include "console/command_line.h"
 #include "host/linux/command_line.h"
+#include "host/linux/file_size_limit.h"
 #include "host/linux/linux_pc.h"
 #include "host/linux/path_kind.h"
 #include "host/linux/pager_options.h"
@@ -151,6 +152,7 @@ bool printed_as_one_screen(const std::vector<const char*>& arguments, int piped_
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::let_writes_fail_at_file_size_limit();
     if (auto answered = host::answer_help_or_version(host::Program::VIEWER, argc, argv))
         return *answered;
     std::vector<const char*> arguments(argv, argv + argc);
