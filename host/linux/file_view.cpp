@@ -22,6 +22,9 @@ View view;
 volatile sig_atomic_t spoilt = 0;
 volatile std::uintptr_t guarded_start = 0;
 volatile std::uintptr_t guarded_end = 0;
+// The handler before this one (the terminal's, which gives the terminal
+// back), for the faults that are no view's.
+struct sigaction before_guard {};
 
 std::size_t page_size() {
     static const std::size_t size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
@@ -30,7 +33,8 @@ std::size_t page_size() {
 
 // A page of the view beyond the file's end gets a page of zeros in its
 // place, and the access that faulted is made again. A fault anywhere else
-// is a fault of the program: the default action ends it.
+// is a fault of the program: the handler found before takes it, and the
+// access that faulted, made again, ends the program.
 void on_bus_error(int signal, siginfo_t* info, void*) {
     const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
     if (address >= guarded_start && address < guarded_end) {
@@ -41,9 +45,7 @@ void on_bus_error(int signal, siginfo_t* info, void*) {
             return;
         }
     }
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    ::sigaction(signal, &fallback, nullptr);
+    ::sigaction(signal, &before_guard, nullptr);
 }
 
 bool guard_installed() {
@@ -52,7 +54,7 @@ bool guard_installed() {
         action.sa_sigaction = on_bus_error;
         action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);
-        return ::sigaction(SIGBUS, &action, nullptr) == 0;
+        return ::sigaction(SIGBUS, &action, &before_guard) == 0;
     }();
     return installed;
 }

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,6 +17,10 @@ namespace {
 
 constexpr int HANDLED_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int HANDLED_COUNT = sizeof HANDLED_SIGNALS / sizeof HANDLED_SIGNALS[0];
+// Signals of a program gone wrong (a fault, abort() after an uncaught
+// exception): the terminal is given back before they take their course.
+constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int FATAL_COUNT = sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0];
 
 // What the signal handlers need; only one guard holds a terminal at a time.
 struct HeldTerminal {
@@ -27,6 +33,8 @@ struct HeldTerminal {
     termios raw{};
     int wake_pipe[2] = {-1, -1};
     struct sigaction previous[HANDLED_COUNT] = {};
+    struct sigaction fatal_previous[FATAL_COUNT] = {};
+    std::terminate_handler previous_terminate = nullptr;
 };
 HeldTerminal held;
 
@@ -73,6 +81,27 @@ void on_end_signal(int signal_number) {
     // End the way the signal would have ended the program.
     ::signal(signal_number, SIG_DFL);
     ::raise(signal_number);
+}
+
+// The handler found before (the default, or a sanitizer's) takes over
+// again and gets the signal: a fault returned from comes back to it, a
+// signal sent is raised again for it.
+void on_fatal_signal(int signal_number) {
+    give_back_terminal();
+    for (int i = 0; i < FATAL_COUNT; ++i)
+        if (FATAL_SIGNALS[i] == signal_number)
+            sigaction(signal_number, &held.fatal_previous[i], nullptr);
+    ::raise(signal_number);
+}
+
+// An exception nobody catches (std::bad_alloc when memory runs out) ends the
+// program through std::terminate: the user's screen first, then the
+// handler found before, which says what was thrown.
+[[noreturn]] void on_terminate() {
+    give_back_terminal();
+    if (held.previous_terminate != nullptr)
+        held.previous_terminate();
+    std::abort();
 }
 
 void install(int signal_number, void (*handler)(int), struct sigaction* previous, int flags = SA_RESTART) {
@@ -131,11 +160,23 @@ void install_handlers() {
             handler = on_resize;
         install(s, handler, &held.previous[i]);
     }
+    for (int i = 0; i < FATAL_COUNT; ++i)
+        install(FATAL_SIGNALS[i], on_fatal_signal, &held.fatal_previous[i], 0);
+    held.previous_terminate = std::set_terminate(on_terminate);
 }
 
 void remove_handlers() {
     for (int i = 0; i < HANDLED_COUNT; ++i)
         sigaction(HANDLED_SIGNALS[i], &held.previous[i], nullptr);
+    // A handler put over ours meanwhile (the mapped view's for SIGBUS) stays:
+    // it hands on to ours, which then only hands on in turn.
+    for (int i = 0; i < FATAL_COUNT; ++i) {
+        struct sigaction now {};
+        if (sigaction(FATAL_SIGNALS[i], nullptr, &now) == 0 && now.sa_handler == on_fatal_signal)
+            sigaction(FATAL_SIGNALS[i], &held.fatal_previous[i], nullptr);
+    }
+    if (std::get_terminate() == on_terminate)
+        std::set_terminate(held.previous_terminate);
 }
 
 termios raw_modes(const termios& found, bool raw_output) {

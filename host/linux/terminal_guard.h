@@ -1,7 +1,8 @@
 // Holds a terminal in raw mode for a program and gives it back as it was
-// found, whatever ends the program: the destructor, a terminating signal, or
-// a stop from outside (Ctrl-Z sent as `kill -TSTP`), after which a continue
-// takes the terminal again.
+// found, whatever ends the program: the destructor, a terminating signal, a
+// fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, abort()), an exception nobody
+// catches (std::terminate), or a stop from outside (Ctrl-Z sent as
+// `kill -TSTP`), after which a continue takes the terminal again.
 //
 //     host::TerminalGuard guard({STDIN_FILENO, STDOUT_FILENO, ...});
 //     if (!guard.ok()) ...            // no terminal, or raw mode refused

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <new>
 #include <cstring>
 #include <functional>
 #include <poll.h>
@@ -214,6 +217,52 @@ TEST(TerminalPty, SigintRestoresTheTerminalAndStillEndsTheProgram) {
     tcgetattr(child.master(), &after);
     EXPECT_NE(after.c_lflag & ECHO, 0u);
     EXPECT_NE(after.c_lflag & ICANON, 0u);
+}
+
+// A program gone wrong still gives the terminal back before it ends: an
+// exception nobody catches (its name then shows on the user's screen), an
+// abort, a fault.
+TEST(TerminalPty, AFaultOrAnUncaughtExceptionGivesTheTerminalBack) {
+    struct Case {
+        const char* name;
+        void (*go_wrong)();
+        const char* said_after;
+    };
+    const Case cases[] = {
+        {"uncaught exception",
+         [] {
+             try {
+                 throw std::bad_alloc();
+             } catch (...) {
+                 std::terminate();
+             }
+         },
+         "std::bad_alloc"},
+        {"abort", [] { std::abort(); }, ""},
+        {"segmentation fault", [] { raise(SIGSEGV); }, ""},
+        {"bus error", [] { raise(SIGBUS); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyChild child(25, 80, [&](int fd) {
+            host::Terminal terminal;
+            report(fd, "ready");
+            c.go_wrong();
+        });
+        ASSERT_TRUE(child.started());
+        ASSERT_EQ(child.report_line(), "ready");
+        const int status = child.wait();
+        EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const std::size_t leave = child.output().find(LEAVE);
+        EXPECT_NE(leave, std::string::npos);
+        if (leave != std::string::npos) {
+            EXPECT_NE(child.output().find(c.said_after, leave), std::string::npos);
+        }
+        termios after{};
+        tcgetattr(child.master(), &after);
+        EXPECT_NE(after.c_lflag & ECHO, 0u);
+        EXPECT_NE(after.c_lflag & ICANON, 0u);
+    }
 }
 
 // SIGTERM and SIGHUP end the input: the waiting read gives Escape, as when
