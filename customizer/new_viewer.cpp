@@ -79,7 +79,7 @@ bool output_may_be_replaced(pc::Machine& machine, const char* name) {
 
 }  // namespace
 
-bool write_file_in_place(pc::Machine& machine, const char* name, const std::uint8_t* bytes,
+bool replace_output_file(pc::Machine& machine, const char* name, const std::uint8_t* bytes,
                          std::size_t count) {
     if (!output_may_be_replaced(machine, name))
         return false;
@@ -135,7 +135,7 @@ StepResult build_new_viewer(pc::Machine& machine, CustomizationState& state, std
     std::memcpy(block_bytes.get() + settings::FIXED_PART_SIZE, state.patterns.data(), block.pattern_bytes);
     assemble_new_viewer(image.get(), plan, block_bytes.get(), viewer.get());
 
-    if (!write_file_in_place(machine, output_name, viewer.get(), plan.new_length)) {
+    if (!replace_output_file(machine, output_name, viewer.get(), plan.new_length)) {
         return StepResult::failure(OUTPUT_FAILED);
     }
     return StepResult::success();

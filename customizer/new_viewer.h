@@ -23,7 +23,7 @@ StepResult build_new_viewer(pc::Machine& machine, CustomizationState& state, std
 
 // Writes bytes as the file name through a temporary file and a rename;
 // false when any part fails, with nothing left behind.
-bool write_file_in_place(pc::Machine& machine, const char* name, const std::uint8_t* bytes,
+bool replace_output_file(pc::Machine& machine, const char* name, const std::uint8_t* bytes,
                          std::size_t count);
 
 }  // namespace customizer

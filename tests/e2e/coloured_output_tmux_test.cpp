@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 using e2e::Pane;
 
-constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
+using e2e::LEGEND_END;
 constexpr char ESC_GLYPH[] = "\u2190";
 constexpr char BS_GLYPH[] = "\u25d8";
 

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 using e2e::Pane;
 
-constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
+using e2e::LEGEND_END;
 
 class CommandsInTerminal : public e2e::EndToEnd {
   protected:

@@ -23,6 +23,9 @@ namespace e2e {
 // second tmux.)
 inline const std::string WITH_REAL_BLANKS = "export TERM=screen-256color; ";
 
+// How the key legend ends: the viewer's screen is up once it shows.
+inline constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
+
 // A private tmux server, named for this test process alone. tmux leaves its
 // socket behind when the server ends, so the server is killed and its socket
 // removed when this goes, also when the test has failed.

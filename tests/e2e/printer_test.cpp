@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
+using e2e::LEGEND_END;
 
 std::string text_of(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

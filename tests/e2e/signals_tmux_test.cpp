@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 using e2e::Pane;
 using e2e::run_program;
 
-constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
+using e2e::LEGEND_END;
 constexpr char QUESTION[] = "Continue with Customization?";
 constexpr char SHELL[] = "bash --norc --noprofile";
 

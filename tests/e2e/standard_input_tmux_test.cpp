@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 using e2e::Pane;
 
-constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
+using e2e::LEGEND_END;
 
 // The spool a viewer keeps in folder: its unlinked file, found among the
 // open files of the processes; nothing when none is open.

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using e2e::Pane;
 using e2e::run_program;
 
-constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
+using e2e::LEGEND_END;
 
 struct Size {
     int columns, rows;

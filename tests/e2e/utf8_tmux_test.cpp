@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 using e2e::Pane;
 
-constexpr char LEGEND_END[] = "B(ookmark) Q(uit) ?=Help";
+using e2e::LEGEND_END;
 
 // The row as shown, padded with blanks to 80 cells (columns, not bytes).
 std::string padded(const std::string& text, int characters) {

@@ -8,6 +8,9 @@ namespace viewer {
 
 struct Viewer;
 
+// Quit (Q, Escape): leave the main loop, nothing else.
+void quit_command(Viewer& viewer);
+
 // Find (F, Alt+F, N, P).
 void find_command(Viewer& viewer);
 void find_plain_command(Viewer& viewer);

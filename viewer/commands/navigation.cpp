@@ -154,6 +154,4 @@ void column_one(Viewer& viewer) {
     redraw_page(viewer);
 }
 
-void quit_command(Viewer& viewer) { viewer.run_state = RUN_QUIT; }
-
 }  // namespace viewer

@@ -19,7 +19,4 @@ void column_one(Viewer& viewer);    // <: back to column 1
 // top_line = top_page * rows_per_page + top_line_in_page.
 void recompute_top_line(Viewer& viewer);
 
-// Q and Escape: leave the main loop, nothing else.
-void quit_command(Viewer& viewer);
-
 }  // namespace viewer

@@ -36,8 +36,9 @@ enum RunState : std::uint8_t {
     RUN_KEYS_QUEUED = 3,  // keystrokes of the parameter wait in the keyboard buffer
 };
 
-constexpr unsigned SCREEN_COLUMNS = 80;
-constexpr unsigned LAST_COLUMN = 79;
+// The PC's 80 columns (pc/bios_data.h), which the title and legend keep.
+using pc::SCREEN_COLUMNS;
+constexpr unsigned LAST_COLUMN = SCREEN_COLUMNS - 1;
 constexpr unsigned STANDARD_ROWS_PER_PAGE = 23;
 constexpr unsigned COLUMN_STEP = 10;                 // Left and Right move this far
 constexpr unsigned WORK_SEGMENT_PARAGRAPHS = 0x200;  // 8,192 bytes
@@ -144,7 +145,6 @@ struct Viewer {
         prepare_patterns(patterns, prepared_patterns);
     }
 
-    std::uint8_t hue_indicator() const { return key_legend[HUE_INDICATOR_COLUMN]; }
     std::uint8_t message_row() const { return static_cast<std::uint8_t>(rows_per_page + 1); }
 };
 

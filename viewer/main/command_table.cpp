@@ -8,9 +8,11 @@
 
 namespace viewer {
 
+namespace {
+
 // Row order matters only where a key could appear twice; it never does, but
 // the search still takes the first row, as the table always did.
-const std::array<CommandEntry, COMMAND_COUNT> COMMAND_TABLE = {{
+constexpr CommandEntry ROWS[] = {
     {console::KEY_UP, line_up},
     {console::KEY_DOWN, line_down},
     {console::KEY_PAGE_DOWN, page_down},
@@ -54,7 +56,11 @@ const std::array<CommandEntry, COMMAND_COUNT> COMMAND_TABLE = {{
     {'d', half_page_down},
     {'u', half_page_up},
     {'>', longest_line_end},
-}};
+};
+
+}  // namespace
+
+const std::span<const CommandEntry> COMMAND_TABLE{ROWS};
 
 CommandHandler find_command_handler(std::uint16_t key_code) {
     for (const CommandEntry& entry : COMMAND_TABLE) {
