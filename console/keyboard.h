@@ -2,6 +2,7 @@
 // Keyboard services: BIOS key words turned into one KeyCode per key, waiting
 // for keys, testing for them and discarding type-ahead.
 
+#include "pc/key_table.h"
 #include "pc/machine.h"
 
 #include <cstdint>
@@ -15,39 +16,54 @@ using KeyCode = uint16_t;
 // The first extended key: 256 + scan code 0.
 constexpr KeyCode FIRST_EXTENDED_KEY = 0x100;
 
-constexpr KeyCode KEY_CTRL_BREAK = 0x100;
-constexpr KeyCode KEY_ALT_T = 0x114;
-constexpr KeyCode KEY_ALT_U = 0x116;
-constexpr KeyCode KEY_ALT_P = 0x119;
-constexpr KeyCode KEY_ALT_F = 0x121;
-constexpr KeyCode KEY_ALT_L = 0x126;
-constexpr KeyCode KEY_F1 = 0x13B;
-constexpr KeyCode KEY_F2 = 0x13C;
-constexpr KeyCode KEY_F3 = 0x13D;
-constexpr KeyCode KEY_F4 = 0x13E;
-constexpr KeyCode KEY_F5 = 0x13F;
-constexpr KeyCode KEY_F6 = 0x140;
-constexpr KeyCode KEY_F7 = 0x141;
-constexpr KeyCode KEY_F8 = 0x142;
-constexpr KeyCode KEY_F9 = 0x143;
-constexpr KeyCode KEY_F10 = 0x144;
-constexpr KeyCode KEY_HOME = 0x147;
-constexpr KeyCode KEY_UP = 0x148;
-constexpr KeyCode KEY_PAGE_UP = 0x149;
-constexpr KeyCode KEY_LEFT = 0x14B;
-constexpr KeyCode KEY_RIGHT = 0x14D;
-constexpr KeyCode KEY_END = 0x14F;
-constexpr KeyCode KEY_DOWN = 0x150;
-constexpr KeyCode KEY_PAGE_DOWN = 0x151;
-constexpr KeyCode KEY_INSERT = 0x152;
-constexpr KeyCode KEY_DELETE = 0x153;
-constexpr KeyCode KEY_CTRL_END = 0x175;
-constexpr KeyCode KEY_ENTER = 0x0D;
-constexpr KeyCode KEY_ESCAPE = 0x1B;
-constexpr KeyCode KEY_BACKSPACE = 0x08;
-constexpr KeyCode KEY_TAB = 0x09;
-constexpr KeyCode KEY_CTRL_C = 0x03;
-constexpr KeyCode KEY_CTRL_F = 0x06;
+// The KeyCode of a BIOS key word: an extended key's, from its scan code, or
+// a character key's, from its character.
+constexpr KeyCode extended_key(uint16_t word) {
+    return static_cast<KeyCode>(FIRST_EXTENDED_KEY + (word >> 8));
+}
+constexpr KeyCode character_key(uint16_t word) { return static_cast<KeyCode>(word & 0xFF); }
+constexpr KeyCode function_key(int number) {
+    return extended_key(pc::function_key_word(number, pc::KeyColumn::NORMAL));
+}
+constexpr KeyCode alt_letter_key(char letter) {
+    return extended_key(pc::key_word(pc::us_scan_code(static_cast<uint8_t>(letter)), pc::KeyColumn::ALT));
+}
+
+// Ctrl+Break: the BIOS puts word 0000h in the buffer.
+constexpr KeyCode KEY_CTRL_BREAK = extended_key(0x0000);
+constexpr KeyCode KEY_ALT_T = alt_letter_key('t');
+constexpr KeyCode KEY_ALT_U = alt_letter_key('u');
+constexpr KeyCode KEY_ALT_P = alt_letter_key('p');
+constexpr KeyCode KEY_ALT_F = alt_letter_key('f');
+constexpr KeyCode KEY_ALT_L = alt_letter_key('l');
+constexpr KeyCode KEY_F1 = function_key(1);
+constexpr KeyCode KEY_F2 = function_key(2);
+constexpr KeyCode KEY_F3 = function_key(3);
+constexpr KeyCode KEY_F4 = function_key(4);
+constexpr KeyCode KEY_F5 = function_key(5);
+constexpr KeyCode KEY_F6 = function_key(6);
+constexpr KeyCode KEY_F7 = function_key(7);
+constexpr KeyCode KEY_F8 = function_key(8);
+constexpr KeyCode KEY_F9 = function_key(9);
+constexpr KeyCode KEY_F10 = function_key(10);
+constexpr KeyCode KEY_HOME = extended_key(pc::WORD_HOME);
+constexpr KeyCode KEY_UP = extended_key(pc::WORD_UP);
+constexpr KeyCode KEY_PAGE_UP = extended_key(pc::WORD_PAGE_UP);
+constexpr KeyCode KEY_LEFT = extended_key(pc::WORD_LEFT);
+constexpr KeyCode KEY_RIGHT = extended_key(pc::WORD_RIGHT);
+constexpr KeyCode KEY_END = extended_key(pc::WORD_END);
+constexpr KeyCode KEY_DOWN = extended_key(pc::WORD_DOWN);
+constexpr KeyCode KEY_PAGE_DOWN = extended_key(pc::WORD_PAGE_DOWN);
+constexpr KeyCode KEY_INSERT = extended_key(pc::WORD_INSERT);
+constexpr KeyCode KEY_DELETE = extended_key(pc::WORD_DELETE);
+constexpr KeyCode KEY_CTRL_END = extended_key(pc::WORD_CTRL_END);
+constexpr KeyCode KEY_ENTER = character_key(pc::WORD_ENTER);
+constexpr KeyCode KEY_ESCAPE = character_key(pc::WORD_ESCAPE);
+constexpr KeyCode KEY_BACKSPACE = character_key(pc::WORD_BACKSPACE);
+constexpr KeyCode KEY_TAB = character_key(pc::WORD_TAB);
+// Ctrl with a letter types the letter's control character.
+constexpr KeyCode KEY_CTRL_C = 'c' & 0x1F;
+constexpr KeyCode KEY_CTRL_F = 'f' & 0x1F;
 // Not a key: the host's notice that the screen changed size
 // (pc::WORD_SCREEN_CHANGED), given only by read_command_key.
 constexpr KeyCode KEY_SCREEN_CHANGED = 0x1FF;
