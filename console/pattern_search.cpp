@@ -1,5 +1,6 @@
 #include "console/pattern_search.h"
 
+#include "console/folded_search.h"
 #include "console/keyboard.h"
 #include "pc/host_services.h"
 
@@ -32,6 +33,62 @@ uint32_t whole_lines(const uint8_t* bytes, uint32_t count) {
     return at;
 }
 
+// The start of the line that holds position at in a block, and the end of
+// that line (its line end, or the block's end).
+uint32_t line_start_in(const uint8_t* bytes, uint32_t at) {
+    while (at > 0 && !line_end_byte(bytes[at - 1]))
+        --at;
+    return at;
+}
+uint32_t line_end_in(const uint8_t* bytes, uint32_t count, uint32_t at) {
+    while (at < count && !line_end_byte(bytes[at]))
+        ++at;
+    return at;
+}
+uint32_t past_line_end(const uint8_t* bytes, uint32_t count, uint32_t at) {
+    if (at + 1 < count && bytes[at] == '\r' && bytes[at + 1] == '\n')
+        return at + 2;
+    return at < count ? at + 1 : count;
+}
+
+// The pattern in one block, looking first for the texts its lines must
+// hold: only a line that holds one is matched. Each text's next place is
+// kept, so the block is looked through once for each.
+pc::PatternMatch find_by_atoms(pc::Machine& machine, const pc::PatternAtoms& atoms, const uint8_t* bytes,
+                               uint32_t count, uint32_t from) {
+    // The line that holds `from` is matched from there as it is.
+    const uint32_t first_start = line_start_in(bytes, from);
+    const uint32_t first_end = line_end_in(bytes, count, from);
+    pc::PatternMatch match =
+        pc::find_pattern(machine, bytes + first_start, first_end - first_start, from - first_start);
+    if (match.found)
+        return {true, first_start + match.begin, first_start + match.end};
+    uint32_t next[pc::PATTERN_ATOM_LIMIT];
+    for (uint32_t i = 0; i < atoms.count; ++i)
+        next[i] = 0;
+    uint32_t at = past_line_end(bytes, count, first_end);
+    while (at < count) {
+        uint32_t candidate = count;
+        for (uint32_t i = 0; i < atoms.count; ++i) {
+            if (next[i] < at) {
+                const WindowHit hit = find_folded(atoms.text[i], atoms.length[i], bytes + at, count - at);
+                next[i] = hit.found ? at + hit.position : count;
+            }
+            if (next[i] < candidate)
+                candidate = next[i];
+        }
+        if (candidate >= count)
+            return {};
+        const uint32_t start = line_start_in(bytes, candidate);
+        const uint32_t end = line_end_in(bytes, count, candidate);
+        match = pc::find_pattern(machine, bytes + start, end - start, 0);
+        if (match.found)
+            return {true, start + match.begin, start + match.end};
+        at = past_line_end(bytes, count, end);
+    }
+    return {};
+}
+
 struct Scan {
     pc::Machine& machine;
     uint16_t handle;
@@ -40,6 +97,7 @@ struct Scan {
     uint64_t position;  // the file offset of the next block's first byte
     uint32_t from;      // where matches may begin in the next block
     SearchWatcher* watcher;
+    pc::PatternAtoms atoms;
     PatternSearchResult result;
     bool after_cr = false;  // the block before ended with a CR
 
@@ -55,7 +113,8 @@ struct Scan {
         const uint64_t skip = start > position ? start - position : 0;
         if (watcher != nullptr && count > skip)
             watcher->read(bytes + skip, count - static_cast<uint32_t>(skip), position + skip - start);
-        const pc::PatternMatch match = pc::find_pattern(machine, bytes, count, from);
+        const pc::PatternMatch match = atoms.count > 0 ? find_by_atoms(machine, atoms, bytes, count, from)
+                                                       : pc::find_pattern(machine, bytes, count, from);
         if (match.found) {
             result.found = true;
             result.distance = position + match.begin - start;
@@ -168,7 +227,7 @@ PatternSearchResult search_pattern(pc::Machine& machine, uint16_t handle, Search
     const uint64_t start = here.position;
     const uint64_t line_start = line_start_before(machine, handle, start, window);
     const uint32_t from = line_start > start ? 0 : static_cast<uint32_t>(start - line_start);
-    Scan scan{machine, handle, stop, start, line_start, from, watcher, {}};
+    Scan scan{machine, handle, stop, start, line_start, from, watcher, pc::find_pattern_atoms(machine), {}};
     if (!scan_views(scan) && !scan.result.stopped)
         scan_reads(scan, window);
     machine.dos_free(block.segment);

@@ -31,6 +31,7 @@
 //                   user is told, and the exit code stays 0
 //   set_find_pattern  NOT_AVAILABLE: patterns are a Linux service, and a
 //                   DOS viewer searches for texts only; find_pattern  no match
+//   find_pattern_atoms  none
 //   user_state_file false: a DOS viewer keeps no history between runs
 
 #include <cstdint>
@@ -177,6 +178,19 @@ struct PatternMatch {
 // line (ended by CR, LF or CR LF; the last one may have no end) is matched
 // on its own, so ^ and $ are its ends and no match reaches into the next.
 PatternMatch find_pattern(Machine& machine, const uint8_t* lines, uint32_t count, uint32_t from);
+
+// Texts that a line must hold for the find pattern to match it (one of
+// them, in either case of a to z), so that a search may look for them
+// first and match only the lines that hold one: none when the pattern
+// needs no such text, or the host cannot tell.
+constexpr uint32_t PATTERN_ATOM_LIMIT = 8;
+constexpr uint32_t PATTERN_ATOM_SIZE = 32;
+struct PatternAtoms {
+    uint32_t count = 0;
+    uint8_t length[PATTERN_ATOM_LIMIT] = {};
+    uint8_t text[PATTERN_ATOM_LIMIT][PATTERN_ATOM_SIZE] = {};  // capitals for a to z
+};
+PatternAtoms find_pattern_atoms(Machine& machine);
 
 // Where this user keeps the viewer's state between runs under base_name
 // ("history"): on Linux $XDG_STATE_HOME/tintaray/<base_name>, or

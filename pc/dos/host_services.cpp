@@ -149,6 +149,7 @@ PatternStatus set_find_pattern(Machine&, const std::uint8_t*, std::uint32_t, Pat
 PatternMatch find_pattern(Machine&, const std::uint8_t*, std::uint32_t, std::uint32_t) {
     return PatternMatch{};
 }
+PatternAtoms find_pattern_atoms(Machine&) { return PatternAtoms{}; }
 bool user_state_file(Machine&, const char*, char*, std::uint32_t, bool) { return false; }
 
 // Polls int 16h 01h until a key waits or the BIOS clock (18.2 ticks a

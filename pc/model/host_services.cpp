@@ -87,6 +87,8 @@ PatternMatch find_pattern(Machine& machine, const uint8_t* lines, uint32_t count
     return model_of(machine).find_pattern().find(lines, count, from);
 }
 
+PatternAtoms find_pattern_atoms(Machine& machine) { return model_of(machine).find_pattern().atoms(); }
+
 bool user_state_file(Machine& machine, const char* base_name, char* name, uint32_t size, bool make_folders) {
     LocalDrive* drive = model_of(machine).drive();
     return drive != nullptr && drive->user_state_file(base_name, name, size, make_folders);

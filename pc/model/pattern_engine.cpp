@@ -2,6 +2,7 @@
 
 #include "pc/model/pattern_engine.h"
 
+#include <re2/filtered_re2.h>
 #include <re2/re2.h>
 
 #include <string>
@@ -155,6 +156,62 @@ re2::RE2::Options engine_options(PatternOptions options) {
     return o;
 }
 
+// Atoms shorter than this are not worth looking for first.
+constexpr int SHORTEST_ATOM = 3;
+
+// The texts a matched line holds: the engine's own analysis gives texts and
+// a formula over them. One that every match needs (the longest such) is
+// enough to look for; else all of them, when every match needs one. Texts
+// beyond ASCII (whose case a search of a to z does not fold), and k and s
+// where Unicode folds them with other letters, leave nothing to look for.
+PatternAtoms atoms_of(const std::string& source, const re2::RE2::Options& options) {
+    re2::FilteredRE2 filter(SHORTEST_ATOM);
+    int id = 0;
+    if (filter.Add(source, options, &id) != re2::RE2::NoError)
+        return {};
+    std::vector<std::string> atoms;
+    filter.Compile(&atoms);
+    std::vector<int> passing;
+    filter.AllPotentials({}, &passing);
+    if (atoms.empty() || !passing.empty() || atoms.size() > PATTERN_ATOM_LIMIT)
+        return {};
+    const bool unicode_folding =
+        !options.case_sensitive() && options.encoding() == re2::RE2::Options::EncodingUTF8;
+    for (const std::string& atom : atoms) {
+        if (atom.size() >= PATTERN_ATOM_SIZE)
+            return {};
+        for (const char c : atom) {
+            if (static_cast<uint8_t>(c) >= 0x80 || (unicode_folding && (c == 'k' || c == 's')))
+                return {};
+        }
+    }
+    // The longest atom that every match needs, if any.
+    int required = -1;
+    for (int i = 0; i < static_cast<int>(atoms.size()); ++i) {
+        std::vector<int> others;
+        for (int j = 0; j < static_cast<int>(atoms.size()); ++j)
+            if (j != i)
+                others.push_back(j);
+        passing.clear();
+        filter.AllPotentials(others, &passing);
+        if (passing.empty() && (required < 0 || atoms[i].size() > atoms[required].size()))
+            required = i;
+    }
+    PatternAtoms result;
+    for (int i = 0; i < static_cast<int>(atoms.size()); ++i) {
+        if (required >= 0 && i != required)
+            continue;
+        const std::string& atom = atoms[i];
+        const uint32_t k = result.count++;
+        result.length[k] = static_cast<uint8_t>(atom.size());
+        for (std::size_t b = 0; b < atom.size(); ++b) {
+            const uint8_t c = static_cast<uint8_t>(atom[b]);
+            result.text[k][b] = c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 PatternEngine::PatternEngine() = default;
@@ -172,6 +229,7 @@ PatternStatus PatternEngine::compile(const uint8_t* text, uint32_t length, Patte
         return status;
     line_ = std::move(line);
     block_.reset();
+    atoms_ = atoms_of(source, o);
     if (options.literal) {
         block_ = std::make_unique<re2::RE2>(source, o);
     } else {

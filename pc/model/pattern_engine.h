@@ -31,6 +31,8 @@ class PatternEngine {
 
     PatternStatus compile(const uint8_t* text, uint32_t length, PatternOptions options);
     PatternMatch find(const uint8_t* lines, uint32_t count, uint32_t from) const;
+    // find_pattern_atoms (pc/host_services.h) of the pattern in force.
+    const PatternAtoms& atoms() const { return atoms_; }
 
   private:
     PatternMatch match_line(const uint8_t* lines, uint32_t line_start, uint32_t line_end,
@@ -38,6 +40,7 @@ class PatternEngine {
 
     std::unique_ptr<re2::RE2> line_;   // the pattern as given, for one line
     std::unique_ptr<re2::RE2> block_;  // the wider form, for a block; none: every line is matched
+    PatternAtoms atoms_;
 };
 
 }  // namespace pc

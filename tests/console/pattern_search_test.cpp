@@ -98,3 +98,22 @@ TEST_F(PatternSearch, MatchesAcrossTheSlicesAndViewsOfALargeFile) {
     EXPECT_EQ(search(bytes, "^tail edge$").distance, tail_hit);
     EXPECT_FALSE(search(bytes, "^f+g").found);
 }
+
+TEST_F(PatternSearch, LinesThatHoldThePatternsTextsButDoNotMatchArePassedOver) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+        std::uint64_t distance;
+    };
+    const Case cases[] = {
+        {"ERROR|FATAL", "error\nfatal\nno FATAL", 15},  // the texts are looked for folded, matched exactly
+        {"id=1[0-9]+ took", "id=1 took\nid=2 took\nx id=12 took", 22},
+        {"Error", "ERROR error\nError", 12},
+        {"\\d+ ms$", "5 ms x\n7 ms", 7},
+    };
+    for (const Case& c : cases) {
+        const PatternSearchResult r = search(c.text, c.pattern);
+        EXPECT_TRUE(r.found) << c.pattern;
+        EXPECT_EQ(r.distance, c.distance) << c.pattern;
+    }
+}
