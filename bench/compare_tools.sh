@@ -286,6 +286,7 @@ for f in "${files[@]}"; do
   row "$f start-up" "$start" "wc -l" "$wc"
   row "$f End" "$end" "wc -l" "$wc"
   floor_rows "$f" "$path" "$end"
+  file_end=$end
   if [ "$f" = crlf.txt ]; then
     read -r end less_end < <(runs=3 medians "$run '' $viewer $path '/K1\"q\"'" "$run q less -N +G $path")
     row "$f End" "$end" "less -N +G" "$less_end"
@@ -311,11 +312,11 @@ for f in "${files[@]}"; do
     row "$f F \"$n\" (after start-up)" "$alone" "rg -i -F -m1" "$rg"
     row "$f F \"$n\" (after start-up)" "$alone" "grep -F -i -m1" "$grep"
     # F once End has indexed the file: the find alone, not indexing as it
-    # goes (End, F, the needle, Enter and q fit the keystroke parameter's
-    # 15 keys for a needle of up to 11).
-    if [ ${#n} -le 11 ]; then
-      indexed=$(median "$run '' $viewer $path '/K1\"f$n\"/R\"q\"'")
-      row "$f F \"$n\" (after End)" "$(python3 -c "print('%.4f' % max(0.0001, $indexed - $end))")" \
+    # goes (End, F, the needle, Enter and q twice fit the keystroke
+    # parameter's 15 keys for a needle of up to 10).
+    if [ ${#n} -le 10 ]; then
+      indexed=$(median "$run '' $viewer $path '/K1\"f$n\"/R\"qq\"'")
+      row "$f F \"$n\" (after End)" "$(python3 -c "print('%.4f' % max(0.0001, $indexed - $file_end))")" \
         "rg -i -F -m1" "$rg"
     fi
   done
