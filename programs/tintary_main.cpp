@@ -10,6 +10,7 @@
 #include "host/linux/terminal.h"
 #include "host/linux/text_encoding.h"
 #include "host/linux/usage.h"
+#include "host/terminal/shown_character.h"
 #include "viewer/commands/keystroke_parser.h"
 #include "viewer/main/start_up.h"
 
@@ -81,7 +82,8 @@ void choose_text_encoding(host::LinuxPc& machine, const std::vector<const char*>
 std::string start_failure_line(const pc::PcModel& machine) {
     std::string line = "tintary: ";
     if (!machine.start_failure_reason().empty())
-        return line + machine.start_failure_file() + ": " + machine.start_failure_reason() + "\n";
+        return line + host::terminal_safe_text(machine.start_failure_file()) + ": " +
+               machine.start_failure_reason() + "\n";
     std::string message = machine.start_failure_message();
     message.erase(0, message.find_first_not_of(' '));
     const std::size_t hint = message.find("  Hit any key");
@@ -98,7 +100,8 @@ bool take_options(std::vector<const char*>& arguments, host::PagerOptions& optio
         const std::size_t before = arguments.size();
         const host::OptionTaken taken = host::take_pager_option(arguments, options);
         if (taken == host::OptionTaken::BAD) {
-            std::fprintf(stderr, "tintary: %s: a place to start is +NUMBER, +G or +/TEXT\n", arguments[1]);
+            std::fprintf(stderr, "tintary: %s: a place to start is +NUMBER, +G or +/TEXT\n",
+                         host::terminal_safe_text(arguments[1]).c_str());
             return false;
         }
         if (taken == host::OptionTaken::TAKEN)

@@ -3,6 +3,7 @@
 #include "host/linux/dos_names.h"
 #include "host/linux/write_all.h"
 #include "host/terminal/printed_text.h"
+#include "host/terminal/shown_character.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -36,7 +37,7 @@ int open_text(const std::string& name, bool report) {
         error = EISDIR;
     }
     if (fd < 0 && report)
-        std::fprintf(stderr, "tintary: %s: %s\n", name.c_str(), std::strerror(error));
+        std::fprintf(stderr, "tintary: %s: %s\n", terminal_safe_text(name).c_str(), std::strerror(error));
     return fd;
 }
 

@@ -4,6 +4,9 @@
 // categories come from utf8proc (Unicode 15.0 in Debian 12's 2.8), not
 // from a table of our own.
 
+#include <string>
+#include <string_view>
+
 namespace host {
 
 // The replacement glyph: what a character that must not or cannot be sent
@@ -32,6 +35,12 @@ char32_t composed_character(char32_t base, char32_t mark);
 
 // What a wide character that the right edge cuts shows as: never half of it.
 constexpr char32_t CUT_WIDE_MARKER = U'>';
+
+// `text` (a file name, say) fit to be written to a terminal in a message:
+// each control byte, each UTF-8 control character (C1, format and bidi
+// controls) and each byte that is no UTF-8 becomes a question mark, as
+// `ls -q` shows such names.
+std::string terminal_safe_text(std::string_view text);
 
 // The Unicode version of the data above, such as "15.0.0".
 const char* character_data_version();

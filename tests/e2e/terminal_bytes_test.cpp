@@ -262,6 +262,21 @@ TEST_P(HostileTextOnTerminal, TheFileNameInTheTitleSendsNoControl) {
     expect_clean_run({name});
 }
 
+TEST_P(HostileTextOnTerminal, TheNameOfAMissingFileSendsNoControlInItsMessageOnStandardError) {
+    // The message line, then the line on standard error (the same terminal
+    // here) once the screen is given back, both name the file.
+    std::string name = "gone" + GetParam().bytes + ".txt";
+    for (char& c : name)
+        if (c == '/' || c == '\0')
+            c = '_';
+    ViewerOnPty viewer(folder_, {name});
+    ASSERT_TRUE(viewer.started());
+    ASSERT_TRUE(viewer.read_until("File not found")) << viewer.output();
+    ASSERT_TRUE(viewer.quit());
+    EXPECT_NE(viewer.output().find("tintary: gone"), std::string::npos) << viewer.output();
+    EXPECT_EQ(first_foreign_control(viewer.output()), "");
+}
+
 TEST_P(HostileTextOnTerminal, TextTypedAtThePromptSendsNoControl) {
     // The keystroke parameter types into the find prompt, whose line shows
     // what was typed (the first run answers the colour question, which

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -37,6 +38,26 @@ TEST(ShownCharacter, EachKindOfCharacterHasItsColumnsAndItsOneCellGlyph) {
         }
         EXPECT_EQ(host::one_cell_glyph(c.code), c.one_cell);
     }
+}
+
+TEST(ShownCharacter, TextForAMessageKeepsCharactersAndMarksEveryControl) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"notes.txt", "notes.txt"},
+        {"K\xC3\xB6ln \xE4\xB8\xAD.txt", "K\xC3\xB6ln \xE4\xB8\xAD.txt"},
+        {"a\x1B]0;t\x07"
+         "b",
+         "a?]0;t?b"},
+        {"a\xC2\x9B"
+         "2J",
+         "a?2J"},
+        {"abc\xE2\x80\xAE"
+         "txt",
+         "abc?txt"},
+        {"\xFF\xC3", "??"},
+        {"tab\there\x7F", "tab?here?"},
+    };
+    for (const auto& [text, safe] : cases)
+        EXPECT_EQ(host::terminal_safe_text(text), safe) << text;
 }
 
 TEST(ShownCharacter, TheWidthDataIsOfARecentUnicode) {
