@@ -2,7 +2,9 @@
 
 namespace viewer {
 
-const std::array<HelpEntry, HELP_ENTRY_COUNT> HELP_PAGE = {{
+namespace {
+
+constexpr HelpEntry ENTRIES[] = {
     {23, 3, "Commands"},
     {3, 6, "F - Find"},
     {3, 7, "N/P - Find Next/Prev"},
@@ -34,6 +36,10 @@ const std::array<HelpEntry, HELP_ENTRY_COUNT> HELP_PAGE = {{
     {27, 12, "F3/F4 - Message fg/bg"},
     {27, 13, "F5/F6 - Find fg/bg"},
     {27, 14, "F9 - Default Colors"},
-}};
+};
+
+}  // namespace
+
+const std::span<const HelpEntry> HELP_PAGE{ENTRIES};
 
 }  // namespace viewer

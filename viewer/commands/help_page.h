@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace viewer {
 
@@ -14,12 +15,11 @@ struct HelpEntry {
     const char* text;  // zero-ended, PC character set
 };
 
-constexpr std::size_t HELP_ENTRY_COUNT = 31;
-// The last four entries are the colour-key legend, left out while the colour
-// keys are refused (hues on and colour changing disabled).
+// The page is as long as its entries. The last four entries are the colour-key legend, left out while the
+// colour keys are refused (hues on and colour changing disabled).
 constexpr std::size_t HELP_COLOUR_ENTRIES = 4;
 
-extern const std::array<HelpEntry, HELP_ENTRY_COUNT> HELP_PAGE;
+extern const std::span<const HelpEntry> HELP_PAGE;
 
 // Rows 0 and 1 and rows 22 on are frame rows, drawn in message_attr on a
 // row first filled with blanks; the others lie in the text area.
