@@ -92,10 +92,15 @@ bool user_settings_file(Machine& machine, const char* program_path, char* name, 
 // How reading on went: bytes added to the file, whether its source has
 // ended (no more will come), and whether the bytes could not be kept (the
 // disk is full): the file then holds what arrived before, and ends there.
+// A source that must be decoded (a compressed file) may end badly: its
+// data damaged, or cut short inside a stream. The file then holds what
+// decoded before, and ends there.
+enum class SourceFault : uint8_t { NONE, DAMAGED, CUT_SHORT };
 struct ReadOnResult {
     uint32_t added = 0;
     bool ended = true;
     bool store_failed = false;
+    SourceFault fault = SourceFault::NONE;
 };
 
 // A file that still arrives while it is read: the host keeps what came so

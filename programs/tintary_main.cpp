@@ -3,6 +3,7 @@
 #include "console/command_line.h"
 #include "host/linux/command_line.h"
 #include "host/linux/file_size_limit.h"
+#include "host/linux/input_source.h"
 #include "host/linux/linux_pc.h"
 #include "host/linux/path_kind.h"
 #include "host/linux/pager_options.h"
@@ -73,7 +74,7 @@ void choose_text_encoding(host::LinuxPc& machine, const std::vector<const char*>
     if (arguments.size() < 2 || std::strcmp(arguments[1], STANDARD_INPUT_NAME) == 0)
         return;
     const std::string path = machine.files().resolve_name(arguments[1]);
-    if (host::names_regular_file(path))
+    if (host::names_regular_file(path) && !host::names_compressed_file(path))
         machine.choose_utf8_text(host::regular_file_looks_utf8(path));
 }
 
@@ -125,9 +126,9 @@ bool names_a_file(const std::vector<const char*>& arguments) {
 
 // Standard output is no terminal (`tintary f | grep x`, a pager's output
 // redirected): the input goes there as it is, as other pagers do.
-int copy_to_output(const std::vector<const char*>& arguments) {
+int copy_to_output(const std::vector<const char*>& arguments, const host::PagerOptions& options) {
     if (names_a_file(arguments))
-        return host::copy_file_to_output(arguments[1]);
+        return host::copy_file_to_output(arguments[1], !options.raw);
     if (!host::stdin_is_terminal())
         return host::copy_input_to_output(0);
     std::fprintf(stderr, "tintary: standard output is not a terminal: name a file, or pipe the text in\n");
@@ -138,14 +139,15 @@ int copy_to_output(const std::vector<const char*>& arguments) {
 // below the prompt, and the viewer ends. What was read of a pipe to learn
 // that is kept for the viewer in first; piped_input is -1 when the file
 // named is shown.
-bool printed_as_one_screen(const std::vector<const char*>& arguments, int piped_input, std::string& first) {
+bool printed_as_one_screen(const std::vector<const char*>& arguments, int piped_input, bool decompress,
+                           std::string& first) {
     const host::OutputSize size = host::output_size();
     if (size.rows == 0)
         return false;
     host::FirstScreen screen = piped_input >= 0
                                    ? host::read_first_screen(piped_input, size.rows, size.columns)
                                    : host::read_first_screen_of_file(arguments.size() > 1 ? arguments[1] : "",
-                                                                     size.rows, size.columns);
+                                                                     size.rows, size.columns, decompress);
     if (screen.fits)
         return host::print_on_terminal(screen.bytes);
     first = std::move(screen.bytes);
@@ -169,7 +171,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!host::output_is_terminal())
-        return copy_to_output(arguments);
+        return copy_to_output(arguments, options);
     // Input from a pipe is the file to show; keys come from the terminal.
     const int piped_input = host::move_input_off_terminal();
     if (piped_input == host::NO_STANDARD_INPUT || piped_input == host::NO_TERMINAL_FOR_KEYS) {
@@ -188,7 +190,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string first;
-    if (options.quit_if_one_screen && printed_as_one_screen(arguments, shows_input ? piped_input : -1, first))
+    if (options.quit_if_one_screen &&
+        printed_as_one_screen(arguments, shows_input ? piped_input : -1, !options.raw, first))
         return 0;
     std::unique_ptr<host::InputSpool> spool;
     if (shows_input) {
@@ -209,6 +212,7 @@ int main(int argc, char** argv) {
     }
     host::LinuxPc machine(terminal.machine_config());
     machine.files().spool_fifos(true);
+    machine.files().decompress(!options.raw);
     if (spool)
         machine.files().serve_input(STANDARD_INPUT_NAME, std::move(spool));
     choose_text_encoding(machine, arguments, encoding);

@@ -41,18 +41,17 @@ bool readable(const pollfd& fd) { return (fd.revents & (POLLIN | POLLHUP | POLLE
 }  // namespace
 
 std::unique_ptr<InputSpool> InputSpool::open(int source) {
-    const int spool = make_spool_file();
-    if (spool < 0) {
-        ::close(source);
-        return nullptr;
-    }
-    return std::unique_ptr<InputSpool>(new InputSpool(source, spool));
+    return open(std::make_unique<DescriptorSource>(source));
 }
 
-InputSpool::~InputSpool() {
-    ::close(source_);
-    ::close(spool_);
+std::unique_ptr<InputSpool> InputSpool::open(std::unique_ptr<InputSource> source) {
+    const int spool = make_spool_file();
+    if (spool < 0)
+        return nullptr;
+    return std::unique_ptr<InputSpool>(new InputSpool(std::move(source), spool));
 }
+
+InputSpool::~InputSpool() { ::close(spool_); }
 
 pc::CountResult InputSpool::read_at(void* destination, std::uint32_t count, std::uint64_t at) const {
     if (at >= length_)
@@ -95,6 +94,7 @@ pc::ReadOnResult InputSpool::read_on(std::uint32_t max_bytes, std::uint32_t wait
     pc::ReadOnResult result;
     result.ended = ended_;
     result.store_failed = store_failed_;
+    result.fault = fault_;
     if (ended_)
         return result;
     if (block_.empty())
@@ -104,30 +104,31 @@ pc::ReadOnResult InputSpool::read_on(std::uint32_t max_bytes, std::uint32_t wait
     const bool watch_keys = ::isatty(STDIN_FILENO) == 1;
     int timeout = static_cast<int>(wait_ms);
     while (result.added < max_bytes) {
-        pollfd fds[2] = {{source_, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        pollfd fds[2] = {{source_->wait_descriptor(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
         const int ready = ::poll(fds, watch_keys ? 2 : 1, timeout);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0 || !readable(fds[0]))
             break;
         const std::uint32_t want = std::min(max_bytes - result.added, SOURCE_BLOCK);
-        const ssize_t n = ::read(source_, block_.data(), want);
-        if (n < 0 && errno == EINTR)
-            continue;
-        // A source read without blocking (a FIFO) may have nothing after all.
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        const InputSource::Got got = source_->read(block_.data(), want);
+        if (got.state == InputSource::State::NOTHING_YET)
             break;
-        if (n <= 0) {
+        if (got.state != InputSource::State::BYTES) {
             ended_ = true;
+            fault_ = got.state == InputSource::State::DAMAGED     ? pc::SourceFault::DAMAGED
+                     : got.state == InputSource::State::CUT_SHORT ? pc::SourceFault::CUT_SHORT
+                                                                  : pc::SourceFault::NONE;
             break;
         }
-        if (!keep(block_.data(), static_cast<std::size_t>(n)))
+        if (!keep(block_.data(), got.count))
             break;
-        result.added += static_cast<std::uint32_t>(n);
+        result.added += static_cast<std::uint32_t>(got.count);
         timeout = 0;  // take what is there already, wait no more
     }
     result.ended = ended_;
     result.store_failed = store_failed_;
+    result.fault = fault_;
     return result;
 }
 

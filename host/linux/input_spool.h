@@ -1,10 +1,12 @@
 #pragma once
 // Input that arrives while the viewer shows it: standard input when it is a
-// pipe, or a FIFO named on the command line. What has arrived is kept in an
+// pipe, a FIFO named on the command line, a compressed file (decoded), or a
+// file whose size reads as 0 though it holds bytes (/proc). What has arrived is kept in an
 // unlinked temporary file in $TMPDIR, so the system sees a regular file
 // that grows; more is read from the source only when the viewer asks
 // (pc/host_services.h read_on), never ahead of it.
 
+#include "host/linux/input_source.h"
 #include "pc/model/local_drive.h"
 
 #include <cstdint>
@@ -19,6 +21,7 @@ class InputSpool {
     // Takes over source (closed with the spool). Nothing when no temporary
     // file can be made.
     static std::unique_ptr<InputSpool> open(int source);
+    static std::unique_ptr<InputSpool> open(std::unique_ptr<InputSource> source);
     ~InputSpool();
     InputSpool(const InputSpool&) = delete;
     InputSpool& operator=(const InputSpool&) = delete;
@@ -39,11 +42,12 @@ class InputSpool {
     pc::ReadOnResult read_on(std::uint32_t max_bytes, std::uint32_t wait_ms);
 
   private:
-    InputSpool(int source, int spool) : source_(source), spool_(spool) {}
+    InputSpool(std::unique_ptr<InputSource> source, int spool) : source_(std::move(source)), spool_(spool) {}
     bool keep(const std::uint8_t* bytes, std::size_t count);
 
-    int source_ = -1;
+    std::unique_ptr<InputSource> source_;
     int spool_ = -1;
+    pc::SourceFault fault_ = pc::SourceFault::NONE;
     std::uint64_t length_ = 0;
     bool ended_ = false;
     bool store_failed_ = false;

@@ -105,10 +105,39 @@ DosError LinuxDrive::open_named(const char* name, uint8_t access_mode, std::uniq
     if (resolved.error != DOS_OK)
         return resolved.error;
     struct stat st {};
-    if (spool_fifos_ && access_mode == DOS_ACCESS_READ && ::stat(resolved.path.c_str(), &st) == 0 &&
-        S_ISFIFO(st.st_mode))
+    const bool shown =
+        spool_fifos_ && access_mode == DOS_ACCESS_READ && ::stat(resolved.path.c_str(), &st) == 0;
+    if (shown && S_ISFIFO(st.st_mode))
         return open_fifo(name, resolved.path, file, reason);
+    if (shown && S_ISREG(st.st_mode) && open_decoded(name, resolved.path, file))
+        return DOS_OK;
     return open_regular(resolved.path, flags, access_mode, file, reason);
+}
+
+// A compressed file (unless its bytes are asked for), and a file whose
+// size reads as 0 though it holds bytes (as those of /proc do, some without
+// end), are read through a spool as far as the viewer asks, as arriving
+// input is. False for any other file, which is then opened as it is.
+bool LinuxDrive::open_decoded(const std::string& name, const std::string& path,
+                              std::unique_ptr<DriveFile>& file) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    std::uint8_t first = 0;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool compressed = regular && decompress_ && compression_of_file(fd) != Compression::NONE;
+    const bool endless = regular && st.st_size == 0 && ::pread(fd, &first, 1, 0) == 1;
+    const int status = ::fcntl(fd, F_GETFL);
+    std::unique_ptr<InputSpool> spool;
+    if ((compressed || endless) && status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0)
+        spool = InputSpool::open(text_source(fd, decompress_));
+    else
+        ::close(fd);
+    if (!spool)
+        return false;
+    serve_input(name, std::move(spool));
+    return open_spool(name, file) == DOS_OK;
 }
 
 DosError LinuxDrive::create(const char* name, CreateMode mode, std::unique_ptr<DriveFile>& file) {

@@ -41,12 +41,16 @@ class LinuxDrive : public pc::LocalDrive {
     // Whether a FIFO opened for reading is served so too (the viewer's
     // drive); otherwise it is refused like any file that is not regular.
     void spool_fifos(bool on) { spool_fifos_ = on; }
+    // Whether the viewer's drive shows a compressed file decoded (else as
+    // its bytes, `--raw`).
+    void decompress(bool on) { decompress_ = on; }
 
   private:
     pc::DosError open_spool(const std::string& name, std::unique_ptr<pc::DriveFile>& file);
     pc::DosError open_fifo(const std::string& name, const std::string& path,
                            std::unique_ptr<pc::DriveFile>& file, std::string& reason);
 
+    bool open_decoded(const std::string& name, const std::string& path, std::unique_ptr<pc::DriveFile>& file);
     pc::DosError open_named(const char* name, uint8_t access_mode, std::unique_ptr<pc::DriveFile>& file,
                             std::string& reason);
 
@@ -60,6 +64,7 @@ class LinuxDrive : public pc::LocalDrive {
     // By the name they were opened with; a spool lives as long as the drive.
     std::map<std::string, std::unique_ptr<InputSpool>> spools_;
     bool spool_fifos_ = false;
+    bool decompress_ = true;
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/linux/pass_through.h"
 
 #include "host/linux/dos_names.h"
+#include "host/linux/input_source.h"
 #include "host/linux/write_all.h"
 #include "host/terminal/printed_text.h"
 #include "host/terminal/shown_character.h"
@@ -12,6 +13,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <memory>
 #include <vector>
 
 namespace host {
@@ -77,13 +79,32 @@ int copy_input_to_output(int descriptor, const std::string& first) {
     }
 }
 
-int copy_file_to_output(const std::string& name) {
+// Copies the source to standard output; a compressed file that ends badly
+// is said to on standard error, after what decoded.
+int copy_source_to_output(InputSource& source, const std::string& name) {
+    std::vector<std::uint8_t> block(BLOCK);
+    for (;;) {
+        const InputSource::Got got = source.read(block.data(), block.size());
+        if (got.state == InputSource::State::BYTES) {
+            if (!write_all(STDOUT_FILENO, block.data(), got.count))
+                return 1;
+            continue;
+        }
+        if (got.state == InputSource::State::ENDED)
+            return 0;
+        std::fprintf(stderr, "tintary: %s: %s\n", name.c_str(),
+                     got.state == InputSource::State::DAMAGED ? "the compressed data is damaged"
+                                                              : "the compressed data ends too soon");
+        return 1;
+    }
+}
+
+int copy_file_to_output(const std::string& name, bool decompress) {
     const int fd = open_text(name, true);
     if (fd < 0)
         return 1;
-    const int code = copy_input_to_output(fd);
-    ::close(fd);
-    return code;
+    const std::unique_ptr<InputSource> source = text_source(fd, decompress);
+    return copy_source_to_output(*source, name);
 }
 
 FirstScreen read_first_screen(int descriptor, int rows, int columns) {
@@ -96,15 +117,28 @@ FirstScreen read_first_screen(int descriptor, int rows, int columns) {
     return screen;
 }
 
-FirstScreen read_first_screen_of_file(const std::string& name, int rows, int columns) {
+FirstScreen read_first_screen_of_file(const std::string& name, int rows, int columns, bool decompress) {
     const int fd = open_text(name, false);
     if (fd < 0)
         return {};
     struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {};
+    }
+    const std::unique_ptr<InputSource> source = text_source(fd, decompress);
     FirstScreen screen;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        screen = read_first_screen(fd, rows, columns);
-    ::close(fd);
+    const std::size_t limit = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) * 8;
+    std::vector<std::uint8_t> block(BLOCK);
+    while (screen.bytes.size() <= limit) {
+        const InputSource::Got got = source->read(block.data(), block.size());
+        if (got.state != InputSource::State::BYTES) {
+            screen.fits =
+                got.state == InputSource::State::ENDED && fits_on_screen(screen.bytes, rows, columns);
+            break;
+        }
+        screen.bytes.append(reinterpret_cast<const char*>(block.data()), got.count);
+    }
     return screen;
 }
 

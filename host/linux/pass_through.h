@@ -13,9 +13,10 @@ namespace host {
 bool stdin_is_terminal();
 
 // Copies the file at path (as given; found as the drive finds it) to
-// standard output. On failure one line on standard error says why, as
-// `tintary: name: reason`. Gives the exit code.
-int copy_file_to_output(const std::string& name);
+// standard output, a compressed file decoded when decompress is asked. On
+// failure one line on standard error says why, as `tintary: name: reason`.
+// Gives the exit code.
+int copy_file_to_output(const std::string& name, bool decompress);
 // Copies the descriptor to its end to standard output, after `first`
 // (bytes read from it already). Gives the exit code.
 int copy_input_to_output(int descriptor, const std::string& first = {});
@@ -28,7 +29,7 @@ struct FirstScreen {
 // Reads the file at path, or the descriptor, until it ends or no longer
 // fits in rows - 1 lines of columns each (tabs to every 8th column, SGR
 // escapes taking none).
-FirstScreen read_first_screen_of_file(const std::string& name, int rows, int columns);
+FirstScreen read_first_screen_of_file(const std::string& name, int rows, int columns, bool decompress);
 FirstScreen read_first_screen(int descriptor, int rows, int columns);
 
 // The terminal's rows and columns, 0 when standard output has no size.

@@ -33,6 +33,8 @@ constexpr char VIEWER_USAGE[] =
     "             on for a pipe, and for a file whose start holds them)\n"
     "  -F, --quit-if-one-screen  a text that fits on one screen is printed\n"
     "             on the terminal, and the viewer ends (git's pager: tintary -F)\n"
+    "  --raw      show a compressed file's bytes (otherwise a .gz, .bz2, .xz,\n"
+    "             .zst or .lz4 file is shown decoded)\n"
     "  +NUMBER, +G, +/TEXT  start at that line, at the end, or at the first\n"
     "             line holding TEXT\n"
     "  --help     show this text and end\n"

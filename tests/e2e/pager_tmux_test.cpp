@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -203,6 +204,65 @@ TEST_F(Pager, CtrlFFollowsAPipeAndGAndNumberGMove) {
     pane.keys({"q"});
     // The writer still sleeps: the viewer's end shows as the screen given back.
     EXPECT_TRUE(pane.wait_for_format("#{alternate_on}", "0")) << pane.dump();
+}
+
+// A .gz log is shown decoded under its own name; one cut short shows what
+// decoded and says so; --raw shows the bytes as they are.
+TEST_F(Pager, ACompressedLogIsShownDecodedAndOneCutShortSaysSo) {
+    std::string log;
+    for (int i = 1; i <= 3000; ++i)
+        log += "entry " + std::to_string(i) + " of the log\n";
+    write_text(folder_ / "app.log", log);
+    ASSERT_EQ(
+        std::system(
+            ("cd '" + folder_.string() + "' && gzip -k app.log && head -c 4000 app.log.gz > cut.gz").c_str()),
+        0);
+    {
+        Pane pane(folder_, 25);
+        pane.start("TINTARY_COLOR=Y ./tintary app.log.gz");
+        ASSERT_TRUE(pane.wait_for(" entry 1 of the log", 1)) << pane.dump();
+        EXPECT_TRUE(pane.wait_for("APP.LOG.GZ", 0)) << pane.dump();
+        pane.keys({"End"});
+        ASSERT_TRUE(pane.wait_for(" entry 3000 of the log")) << pane.dump();
+        pane.keys({"q"});
+        pane.wait_until_ended();
+        EXPECT_FALSE(pane.alive());
+    }
+    {
+        Pane pane(folder_, 25);
+        pane.start("TINTARY_COLOR=Y ./tintary cut.gz");
+        ASSERT_TRUE(pane.wait_for(" entry 1 of the log", 1)) << pane.dump();
+        pane.keys({"End"});
+        ASSERT_TRUE(pane.wait_for("The compressed file ends too soon", 24)) << pane.dump();
+        pane.keys({"x"});
+        ASSERT_TRUE(pane.wait_for("B(ookmark) Q(uit) ?=Help", 24)) << pane.dump();
+        pane.keys({"q"});
+        pane.wait_until_ended();
+        EXPECT_FALSE(pane.alive());
+    }
+    {
+        Pane pane(folder_, 25);
+        pane.start("TINTARY_COLOR=Y ./tintary --raw app.log.gz");
+        ASSERT_TRUE(pane.wait_for("APP.LOG.GZ", 0)) << pane.dump();
+        EXPECT_FALSE(pane.wait_for("entry 1 of the log", 1, 300)) << pane.dump();
+        pane.keys({"q"});
+        pane.wait_until_ended();
+    }
+}
+
+// A file that reads as size 0 but has no end (/proc/self/pagemap) shows
+// its first screen at once, and a key stops End.
+TEST_F(Pager, AnEndlessFileOfSizeZeroIsReadAsFarAsAskedAndAKeyStopsEnd) {
+    Pane pane(folder_, 25);
+    pane.start("TINTARY_COLOR=Y ./tintary /proc/self/pagemap; echo rc=$?; sleep 30");
+    ASSERT_TRUE(pane.wait_for("/PROC/SELF/PAGEMAP", 0)) << pane.dump();
+    ASSERT_TRUE(pane.wait_for("B(ookmark) Q(uit) ?=Help", 24)) << pane.dump();
+    pane.keys({"End"});
+    ASSERT_TRUE(pane.wait_for("(any key stops)", 24)) << pane.dump();
+    pane.keys({"Escape"});
+    ASSERT_TRUE(pane.wait_for("B(ookmark) Q(uit) ?=Help", 24)) << pane.dump();
+    pane.keys({"q"});
+    EXPECT_TRUE(pane.wait_for("rc=0")) << pane.dump();
 }
 
 }  // namespace

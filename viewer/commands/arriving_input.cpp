@@ -4,6 +4,7 @@
 #include "console/video.h"
 #include "pc/host_services.h"
 #include "viewer/drawing/redraw.h"
+#include "viewer/core/messages.h"
 #include "viewer/core/page_index.h"
 #include "viewer/core/screen_frame.h"
 #include "viewer/core/viewer_state.h"
@@ -54,6 +55,15 @@ pc::ReadOnResult read_on_once(Viewer& viewer, std::uint32_t step) {
     }
     if (result.store_failed) {
         show_message(viewer, STORE_FAILED_MESSAGE);
+        console::read_key(viewer.machine);
+        redraw_frame_lines(viewer);
+    }
+    if (result.fault != pc::SourceFault::NONE && result.ended) {
+        // What decoded is shown first, then why there is no more.
+        redraw_page(viewer);
+        update_title(viewer);
+        show_message(viewer, result.fault == pc::SourceFault::DAMAGED ? DAMAGED_INPUT_MESSAGE
+                                                                      : CUT_SHORT_INPUT_MESSAGE);
         console::read_key(viewer.machine);
         redraw_frame_lines(viewer);
     }

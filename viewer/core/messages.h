@@ -46,6 +46,12 @@ inline constexpr char PRINTER_FAILED_MESSAGE[] = " Printer could not be written!
 // This system's own texts: Escape or Ctrl-C stopped a long find or print.
 inline constexpr char FIND_STOPPED_MESSAGE[] = " Find Stopped!";
 inline constexpr char PRINTING_STOPPED_MESSAGE[] = " Printing Stopped!";
+// This system's own texts: a compressed file ended badly; what decoded
+// before is shown.
+inline constexpr char DAMAGED_INPUT_MESSAGE[] =
+    " The compressed data is damaged here: the text ends before it.";
+inline constexpr char CUT_SHORT_INPUT_MESSAGE[] =
+    " The compressed file ends too soon: the text ends where it does.";
 // This system's own text: Ctrl+F follows the end of a growing file.
 inline constexpr char FOLLOWING_MESSAGE[] = " Following the end of the file...";
 // This system's own text, worded like the one for arriving input: End reads
