@@ -56,11 +56,11 @@ LAST_LINE="the last line: $NEEDLE_1 $NEEDLE_2 $NEEDLE_5 $NEEDLE_30"
 
 # Files of 1 GB (GiB), made once.
 generate() {
-  local name="$1" kind="$2"
+  local name="$1" kind="$2" last="${3:-$LAST_LINE}"
   local path="$work/$name"
   [ -s "$path" ] && return
   echo "making $path" >&2
-  python3 - "$path" "$kind" "$LAST_LINE" << 'EOF'
+  python3 - "$path" "$kind" "$last" << 'EOF'
 import random, sys
 path, kind, last = sys.argv[1], sys.argv[2], sys.argv[3]
 size = 1 << 30
@@ -100,7 +100,7 @@ words = ("the of and to in is was that for it with as on be at by this had not "
          "known result street economic boy position reason change south board "
          "individual job society areas west close turn love community true "
          "court force full seem am front far").split()
-if kind in ("crlf", "lf"):
+if kind in ("crlf", "lf", "log"):
     end = "\r\n" if kind == "crlf" else "\n"
     lines, held = [], 0
     while held < (16 << 20):
@@ -134,6 +134,10 @@ generate lf.txt lf
 generate short.txt short
 generate long.txt long
 generate letter.txt letter
+# The search from here (/): prose whose last line alone holds the patterns'
+# matches (the words have no digits and no ERROR or FATAL).
+PATTERN_LINE='the last line: id=1234 took 5 ms FATAL at 2026-12-31'
+generate log.txt log "$PATTERN_LINE"
 files=(crlf.txt lf.txt short.txt long.txt letter.txt)
 if [ "${TINTARAY_COMPARE_HUGE:-0}" = 1 ]; then
   if [ ! -s "$work/empty-lines.txt" ]; then
@@ -321,4 +325,30 @@ for f in "${files[@]}"; do
     fi
   done
 done
+# The search from here (/) on log.txt: a text (F's own search, against
+# rg -i -F), then a pattern with a literal and a class (smart case folds
+# it, as rg -S does), an alternation and a pattern without a literal,
+# against rg with the same pattern; and N through 20,000 hits of F and of
+# / with a text and a pattern.
+find_here_rows() {
+  local path="$work/log.txt" start
+  cat "$path" > /dev/null
+  start=$(median "$run '' $viewer $path '\"q\"'")
+  local patterns=("took" "id=1[0-9]+ took" "id=1[0-9]+ took" "ERROR|FATAL" "[0-9]{4}-[0-9]{2}")
+  local anchors=("rg -i -F -m1" "rg -m1" "rg -S -m1" "rg -m1" "rg -m1")
+  local i p ours theirs
+  for i in "${!patterns[@]}"; do
+    p="${patterns[$i]}"
+    read -r ours theirs < <(medians "$run '/$p${CR}qq' $viewer $path" "${anchors[$i]} -- '$p' $path")
+    row "log.txt / \"$p\"" "$(python3 -c "print('%.4f' % max(0.0001, $ours - $start))")" \
+      "${anchors[$i]}" "$theirs"
+  done
+  local keys_n f_n here_n pattern_n
+  keys_n=$(printf 'n%.0s' $(seq 1 20000))
+  read -r f_n here_n pattern_n < <(runs=3 medians "$run 'fthe${CR}${keys_n}q' $viewer $path" \
+    "$run '/the${CR}${keys_n}q' $viewer $path" "$run '/th[e]${CR}${keys_n}q' $viewer $path")
+  row "log.txt / \"the\", N x 20,000" "$here_n" "F \"the\", N x 20,000" "$f_n"
+  row "log.txt / \"th[e]\", N x 20,000" "$pattern_n" "F \"the\", N x 20,000" "$f_n"
+}
 [ "${TINTARAY_COMPARE_ONLY:-}" = tools ] || per_key_rows
+find_here_rows
