@@ -164,8 +164,9 @@ constexpr int SHORTEST_ATOM = 3;
 // enough to look for; else all of them, when every match needs one. Texts
 // beyond ASCII (whose case a search of a to z does not fold), and k and s
 // where Unicode folds them with other letters, leave nothing to look for.
-PatternAtoms atoms_of(const std::string& source, const re2::RE2::Options& options) {
-    re2::FilteredRE2 filter(SHORTEST_ATOM);
+PatternAtoms atoms_of(const std::string& source, const re2::RE2::Options& options, int shortest,
+                      bool required_only) {
+    re2::FilteredRE2 filter(shortest);
     int id = 0;
     if (filter.Add(source, options, &id) != re2::RE2::NoError)
         return {};
@@ -173,18 +174,8 @@ PatternAtoms atoms_of(const std::string& source, const re2::RE2::Options& option
     filter.Compile(&atoms);
     std::vector<int> passing;
     filter.AllPotentials({}, &passing);
-    if (atoms.empty() || !passing.empty() || atoms.size() > PATTERN_ATOM_LIMIT)
+    if (atoms.empty() || !passing.empty())
         return {};
-    const bool unicode_folding =
-        !options.case_sensitive() && options.encoding() == re2::RE2::Options::EncodingUTF8;
-    for (const std::string& atom : atoms) {
-        if (atom.size() >= PATTERN_ATOM_SIZE)
-            return {};
-        for (const char c : atom) {
-            if (static_cast<uint8_t>(c) >= 0x80 || (unicode_folding && (c == 'k' || c == 's')))
-                return {};
-        }
-    }
     // The longest atom that every match needs, if any.
     int required = -1;
     for (int i = 0; i < static_cast<int>(atoms.size()); ++i) {
@@ -197,19 +188,45 @@ PatternAtoms atoms_of(const std::string& source, const re2::RE2::Options& option
         if (passing.empty() && (required < 0 || atoms[i].size() > atoms[required].size()))
             required = i;
     }
+    if (required >= 0)
+        atoms = {atoms[static_cast<std::size_t>(required)]};
+    else if (required_only || atoms.size() > PATTERN_ATOM_LIMIT)
+        return {};
+    const bool unicode_folding =
+        !options.case_sensitive() && options.encoding() == re2::RE2::Options::EncodingUTF8;
     PatternAtoms result;
-    for (int i = 0; i < static_cast<int>(atoms.size()); ++i) {
-        if (required >= 0 && i != required)
-            continue;
-        const std::string& atom = atoms[i];
+    for (const std::string& atom : atoms) {
+        if (atom.size() >= PATTERN_ATOM_SIZE)
+            return {};
         const uint32_t k = result.count++;
         result.length[k] = static_cast<uint8_t>(atom.size());
         for (std::size_t b = 0; b < atom.size(); ++b) {
             const uint8_t c = static_cast<uint8_t>(atom[b]);
+            if (c >= 0x80 || (unicode_folding && (c == 'k' || c == 's')))
+                return {};
             result.text[k][b] = c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
         }
     }
     return result;
+}
+
+// The atoms of the pattern: texts of three characters or more; else one
+// shorter text that every match needs, where it is a sign or a pair of
+// characters, which ordinary text holds rarely enough to pay to look for
+// (a date's "-", say).
+PatternAtoms pattern_atoms(const std::string& source, const re2::RE2::Options& options) {
+    PatternAtoms atoms = atoms_of(source, options, SHORTEST_ATOM, false);
+    if (atoms.count > 0)
+        return atoms;
+    atoms = atoms_of(source, options, 1, true);
+    if (atoms.count == 1 && atoms.length[0] == 1) {
+        const uint8_t c = atoms.text[0][0];
+        const bool letter_digit_or_blank =
+            (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '\t' || c == '_';
+        if (letter_digit_or_blank)
+            return {};
+    }
+    return atoms;
 }
 
 }  // namespace
@@ -229,7 +246,7 @@ PatternStatus PatternEngine::compile(const uint8_t* text, uint32_t length, Patte
         return status;
     line_ = std::move(line);
     block_.reset();
-    atoms_ = atoms_of(source, o);
+    atoms_ = pattern_atoms(source, o);
     if (options.literal) {
         block_ = std::make_unique<re2::RE2>(source, o);
     } else {

@@ -110,6 +110,7 @@ TEST_F(PatternSearch, LinesThatHoldThePatternsTextsButDoNotMatchArePassedOver) {
         {"id=1[0-9]+ took", "id=1 took\nid=2 took\nx id=12 took", 22},
         {"Error", "ERROR error\nError", 12},
         {"\\d+ ms$", "5 ms x\n7 ms", 7},
+        {"[0-9]{4}-[0-9]{2}", "a-b 12-34\nx 2026-12", 12},  // the one sign every match needs
     };
     for (const Case& c : cases) {
         const PatternSearchResult r = search(c.text, c.pattern);
