@@ -97,6 +97,8 @@ void KeyInput::take_decoded(std::uint64_t now_ms) {
     for (const std::uint16_t word : keys) {
         if (dropping_)
             return;
+        const int character = word & 0xFF;
+        stop_key_typed_ = stop_key_typed_ || character == 0x1B || character == 0x03;
         if (interrupt_ends_input_ && word == pc::WORD_CTRL_C) {
             // The keys typed before it still count.
             ended_ = true;

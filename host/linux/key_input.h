@@ -58,6 +58,15 @@ class KeyInput {
 
     // True once the input has ended and every key of it is in the buffer.
     bool exhausted() const { return ended_ && backlog_.empty(); }
+    // True once the input has ended, whatever keys still wait.
+    bool ended() const { return ended_; }
+
+    // Whether Escape or Ctrl-C has been typed since the last call.
+    bool take_stop_key() {
+        const bool typed = stop_key_typed_;
+        stop_key_typed_ = false;
+        return typed;
+    }
 
   private:
     void read_keys(pc::PcModel& machine, int timeout_ms, KeyWaitHooks& hooks);
@@ -73,6 +82,7 @@ class KeyInput {
     bool dropping_ = false;  // ended on purpose: no further key counts
     bool interrupt_ends_input_ = false;
     bool holding_ = false;
+    bool stop_key_typed_ = false;
 };
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,7 +41,9 @@ bool start_spooler(int& write_fd, pid_t& pid) {
         pid = -1;
         return false;
     }
+    // Our end only: the spooler reads its end as usual.
     write_fd = fds[1];
+    ::fcntl(write_fd, F_SETFL, ::fcntl(write_fd, F_GETFL) | O_NONBLOCK);
     return true;
 }
 
@@ -75,10 +78,8 @@ bool Printer::open() {
             fd_ = -1;
             return false;
         }
-        // Writes wait for a slow reader, as they always did.
-        const int status = ::fcntl(fd_, F_GETFL);
-        if (status >= 0)
-            ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK);
+        // The descriptor stays non-blocking: a slow reader is waited for
+        // with the keys watched (wait_for_room).
         return true;
     }
     // A spooler that is gone must not end the program with SIGPIPE.
@@ -90,7 +91,32 @@ bool Printer::write(const std::uint8_t* bytes, std::size_t count) {
     if (fd_ < 0 && !open())
         return false;
     last_write_ms_ = monotonic_ms();
-    return write_all(fd_, bytes, count);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t put = ::write(fd_, bytes + done, count - done);
+        if (put > 0) {
+            done += static_cast<std::size_t>(put);
+        } else if (put < 0 && errno == EINTR) {
+            continue;
+        } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!wait_for_room())
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Printer::wait_for_room() {
+    if (room_waiter_)
+        return room_waiter_(fd_);
+    pollfd room{fd_, POLLOUT, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&room, 1, -1);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
 }
 
 int Printer::close_idle_job(std::uint64_t now_ms) {

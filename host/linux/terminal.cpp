@@ -4,6 +4,8 @@
 #include "host/linux/clock.h"
 #include "host/linux/write_all.h"
 
+#include <cerrno>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <ctime>
 #include <unistd.h>
@@ -114,6 +116,25 @@ void Terminal::attach(pc::PcModel& machine) {
     });
     input_.hold_keys(!drawable());
     printer_.attach(machine);
+    printer_.set_room_waiter([this, &machine](int fd) { return wait_for_printer(machine, fd); });
+}
+
+// A printer that takes no more holds the print, not the keyboard: keys are
+// read meanwhile (a resize is followed), Escape or Ctrl-C gives the wait up
+// so the print stops, and so does an end asked for by SIGTERM or SIGHUP.
+bool Terminal::wait_for_printer(pc::PcModel& machine, int printer_fd) {
+    for (;;) {
+        const int wake = guard_.wake_fd();
+        pollfd fds[3] = {{printer_fd, POLLOUT, 0}, {STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}};
+        const int ready = poll(fds, wake >= 0 ? 3 : 2, static_cast<int>(ESC_TIMEOUT_MS));
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready > 0 && fds[0].revents != 0)
+            return true;  // room, or a fault the write will tell of
+        input_.fill(machine, false, *this);
+        if (input_.ended() || input_.take_stop_key())
+            return false;
+    }
 }
 
 void Terminal::present(pc::PcModel& machine) {

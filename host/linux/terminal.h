@@ -84,6 +84,7 @@ class Terminal : private KeyWaitHooks {
 
   private:
     void present(pc::PcModel& machine);
+    bool wait_for_printer(pc::PcModel& machine, int printer_fd);
     int wake_fd() override { return guard_.wake_fd(); }
     void on_wake(pc::PcModel& machine) override;
     void on_held_input(pc::PcModel& machine) override;

@@ -107,4 +107,55 @@ TEST_F(PrinterInTerminal, ASlowSpoolerIsNotWaitedFor) {
         kill(spooler, SIGKILL);
 }
 
+// A printer that takes nothing more (a FIFO whose reader never reads, a
+// spooler that sleeps without reading its job) holds only the print: Escape
+// stops it, the viewer goes on, and SIGTERM during a stuck print still ends
+// the viewer through its shutdown.
+TEST_F(PrinterInTerminal, APrinterThatNeverReadsIsStoppedByEscapeAndEndedBySigterm) {
+    std::string many;
+    for (int i = 1; i <= 20000; ++i)
+        many += "a line of the log, number " + std::to_string(i) + "\r\n";
+    std::ofstream(folder_ / "log.txt", std::ios::binary) << many;  // more than a pipe holds
+    ASSERT_EQ(mkfifo((folder_ / "fifo").c_str(), 0644), 0);
+    const fs::path lp = folder_ / "lp";
+    std::ofstream(lp) << "#!/bin/sh\necho $$ > " << (folder_ / "lp.pid").string() << "\nexec sleep 600\n";
+    fs::permissions(lp, fs::perms(0755));
+    struct Case {
+        const char* printer;
+        std::string settings;
+    };
+    const Case cases[] = {
+        {"a FIFO nobody reads", "TINTARY_PRINTER=fifo"},
+        {"a spooler that sleeps", "PATH=" + folder_.string() + ":$PATH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printer);
+        // The reader holds the FIFO open and never reads.
+        const int reader = open((folder_ / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        {
+            e2e::Pane pane(folder_, 25);
+            start(pane, c.settings);
+            pane.keys({"M-p"});
+            EXPECT_TRUE(pane.wait_for(" Printing...", 24)) << pane.dump();
+            pane.keys({"Escape"});
+            EXPECT_TRUE(pane.wait_for(" Printing Stopped!", 24)) << pane.dump();
+            pane.keys({"x"});
+            EXPECT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
+            pane.keys({"M-p"});
+            EXPECT_TRUE(pane.wait_for(" Printing...", 24)) << pane.dump();
+            const pid_t viewer = static_cast<pid_t>(std::atoi(pane.format("#{pane_pid}").c_str()));
+            ASSERT_GT(viewer, 0);
+            kill(viewer, SIGTERM);
+            pane.wait_until_ended();
+            EXPECT_FALSE(pane.alive()) << pane.dump();
+        }
+        close(reader);
+        const pid_t spooler = static_cast<pid_t>(std::atoi(text_of(folder_ / "lp.pid").c_str()));
+        if (spooler > 0)
+            kill(spooler, SIGKILL);
+        fs::remove(folder_ / "lp.pid");
+    }
+}
+
 }  // namespace

@@ -25,6 +25,11 @@ void report_printer_failure(Viewer& viewer) {
     console::read_key(viewer.machine);
 }
 
+void report_printing_stopped(Viewer& viewer) {
+    show_message(viewer, PRINTING_STOPPED_MESSAGE);
+    console::read_key(viewer.machine);
+}
+
 }  // namespace
 
 PrintResult print_line(Viewer& viewer, std::uint64_t& room) {
@@ -71,11 +76,16 @@ void print_document_command(Viewer& viewer) {
             break;
         }
     }
+    // A printer that takes nothing more is given up by Escape or Ctrl-C:
+    // then the print was stopped, not failed.
+    if (result == PrintResult::WRITE_FAILED && console::stop_key_pressed(viewer.machine)) {
+        stopped = true;
+        result = PrintResult::PRINTED;
+    }
     if (result == PrintResult::WRITE_FAILED) {
         report_printer_failure(viewer);
     } else if (stopped) {
-        show_message(viewer, PRINTING_STOPPED_MESSAGE);
-        console::read_key(viewer.machine);
+        report_printing_stopped(viewer);
     }
     redraw_frame_lines(viewer);
     redraw_page(viewer);
@@ -88,7 +98,11 @@ void print_top_line_command(Viewer& viewer) {
     std::uint64_t room = UINT64_MAX;
     if (print_line(viewer, room) == PrintResult::WRITE_FAILED) {
         // Down would only fail again line after line.
-        report_printer_failure(viewer);
+        if (console::stop_key_pressed(viewer.machine)) {
+            report_printing_stopped(viewer);
+        } else {
+            report_printer_failure(viewer);
+        }
         viewer.top_line_printing = 0;
     }
     redraw_frame_lines(viewer);
