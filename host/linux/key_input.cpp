@@ -1,5 +1,7 @@
 #include "host/linux/key_input.h"
 
+#include <csignal>
+
 #include "host/linux/clock.h"
 #include "pc/key_table.h"
 
@@ -103,6 +105,8 @@ void KeyInput::take_decoded(std::uint64_t now_ms) {
             // The keys typed before it still count.
             ended_ = true;
             dropping_ = true;
+        } else if (suspend_key_ && word == pc::control_word(0x1A)) {
+            ::raise(SIGTSTP);  // the stop's handler gives the terminal back
         } else {
             backlog_.push_back(word);
         }

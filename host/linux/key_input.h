@@ -42,6 +42,11 @@ class KeyInput {
     // neither it nor anything typed after it becomes a key.
     void set_interrupt_ends_input(bool on) { interrupt_ends_input_ = on; }
 
+    // With true, the suspend key (Ctrl-Z) stops the program as the
+    // terminal's own suspend key does outside raw mode (SIGTSTP: the
+    // terminal is given back until `fg`); it is no key then.
+    void set_suspend_key(bool on) { suspend_key_ = on; }
+
     // With true, keys are held back rather than pushed (nobody can see what
     // they would do), except Q and Escape, which end the input as a closed
     // terminal does; with false, the held keys go on.
@@ -81,6 +86,7 @@ class KeyInput {
     bool ended_ = false;
     bool dropping_ = false;  // ended on purpose: no further key counts
     bool interrupt_ends_input_ = false;
+    bool suspend_key_ = false;
     bool holding_ = false;
     bool stop_key_typed_ = false;
 };

@@ -85,6 +85,8 @@ Terminal::Terminal() : Terminal(terminal_traits_from_environment()) {}
 
 Terminal::Terminal(TerminalTraits traits)
     : guard_(viewer_modes(traits)), painter_(traits), input_(STDIN_FILENO, true) {
+    // Ctrl-Z suspends the viewer, as it suspends a program in cooked mode.
+    input_.set_suspend_key(true);
     if (guard_.ok())
         size_ = query_size();
 }

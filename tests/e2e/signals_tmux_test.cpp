@@ -148,6 +148,25 @@ TEST_F(SignalsInTerminal, AStopFromOutsideGivesTheTerminalBackAndFgTakesItAgain)
     EXPECT_TRUE(pane.wait_for_format("#{alternate_on}", "0")) << pane.dump();
 }
 
+// Ctrl-Z in an interactive shell suspends the viewer as the terminal's
+// suspend key does a program in cooked mode; fg draws it again.
+TEST_F(SignalsInTerminal, CtrlZSuspendsTheViewerAndFgDrawsItAgain) {
+    Pane pane(folder_, 25);
+    start_viewer(pane);
+    pane.keys({"Down"});
+    ASSERT_TRUE(pane.wait_for("note 1 of the list", 1)) << pane.dump();
+    pane.keys({"C-z"});
+    ASSERT_TRUE(pane.wait_for("Stopped")) << pane.dump();
+    EXPECT_EQ(pane.format("#{alternate_on}"), "0");
+    pane.text("fg");
+    pane.keys({"Enter"});
+    ASSERT_TRUE(pane.wait_for_format("#{alternate_on}", "1")) << pane.dump();
+    ASSERT_TRUE(pane.wait_for(LEGEND_END, 24)) << pane.dump();
+    EXPECT_TRUE(pane.wait_for("note 1 of the list", 1)) << pane.dump();
+    pane.keys({"q"});
+    EXPECT_TRUE(pane.wait_for_format("#{alternate_on}", "0")) << pane.dump();
+}
+
 // At exit the user's screen comes back before the print job is handed to
 // the spooler, which may take its time.
 TEST_F(SignalsInTerminal, AtExitTheTerminalComesBackBeforeTheSpoolerIsWaitedFor) {
