@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     fstat(fd, &st);
     const uint64_t* p = mmap(NULL, st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
     uint64_t x = 0;
-    for (size_t i = 0; i < (size_t)st.st_size / 8; ++i) x ^= p[i];
+    for (size_t i = 0; i < (size_t)st.st_size / 8; ++i)
+        x ^= p[i];
     printf("%llx\n", (unsigned long long)x);
     return 0;
 }

@@ -8,14 +8,15 @@ set -euo pipefail
 # zlib1g-dev, libbz2-dev, liblzma-dev, libzstd-dev and liblz4-dev decode
 # compressed files, and gzip, bzip2, xz-utils, zstd and lz4 make the tests'
 # compressed samples;
-# strace shows the file tests that a replaced file is flushed before its rename.
+# strace shows the file tests that a replaced file is flushed before its rename;
+# clang-format keeps the tree in one style (ctest Style.ClangFormatClean).
 # bochs (its BIOS and VGA BIOS images, its text display), mtools and dosfstools
 # run the DOS programs on a strict PC, from floppy images (tests/dos/bochs/).
 packages=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev tmux python3 groff-base
           clang libclang-rt-14-dev libfuzzer-14-dev g++-multilib nasm dosbox
           strace libutf8proc-dev bochs bochsbios vgabios bochs-term mtools dosfstools
           git man-db libre2-dev zlib1g-dev libbz2-dev liblzma-dev libzstd-dev liblz4-dev
-          gzip bzip2 xz-utils zstd lz4)
+          gzip bzip2 xz-utils zstd lz4 clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

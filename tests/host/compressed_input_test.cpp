@@ -27,8 +27,8 @@ struct Format {
 };
 
 const std::vector<Format> FORMATS = {
-    {host::Compression::GZIP, "gzip -c"},  {host::Compression::BZIP2, "bzip2 -1 -c"},
-    {host::Compression::XZ, "xz -c"},      {host::Compression::ZSTD, "zstd -q -c"},
+    {host::Compression::GZIP, "gzip -c"},      {host::Compression::BZIP2, "bzip2 -1 -c"},
+    {host::Compression::XZ, "xz -c"},          {host::Compression::ZSTD, "zstd -q -c"},
     {host::Compression::LZ4, "lz4 -q -B4 -c"},
 };
 
