@@ -4,6 +4,7 @@
 #include "host/linux/command_line.h"
 #include "host/linux/file_size_limit.h"
 #include "host/linux/input_source.h"
+#include "host/linux/installed_manual.h"
 #include "host/linux/linux_pc.h"
 #include "host/linux/path_kind.h"
 #include "host/linux/pager_options.h"
@@ -172,6 +173,12 @@ int main(int argc, char** argv) {
     }
     if (!host::output_is_terminal())
         return copy_to_output(arguments, options);
+    // The installed viewer without a file name, where the current folder
+    // holds no manual of its own, shows the installed one.
+    const std::string manual =
+        arguments.size() < 2 && host::stdin_is_terminal() ? host::installed_manual() : "";
+    if (!manual.empty())
+        arguments.push_back(manual.c_str());
     // Input from a pipe is the file to show; keys come from the terminal.
     const int piped_input = host::move_input_off_terminal();
     if (piped_input == host::NO_STANDARD_INPUT || piped_input == host::NO_TERMINAL_FOR_KEYS) {

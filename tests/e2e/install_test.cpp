@@ -119,4 +119,23 @@ TEST_F(Installed, TheInstalledTintkitMakesAViewerThatShowsTheInstalledManual) {
     EXPECT_FALSE(pane.alive());
 }
 
+// The installed viewer started without a file name in a folder that holds
+// no TINTARY.DOC shows the installed manual.
+TEST_F(Installed, TheInstalledViewerWithoutAFileNameShowsTheInstalledManual) {
+    if (run_program({"tmux", "-V"}).empty())
+        GTEST_SKIP() << "tmux is not installed";
+    const fs::path elsewhere = folder_ / "elsewhere";
+    fs::create_directory(elsewhere);
+    Pane pane(elsewhere, 25);
+    pane.start("TINTARY_COLOR=Y XDG_CONFIG_HOME='" + (folder_ / "config").string() + "' " +
+               (prefix_ / "bin/tintary").string());
+    ASSERT_TRUE(pane.wait_for("TINTARAY version 2.0", 2)) << pane.dump();
+    EXPECT_TRUE(pane.wait_for("B(ookmark) Q(uit) ?=Help", 24)) << pane.dump();
+    pane.keys({"End"});
+    EXPECT_TRUE(pane.wait_for("End of TINTARY.DOC")) << pane.dump();
+    pane.keys({"q"});
+    pane.wait_until_ended();
+    EXPECT_FALSE(pane.alive());
+}
+
 }  // namespace
