@@ -29,8 +29,8 @@ uint16_t PcModel::ring_next(uint16_t offset) const {
 }
 
 int PcModel::keys_waiting() const {
-    uint16_t head = bios_word(BDA_KEYBOARD_HEAD);
-    uint16_t tail = bios_word(BDA_KEYBOARD_TAIL);
+    uint16_t head = bda_word(BDA_KEYBOARD_HEAD);
+    uint16_t tail = bda_word(BDA_KEYBOARD_TAIL);
     if (!valid_slot(head) || !valid_slot(tail))
         return 0;
     int slots = (BDA_KEYBOARD_BUFFER_END - BDA_KEYBOARD_BUFFER) / 2;
@@ -38,21 +38,21 @@ int PcModel::keys_waiting() const {
 }
 
 bool PcModel::push_key(uint16_t word) {
-    uint16_t head = bios_word(BDA_KEYBOARD_HEAD);
-    uint16_t tail = bios_word(BDA_KEYBOARD_TAIL);
+    uint16_t head = bda_word(BDA_KEYBOARD_HEAD);
+    uint16_t tail = bda_word(BDA_KEYBOARD_TAIL);
     if (!valid_slot(head) || !valid_slot(tail)) {
         // Pointers written wrong by someone: start the buffer afresh.
         head = tail = BDA_KEYBOARD_BUFFER;
-        set_bios_word(BDA_KEYBOARD_HEAD, head);
+        set_bda_word(BDA_KEYBOARD_HEAD, head);
     }
     uint16_t next = ring_next(tail);
     if (next == head)
         return false;  // full: the PC beeps and drops the key
-    set_bios_word(tail, word);
-    set_bios_word(BDA_KEYBOARD_TAIL, next);
+    set_bda_word(tail, word);
+    set_bda_word(BDA_KEYBOARD_TAIL, next);
     // The keyboard interrupt keeps the insert state: each Ins typed toggles it.
     if (is_insert_word(word))
-        set_bios_byte(BDA_KEYBOARD_FLAGS, bios_byte(BDA_KEYBOARD_FLAGS) ^ KEYBOARD_FLAG_INSERT);
+        set_bda_byte(BDA_KEYBOARD_FLAGS, bda_byte(BDA_KEYBOARD_FLAGS) ^ KEYBOARD_FLAG_INSERT);
     return true;
 }
 
@@ -113,9 +113,9 @@ uint16_t Machine::bios_read_key(uint8_t function) {
         if (model.keys_waiting() == 0)
             present();  // woken without a key (a resize): show the screen again
     }
-    uint16_t head = bios_word(BDA_KEYBOARD_HEAD);
-    uint16_t word = bios_word(head);
-    set_bios_word(BDA_KEYBOARD_HEAD, model.ring_next(head));
+    uint16_t head = model.bda_word(BDA_KEYBOARD_HEAD);
+    uint16_t word = model.bda_word(head);
+    model.set_bda_word(BDA_KEYBOARD_HEAD, model.ring_next(head));
     return function == 0x10 ? word : as_standard_word(word);
 }
 
@@ -127,7 +127,7 @@ int32_t Machine::bios_check_key(uint8_t function) {
         model.fill_from_key_source(false);
     if (model.keys_waiting() == 0)
         return -1;
-    uint16_t word = bios_word(bios_word(BDA_KEYBOARD_HEAD));
+    uint16_t word = model.bda_word(model.bda_word(BDA_KEYBOARD_HEAD));
     return function == 0x11 ? word : as_standard_word(word);
 }
 
@@ -147,6 +147,6 @@ bool PcModel::wait_for_key(uint32_t milliseconds) {
     }
 }
 
-uint8_t Machine::bios_shift_flags() const { return bios_byte(BDA_KEYBOARD_FLAGS); }
+uint8_t Machine::bios_shift_flags() const { return model_of(*this).bda_byte(BDA_KEYBOARD_FLAGS); }
 
 }  // namespace pc

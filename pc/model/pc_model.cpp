@@ -61,24 +61,10 @@ PcModel::~PcModel() = default;
 uint8_t* Machine::memory(uint16_t segment) { return model_of(*this).bytes_at(segment); }
 const uint8_t* Machine::memory(uint16_t segment) const { return model_of(*this).bytes_at(segment); }
 
-uint8_t Machine::bios_byte(uint16_t offset) const {
-    return model_of(*this).bytes_at(BIOS_DATA_SEGMENT)[offset];
-}
-
-uint16_t Machine::bios_word(uint16_t offset) const {
-    const uint8_t* p = model_of(*this).bytes_at(BIOS_DATA_SEGMENT) + offset;
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-void Machine::set_bios_byte(uint16_t offset, uint8_t value) {
-    model_of(*this).bytes_at(BIOS_DATA_SEGMENT)[offset] = value;
-}
-
-void Machine::set_bios_word(uint16_t offset, uint16_t value) {
-    uint8_t* p = model_of(*this).bytes_at(BIOS_DATA_SEGMENT) + offset;
-    p[0] = static_cast<uint8_t>(value & 0xFF);
-    p[1] = static_cast<uint8_t>(value >> 8);
-}
+uint8_t Machine::bios_byte(uint16_t offset) const { return model_of(*this).bda_byte(offset); }
+uint16_t Machine::bios_word(uint16_t offset) const { return model_of(*this).bda_word(offset); }
+void Machine::set_bios_byte(uint16_t offset, uint8_t value) { model_of(*this).set_bda_byte(offset, value); }
+void Machine::set_bios_word(uint16_t offset, uint16_t value) { model_of(*this).set_bda_word(offset, value); }
 
 // Through the presenter, if one is set.
 void Machine::present() {
@@ -89,19 +75,19 @@ void Machine::present() {
 
 void PcModel::lay_out_bios_data() {
     bool mono = config_.adapter == Adapter::MDA;
-    set_bios_byte(BDA_EQUIPMENT, mono ? EQUIPMENT_VIDEO_MONOCHROME : EQUIPMENT_VIDEO_COLOUR_80);
-    set_bios_byte(BDA_KEYBOARD_FLAGS, 0);
-    set_bios_word(BDA_KEYBOARD_HEAD, BDA_KEYBOARD_BUFFER);
-    set_bios_word(BDA_KEYBOARD_TAIL, BDA_KEYBOARD_BUFFER);
-    set_bios_word(BDA_KEYBOARD_BUFFER_START_PTR, BDA_KEYBOARD_BUFFER);
-    set_bios_word(BDA_KEYBOARD_BUFFER_END_PTR, BDA_KEYBOARD_BUFFER_END);
+    set_bda_byte(BDA_EQUIPMENT, mono ? EQUIPMENT_VIDEO_MONOCHROME : EQUIPMENT_VIDEO_COLOUR_80);
+    set_bda_byte(BDA_KEYBOARD_FLAGS, 0);
+    set_bda_word(BDA_KEYBOARD_HEAD, BDA_KEYBOARD_BUFFER);
+    set_bda_word(BDA_KEYBOARD_TAIL, BDA_KEYBOARD_BUFFER);
+    set_bda_word(BDA_KEYBOARD_BUFFER_START_PTR, BDA_KEYBOARD_BUFFER);
+    set_bda_word(BDA_KEYBOARD_BUFFER_END_PTR, BDA_KEYBOARD_BUFFER_END);
     bool enhanced = config_.keyboard == KeyboardType::ENHANCED;
-    set_bios_byte(BDA_KEYBOARD_STATUS, enhanced ? KEYBOARD_STATUS_ENHANCED : 0);
+    set_bda_byte(BDA_KEYBOARD_STATUS, enhanced ? KEYBOARD_STATUS_ENHANCED : 0);
     bool ega = config_.adapter == Adapter::EGA || config_.adapter == Adapter::VGA;
     // 60h: 256 KB of adapter memory, the adapter the active display.
-    set_bios_byte(BDA_EGA_INFO, ega ? 0x60 : 0);
-    set_bios_byte(BDA_EGA_SWITCHES,
-                  ega ? static_cast<uint8_t>(0xF0 | (config_.ega_switch_setting & 0x0F)) : 0);
+    set_bda_byte(BDA_EGA_INFO, ega ? 0x60 : 0);
+    set_bda_byte(BDA_EGA_SWITCHES,
+                 ega ? static_cast<uint8_t>(0xF0 | (config_.ega_switch_setting & 0x0F)) : 0);
 }
 
 void PcModel::apply_initial_rows() {

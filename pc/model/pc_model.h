@@ -232,6 +232,19 @@ class PcModel : public Machine {
     // The bytes at segment:0000, for the model's own code without a call.
     uint8_t* bytes_at(uint16_t segment) { return ram_.get() + uint32_t{segment} * 16; }
     const uint8_t* bytes_at(uint16_t segment) const { return ram_.get() + uint32_t{segment} * 16; }
+    // The BIOS data area's bytes and little-endian words, here in the class
+    // because every character drawn reads and sets the cursor through them.
+    uint8_t bda_byte(uint16_t offset) const { return bytes_at(BIOS_DATA_SEGMENT)[offset]; }
+    uint16_t bda_word(uint16_t offset) const {
+        const uint8_t* p = bytes_at(BIOS_DATA_SEGMENT) + offset;
+        return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    }
+    void set_bda_byte(uint16_t offset, uint8_t value) { bytes_at(BIOS_DATA_SEGMENT)[offset] = value; }
+    void set_bda_word(uint16_t offset, uint16_t value) {
+        uint8_t* p = bytes_at(BIOS_DATA_SEGMENT) + offset;
+        p[0] = static_cast<uint8_t>(value & 0xFF);
+        p[1] = static_cast<uint8_t>(value >> 8);
+    }
 
     PatternEngine find_pattern_;
     bool utf8_text_ = false;

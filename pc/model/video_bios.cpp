@@ -38,8 +38,8 @@ uint8_t standard_character_height(Adapter adapter) {
 }  // namespace
 
 uint16_t PcModel::video_segment() const {
-    return bios_byte(BDA_VIDEO_MODE) == VIDEO_MODE_MONOCHROME_TEXT ? MONOCHROME_VIDEO_SEGMENT
-                                                                   : COLOUR_VIDEO_SEGMENT;
+    return bda_byte(BDA_VIDEO_MODE) == VIDEO_MODE_MONOCHROME_TEXT ? MONOCHROME_VIDEO_SEGMENT
+                                                                  : COLOUR_VIDEO_SEGMENT;
 }
 
 uint8_t* PcModel::video_cell(int row, int column) {
@@ -65,12 +65,12 @@ void PcModel::set_screen_geometry(int rows) {
     rows_ = rows;
     columns_ = config_.screen_columns != 0 ? config_.screen_columns : SCREEN_COLUMNS;
     const int bytes = rows_ * columns_ * 2;
-    set_bios_word(BDA_COLUMNS, static_cast<uint16_t>(columns_));
-    set_bios_word(BDA_SCREEN_BUFFER_LENGTH,
-                  static_cast<uint16_t>(
-                      rows_ == STANDARD_ROWS && bytes <= STANDARD_PAGE_BYTES ? STANDARD_PAGE_BYTES : bytes));
+    set_bda_word(BDA_COLUMNS, static_cast<uint16_t>(columns_));
+    set_bda_word(BDA_SCREEN_BUFFER_LENGTH,
+                 static_cast<uint16_t>(
+                     rows_ == STANDARD_ROWS && bytes <= STANDARD_PAGE_BYTES ? STANDARD_PAGE_BYTES : bytes));
     if (has_ega_bios(config_.adapter))
-        set_bios_byte(BDA_ROWS, static_cast<uint8_t>(rows_ - 1));
+        set_bda_byte(BDA_ROWS, static_cast<uint8_t>(rows_ - 1));
 }
 
 DisplaySize fit_display(int columns, int rows) {
@@ -113,8 +113,8 @@ uint16_t PcModel::crtc_index_port() const {
         case Adapter::CGA:
             return PORT_CRTC_COLOUR;
         default:
-            return bios_byte(BDA_VIDEO_MODE) == VIDEO_MODE_MONOCHROME_TEXT ? PORT_CRTC_MONOCHROME
-                                                                           : PORT_CRTC_COLOUR;
+            return bda_byte(BDA_VIDEO_MODE) == VIDEO_MODE_MONOCHROME_TEXT ? PORT_CRTC_MONOCHROME
+                                                                          : PORT_CRTC_COLOUR;
     }
 }
 
@@ -131,17 +131,17 @@ void Machine::bios_set_mode(uint8_t mode) {
         mode = VIDEO_MODE_COLOUR_TEXT;
     bool mono = mode == VIDEO_MODE_MONOCHROME_TEXT;
     model.character_height_ = standard_character_height(adapter);
-    set_bios_byte(BDA_VIDEO_MODE, mode);
+    model.set_bda_byte(BDA_VIDEO_MODE, mode);
     model.set_screen_geometry(model.standard_rows());
-    set_bios_word(BDA_PAGE_START, 0);
+    model.set_bda_word(BDA_PAGE_START, 0);
     for (int page = 0; page < 8; ++page)
-        set_bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * page), 0);
-    set_bios_byte(BDA_ACTIVE_PAGE, 0);
-    set_bios_word(BDA_CRTC_PORT, mono ? PORT_CRTC_MONOCHROME : PORT_CRTC_COLOUR);
+        model.set_bda_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * page), 0);
+    model.set_bda_byte(BDA_ACTIVE_PAGE, 0);
+    model.set_bda_word(BDA_CRTC_PORT, mono ? PORT_CRTC_MONOCHROME : PORT_CRTC_COLOUR);
     model.mode_control_ = MODE_CONTROL_TEXT_80;
-    set_bios_byte(BDA_MODE_CONTROL, model.mode_control_);
+    model.set_bda_byte(BDA_MODE_CONTROL, model.mode_control_);
     if (has_ega_bios(adapter))
-        set_bios_word(BDA_CHARACTER_HEIGHT, model.character_height_);
+        model.set_bda_word(BDA_CHARACTER_HEIGHT, model.character_height_);
     model.attribute_blink_ = true;
     std::memset(model.crtc_registers_, 0, sizeof model.crtc_registers_);
     uint8_t* video = memory(model.video_segment());
@@ -157,7 +157,7 @@ void Machine::bios_set_mode(uint8_t mode) {
 
 void Machine::bios_set_cursor_type(uint8_t start, uint8_t end) {
     uint8_t* crtc = model_of(*this).crtc_registers_;
-    set_bios_word(BDA_CURSOR_TYPE, static_cast<uint16_t>((start << 8) | end));
+    model_of(*this).set_bda_word(BDA_CURSOR_TYPE, static_cast<uint16_t>((start << 8) | end));
     crtc[CRTC_CURSOR_START] = start;
     crtc[CRTC_CURSOR_END] = end;
 }
@@ -166,9 +166,9 @@ void Machine::bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column
     if (page > 7)
         return;
     PcModel& model = model_of(*this);
-    set_bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * page),
-                  static_cast<uint16_t>((row << 8) | column));
-    if (page == bios_byte(BDA_ACTIVE_PAGE)) {
+    model.set_bda_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * page),
+                       static_cast<uint16_t>((row << 8) | column));
+    if (page == model.bda_byte(BDA_ACTIVE_PAGE)) {
         uint16_t location = static_cast<uint16_t>(row * model.columns_ + column);
         model.crtc_registers_[CRTC_CURSOR_LOCATION_HIGH] = static_cast<uint8_t>(location >> 8);
         model.crtc_registers_[CRTC_CURSOR_LOCATION_LOW] = static_cast<uint8_t>(location & 0xFF);
@@ -215,7 +215,7 @@ void Machine::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_
     PcModel& model = model_of(*this);
     const int rows = model.rows_;
     const int columns = model.columns_;
-    uint16_t position = bios_word(BDA_CURSOR_POSITIONS);
+    uint16_t position = model.bda_word(BDA_CURSOR_POSITIONS);
     int row = position >> 8;
     int column = position & 0xFF;
     if (row >= rows || column >= columns)
@@ -230,8 +230,9 @@ void Machine::bios_write_char_attr(uint8_t character, uint8_t attribute, uint16_
 }
 
 VideoModeInfo Machine::bios_get_mode() const {
-    return {bios_byte(BDA_VIDEO_MODE), static_cast<uint8_t>(bios_word(BDA_COLUMNS)),
-            bios_byte(BDA_ACTIVE_PAGE)};
+    return {model_of(*this).bda_byte(BDA_VIDEO_MODE),
+            static_cast<uint8_t>(model_of(*this).bda_word(BDA_COLUMNS)),
+            model_of(*this).bda_byte(BDA_ACTIVE_PAGE)};
 }
 
 void Machine::bios_set_blink(bool on) {
@@ -246,7 +247,7 @@ void Machine::bios_load_8x8_font() {
         return;
     model.character_height_ = 8;
     model.set_screen_geometry(model.tall_rows());
-    set_bios_word(BDA_CHARACTER_HEIGHT, model.character_height_);
+    model.set_bda_word(BDA_CHARACTER_HEIGHT, model.character_height_);
 }
 
 EgaInfo Machine::bios_ega_info() const {
@@ -304,7 +305,7 @@ std::string PcModel::row_text(int row) const {
 CursorState PcModel::cursor() const {
     CursorState state;
     uint16_t position =
-        bios_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * (bios_byte(BDA_ACTIVE_PAGE) & 7)));
+        bda_word(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + 2 * (bda_byte(BDA_ACTIVE_PAGE) & 7)));
     state.row = static_cast<uint8_t>(position >> 8);
     state.column = static_cast<uint8_t>(position & 0xFF);
     state.start_line = crtc_registers_[CRTC_CURSOR_START];
