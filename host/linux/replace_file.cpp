@@ -122,6 +122,20 @@ class TerminatingSignalsHeld {
     sigset_t before_{};
 };
 
+// An install (cmake --install, a package) puts the viewer in <prefix>/bin
+// and its skeleton in <prefix>/share/tintaray: such a program file belongs
+// to the install (a package manager checks it), not to whoever runs it,
+// root included.
+bool placed_by_an_install(const std::string& path) {
+    const std::string bin = folder_of(path);
+    const std::size_t slash = bin.find_last_of('/');
+    if (slash == std::string::npos || bin.compare(slash + 1, std::string::npos, "bin") != 0)
+        return false;
+    const std::string skeleton = bin.substr(0, slash) + "/share/tintaray/TINTARY.SKL";
+    struct stat st {};
+    return ::stat(skeleton.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 bool LinuxDrive::may_replace(const char* name) {
@@ -135,7 +149,7 @@ bool LinuxDrive::may_replace(const char* name) {
     // attribute (file capabilities, an access list) would lose them.
     return ::stat(resolved.path.c_str(), &st) == 0 && st.st_nlink == 1 && writable(resolved.path, st) &&
            writable(folder_of(resolved.path)) && owner_can_be_kept(st) &&
-           attributes_can_be_copied(resolved.path);
+           attributes_can_be_copied(resolved.path) && !placed_by_an_install(resolved.path);
 }
 
 bool LinuxDrive::same_file(const char* a, const char* b) {

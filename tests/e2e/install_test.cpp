@@ -138,4 +138,25 @@ TEST_F(Installed, TheInstalledViewerWithoutAFileNameShowsTheInstalledManual) {
     EXPECT_FALSE(pane.alive());
 }
 
+// The installed viewer belongs to its install (a package manager checks
+// its bytes): a changed setting goes to the per-user settings file, root's
+// included, and the program file stays as installed.
+TEST_F(Installed, TheInstalledViewerKeepsChangedSettingsPerUserAndItsFileAsInstalled) {
+    if (run_program({"tmux", "-V"}).empty())
+        GTEST_SKIP() << "tmux is not installed";
+    const std::vector<std::uint8_t> installed = read_bytes(prefix_ / "bin/tintary");
+    const fs::path config = folder_ / "config";
+    Pane pane(share_, 25);
+    pane.start("XDG_CONFIG_HOME='" + config.string() + "' " + (prefix_ / "bin/tintary").string());
+    ASSERT_TRUE(pane.wait_for("Do you have a color monitor?")) << pane.dump();
+    pane.keys({"y"});
+    ASSERT_TRUE(pane.wait_for("B(ookmark) Q(uit) ?=Help", 24)) << pane.dump();
+    pane.keys({"h"});
+    pane.keys({"q"});
+    pane.wait_until_ended();
+    ASSERT_FALSE(pane.alive());
+    EXPECT_TRUE(read_bytes(prefix_ / "bin/tintary") == installed);
+    EXPECT_TRUE(fs::exists(config / "tintaray" / "tintary.settings"));
+}
+
 }  // namespace
