@@ -1,5 +1,5 @@
 #include "host/linux/linux_pc.h"
-#include "host/linux/console.h"
+#include "host/linux/customizer_console.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(Console, RedirectedOutputGetsExactlyTheProgramsBytes) {
     in.close_write();
     const std::string bytes = std::string("\r\nTintaray\r\n \x10 Input  Copy\x07\r\n\xc9\x1b", 31);
     {
-        host::Console console(in.read_end, out.write_end, out.write_end);
+        host::CustomizerConsole console(in.read_end, out.write_end, out.write_end);
         host::LinuxPc machine;
         console.attach(machine);
         write_dos(machine, bytes);
@@ -67,7 +67,7 @@ TEST(Console, KeysComeFromAPipeAndAreNForeverAtItsEnd) {
     const std::string typed = "Yx\x03\x1b[A";
     ASSERT_EQ(write(in.write_end, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
     in.close_write();
-    host::Console console(in.read_end, out.write_end, out.write_end);
+    host::CustomizerConsole console(in.read_end, out.write_end, out.write_end);
     host::LinuxPc machine;
     console.attach(machine);
     EXPECT_EQ(machine.bios_read_key(0x10), 0x1559);  // Y
@@ -83,7 +83,7 @@ TEST(Console, EmptyInputAnswersN) {
     ASSERT_GE(null_fd, 0);
     Pipe out;
     {
-        host::Console console(null_fd, out.write_end, out.write_end);
+        host::CustomizerConsole console(null_fd, out.write_end, out.write_end);
         host::LinuxPc machine;
         console.attach(machine);
         EXPECT_EQ(machine.bios_read_key(0x10), host::WORD_N);
@@ -101,7 +101,7 @@ TEST(Console, TerminalShowsGlyphsAndReadsKeysWithoutEcho) {
     termios before{};
     tcgetattr(slave, &before);
     {
-        host::Console console(slave, slave, slave);
+        host::CustomizerConsole console(slave, slave, slave);
         host::LinuxPc machine;
         console.attach(machine);
         // A bell opening a line rings; one inside a line is its glyph.

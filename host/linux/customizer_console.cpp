@@ -1,4 +1,4 @@
-#include "host/linux/console.h"
+#include "host/linux/customizer_console.h"
 
 #include "host/linux/write_all.h"
 
@@ -19,7 +19,7 @@ TerminalModes console_modes(int input_fd, int output_fd) {
 
 }  // namespace
 
-Console::Console(int input_fd, int output_fd, int error_fd)
+CustomizerConsole::CustomizerConsole(int input_fd, int output_fd, int error_fd)
     : out_fd_(output_fd),
       err_fd_(error_fd),
       stdout_terminal_(isatty(output_fd) == 1),
@@ -29,7 +29,7 @@ Console::Console(int input_fd, int output_fd, int error_fd)
     input_.set_interrupt_ends_input(guard_.ok());
 }
 
-Console::~Console() {
+CustomizerConsole::~CustomizerConsole() {
     std::string rest;
     out_text_.finish(rest);
     if (!rest.empty())
@@ -40,7 +40,7 @@ Console::~Console() {
         write_all(err_fd_, rest.data(), rest.size());
 }
 
-void Console::attach(pc::PcModel& machine) {
+void CustomizerConsole::attach(pc::PcModel& machine) {
     machine.set_standard_output([this](const std::uint8_t* bytes, std::size_t count) {
         return write_out(out_fd_, stdout_terminal_, out_text_, bytes, count);
     });
@@ -50,8 +50,8 @@ void Console::attach(pc::PcModel& machine) {
     machine.set_key_source([this](pc::PcModel& m, bool wait) { return fill_keys(m, wait); });
 }
 
-bool Console::write_out(int fd, bool translate, TerminalText& text, const std::uint8_t* bytes,
-                        std::size_t count) {
+bool CustomizerConsole::write_out(int fd, bool translate, TerminalText& text, const std::uint8_t* bytes,
+                                  std::size_t count) {
     if (!translate)
         return write_all(fd, bytes, count);
     std::string shown;
@@ -59,7 +59,7 @@ bool Console::write_out(int fd, bool translate, TerminalText& text, const std::u
     return write_all(fd, shown.data(), shown.size());
 }
 
-bool Console::fill_keys(pc::PcModel& machine, bool wait) {
+bool CustomizerConsole::fill_keys(pc::PcModel& machine, bool wait) {
     // Once the input has ended, the answer to every question is N.
     if (!input_.fill(machine, wait, *this))
         machine.push_key(WORD_N);

@@ -1,6 +1,6 @@
 // The customizer's console: standard output and the keys of its questions.
 //
-//     host::Console console;        // keys without echo
+//     host::CustomizerConsole console;        // keys without echo
 //     host::LinuxPc machine;
 //     console.attach(machine);
 //     host::set_command_line(machine, argc, argv);
@@ -36,16 +36,16 @@ namespace host {
 // The key word of N, delivered forever once the input ends.
 constexpr std::uint16_t WORD_N = pc::character_word('N');
 
-class Console : private KeyWaitHooks {
+class CustomizerConsole : private KeyWaitHooks {
   public:
     // Looks at standard input and output (or the descriptors given, for
     // tests); puts a terminal on the input into raw mode.
-    Console() : Console(0, 1, 2) {}
-    Console(int input_fd, int output_fd, int error_fd);
+    CustomizerConsole() : CustomizerConsole(0, 1, 2) {}
+    CustomizerConsole(int input_fd, int output_fd, int error_fd);
     // Restores the terminal and writes anything held back.
-    ~Console();
-    Console(const Console&) = delete;
-    Console& operator=(const Console&) = delete;
+    ~CustomizerConsole();
+    CustomizerConsole(const CustomizerConsole&) = delete;
+    CustomizerConsole& operator=(const CustomizerConsole&) = delete;
 
     // Installs the standard output and error sinks and the key source.
     void attach(pc::PcModel& machine);
