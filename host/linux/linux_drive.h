@@ -53,6 +53,10 @@ class LinuxDrive : public pc::LocalDrive {
     bool open_decoded(const std::string& name, const std::string& path, std::unique_ptr<pc::DriveFile>& file);
     pc::DosError open_named(const char* name, uint8_t access_mode, std::unique_ptr<pc::DriveFile>& file,
                             std::string& reason);
+    // Hands out PATH, a file of FOLDER, in NAME when it fits and FOLDER is
+    // the user's own (made first when asked), and keeps it as a private file.
+    bool hand_out_private_file(const std::string& folder, const std::string& path, char* name, uint32_t size,
+                               bool make_folders);
 
     // The last open refused, and why, in the system's words.
     std::string refused_name_;

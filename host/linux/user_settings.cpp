@@ -64,16 +64,7 @@ bool LinuxDrive::user_settings_file(const char* program_path, char* name, uint32
     if (program.empty() || home.empty())
         return false;
     const std::string folder = home + "/tintaray";
-    const std::string path = folder + "/" + program + ".settings";
-    if (path.size() + 1 > size)
-        return false;
-    if (make_folders && !make_folders_of(folder))
-        return false;
-    if (!users_own_folder(folder))
-        return false;
-    private_files_.insert(path);
-    std::memcpy(name, path.c_str(), path.size() + 1);
-    return true;
+    return hand_out_private_file(folder, folder + "/" + program + ".settings", name, size, make_folders);
 }
 
 bool LinuxDrive::user_state_file(const char* base_name, char* name, uint32_t size, bool make_folders) {
@@ -82,12 +73,17 @@ bool LinuxDrive::user_state_file(const char* base_name, char* name, uint32_t siz
         return false;
     const std::string folder = home + "/tintaray";
     const std::string path = folder + "/" + base_name;
-    if (path.size() + 1 > size)
-        return false;
     // Only a regular file of its own is read or replaced: a link could point
     // anywhere, and opening a FIFO would wait for a writer.
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false;
+    return hand_out_private_file(folder, path, name, size, make_folders);
+}
+
+bool LinuxDrive::hand_out_private_file(const std::string& folder, const std::string& path, char* name,
+                                       uint32_t size, bool make_folders) {
+    if (path.size() + 1 > size)
         return false;
     if (make_folders && !make_folders_of(folder))
         return false;
