@@ -3,6 +3,7 @@
 #include "console/folded_search.h"
 #include "console/keyboard.h"
 #include "pc/host_services.h"
+#include "pc/line_bytes.h"
 
 namespace console {
 
@@ -16,8 +17,6 @@ constexpr uint32_t SLICE_BYTES = 1u << 20;
 constexpr uint32_t VIEW_BYTES = 64 * SLICE_BYTES;
 constexpr uint32_t STOP_POLL_WINDOWS = 16;
 
-bool line_end_byte(uint8_t c) { return c == '\r' || c == '\n'; }
-
 void seek_to(pc::Machine& machine, uint16_t handle, uint64_t position) {
     machine.dos_seek(handle, pc::DOS_SEEK_FROM_START, static_cast<int64_t>(position));
 }
@@ -26,30 +25,7 @@ void seek_to(pc::Machine& machine, uint16_t handle, uint64_t position) {
 // with the last line end among them (a CR there may be the first half of a
 // CR LF, whose LF the next block then skips). 0 when the bytes hold no line
 // end.
-uint32_t whole_lines(const uint8_t* bytes, uint32_t count) {
-    uint32_t at = count;
-    while (at > 0 && !line_end_byte(bytes[at - 1]))
-        --at;
-    return at;
-}
-
-// The start of the line that holds position at in a block, and the end of
-// that line (its line end, or the block's end).
-uint32_t line_start_in(const uint8_t* bytes, uint32_t at) {
-    while (at > 0 && !line_end_byte(bytes[at - 1]))
-        --at;
-    return at;
-}
-uint32_t line_end_in(const uint8_t* bytes, uint32_t count, uint32_t at) {
-    while (at < count && !line_end_byte(bytes[at]))
-        ++at;
-    return at;
-}
-uint32_t past_line_end(const uint8_t* bytes, uint32_t count, uint32_t at) {
-    if (at + 1 < count && bytes[at] == '\r' && bytes[at + 1] == '\n')
-        return at + 2;
-    return at < count ? at + 1 : count;
-}
+uint32_t whole_lines(const uint8_t* bytes, uint32_t count) { return pc::line_start_of(bytes, 0, count); }
 
 // The pattern in one block, looking first for the texts its lines must
 // hold: only a line that holds one is matched. Each text's next place is
@@ -57,8 +33,8 @@ uint32_t past_line_end(const uint8_t* bytes, uint32_t count, uint32_t at) {
 pc::PatternMatch find_by_atoms(pc::Machine& machine, const pc::PatternAtoms& atoms, const uint8_t* bytes,
                                uint32_t count, uint32_t from) {
     // The line that holds `from` is matched from there as it is.
-    const uint32_t first_start = line_start_in(bytes, from);
-    const uint32_t first_end = line_end_in(bytes, count, from);
+    const uint32_t first_start = pc::line_start_of(bytes, 0, from);
+    const uint32_t first_end = pc::line_end_from(bytes, count, from);
     pc::PatternMatch match =
         pc::find_pattern(machine, bytes + first_start, first_end - first_start, from - first_start);
     if (match.found)
@@ -66,7 +42,7 @@ pc::PatternMatch find_by_atoms(pc::Machine& machine, const pc::PatternAtoms& ato
     uint32_t next[pc::PATTERN_ATOM_LIMIT];
     for (uint32_t i = 0; i < atoms.count; ++i)
         next[i] = 0;
-    uint32_t at = past_line_end(bytes, count, first_end);
+    uint32_t at = pc::next_line_start(bytes, count, first_end);
     while (at < count) {
         uint32_t candidate = count;
         for (uint32_t i = 0; i < atoms.count; ++i) {
@@ -79,12 +55,12 @@ pc::PatternMatch find_by_atoms(pc::Machine& machine, const pc::PatternAtoms& ato
         }
         if (candidate >= count)
             return {};
-        const uint32_t start = line_start_in(bytes, candidate);
-        const uint32_t end = line_end_in(bytes, count, candidate);
+        const uint32_t start = pc::line_start_of(bytes, 0, candidate);
+        const uint32_t end = pc::line_end_from(bytes, count, candidate);
         match = pc::find_pattern(machine, bytes + start, end - start, 0);
         if (match.found)
             return {true, start + match.begin, start + match.end};
-        at = past_line_end(bytes, count, end);
+        at = pc::next_line_start(bytes, count, end);
     }
     return {};
 }
@@ -207,10 +183,7 @@ uint64_t line_start_before(pc::Machine& machine, uint16_t handle, uint64_t at, u
         return at;
     if (got.count > back && window[back - 1] == '\r' && window[back] == '\n')
         return at + 1;
-    uint32_t i = back;
-    while (i > 0 && !line_end_byte(window[i - 1]))
-        --i;
-    return at - (back - i);
+    return at - (back - pc::line_start_of(window, 0, back));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "pc/model/pattern_engine.h"
 
+#include "pc/line_bytes.h"
+
 #include <re2/filtered_re2.h>
 #include <re2/re2.h>
 
@@ -11,34 +13,10 @@ namespace pc {
 
 namespace {
 
-bool line_end_byte(uint8_t c) { return c == '\r' || c == '\n'; }
-
 // A position between the CR and the LF of a line end is taken as the CR's,
 // so that no empty line is seen between them.
 uint32_t before_lf_of_cr_lf(const uint8_t* bytes, uint32_t floor, uint32_t at) {
     return at > floor && bytes[at] == '\n' && bytes[at - 1] == '\r' ? at - 1 : at;
-}
-
-// The start of the line that holds position at (a line end belongs to the
-// line it ends), looking back no further than floor.
-uint32_t line_start_of(const uint8_t* bytes, uint32_t floor, uint32_t at) {
-    while (at > floor && !line_end_byte(bytes[at - 1]))
-        --at;
-    return at;
-}
-
-// The first line end at or after at, or count.
-uint32_t line_end_from(const uint8_t* bytes, uint32_t count, uint32_t at) {
-    while (at < count && !line_end_byte(bytes[at]))
-        ++at;
-    return at;
-}
-
-// Past the line end at `at` (CR LF is one).
-uint32_t next_line_start(const uint8_t* bytes, uint32_t count, uint32_t at) {
-    if (at < count && bytes[at] == '\r' && at + 1 < count && bytes[at + 1] == '\n')
-        return at + 2;
-    return at < count ? at + 1 : count;
 }
 
 void append_byte_escape(std::string& out, uint8_t c) {
